@@ -1,0 +1,3 @@
+export function Racine() {
+  return <div data-testid="accueil">Chargement de KORVAL Festivo Pro...</div>;
+}

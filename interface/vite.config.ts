@@ -1,0 +1,28 @@
+/// <reference types="vitest/config" />
+import { defineConfig } from 'vite';
+import { fileURLToPath } from 'node:url';
+import { copyIcons } from './tools/icones-plugin.ts';
+
+const racine = fileURLToPath(new URL('.', import.meta.url));
+
+// One config for the build and the unit tests: the interface is built relative to the page ('./') because the
+// same files are served by the window's custom scheme, the headless port and the collaboration server.
+export default defineConfig({
+  root: racine,
+  base: './',
+  publicDir: 'public',
+  plugins: [copyIcons()],
+  build: {
+    outDir: 'dist',
+    emptyOutDir: true,
+    assetsDir: 'assets',
+    chunkSizeWarningLimit: 2000,
+  },
+  test: {
+    root: racine,
+    include: ['**/*.test.ts', '**/*.test.tsx'],
+    exclude: ['node_modules/**', 'dist/**'],
+    environment: 'node',
+    setupFiles: ['./test-setup.ts'],
+  },
+});

@@ -1,0 +1,15 @@
+#include "app/commandes.hpp"
+
+#include "collab/commandes.hpp"
+#include "files/commandes.hpp"
+
+namespace korval::app {
+
+bridge::TableCommandes tableCommandes(const collab::WifiRuntime& runtime) {
+  bridge::TableCommandes table;
+  files::enregistrerCommandes(table);
+  collab::enregistrerCommandes(table, runtime);
+  return table;
+}
+
+}  // namespace korval::app

@@ -1,0 +1,54 @@
+#include "bridge/endpoint.hpp"
+
+namespace korval::bridge {
+
+bool jetonValide(std::string_view attendu, std::string_view recu) {
+  if (attendu.empty() || attendu.size() != recu.size()) return false;
+  unsigned char diff = 0;
+  for (std::size_t i = 0; i < attendu.size(); ++i)
+    diff |= static_cast<unsigned char>(attendu[i] ^ recu[i]);
+  return diff == 0;
+}
+
+ReponseHttp traiterInvocation(const TableCommandes& table, std::string_view corps) {
+  nlohmann::json requete = nlohmann::json::parse(corps, nullptr, false);
+  nlohmann::json reponse;
+  if (requete.is_discarded() || !requete.is_object()) {
+    reponse = {{"ok", false}, {"erreur", "Requête du pont illisible : JSON attendu."}};
+  } else if (!requete.contains("commande") || !requete["commande"].is_string()) {
+    reponse = {{"ok", false}, {"erreur", "Requête du pont illisible : nom de commande manquant."}};
+  } else {
+    const nlohmann::json args = requete.value("args", nlohmann::json::object());
+    const Resultat r = table.executer(requete["commande"].get<std::string>(), args);
+    if (r.ok)
+      reponse = {{"ok", true}, {"resultat", r.valeur}};
+    else
+      reponse = {{"ok", false}, {"erreur", r.erreur}};
+  }
+  return {200, reponse.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)};
+}
+
+ReponseHttp traiterRequeteBridge(const TableCommandes& table, std::string_view jeton, std::string_view jetonRecu,
+                                 std::string_view corps) {
+  if (!jetonValide(jeton, jetonRecu)) return {403, R"({"ok":false,"erreur":"Accès refusé."})"};
+  return traiterInvocation(table, corps);
+}
+
+std::string injecterPont(std::string_view html, std::string_view jeton) {
+  const std::string bloc = std::string("<meta name=\"korval-host-bridge\" content=\"") + std::string(jeton) +
+                           "\" />\n<script>(function(){var m=document.querySelector('meta[name=\"korval-host-bridge\"]');"
+                           "var t=m?m.getAttribute('content'):'';"
+                           "function invoke(c,a){return fetch('/__hote/invoke',{method:'POST',headers:{'Content-Type':"
+                           "'application/json','X-Korval-Bridge':t},body:JSON.stringify({commande:c,args:a||{}})})"
+                           ".then(function(r){if(!r.ok)throw 'Pont hôte indisponible ('+r.status+')';return r.json();})"
+                           ".then(function(j){if(j.ok)return j.resultat;throw j.erreur;});}"
+                           "var p=Object.freeze({invoke:invoke});window.korvalHote=p;window.__korvalHote=p;})();"
+                           "</script>\n";
+  std::string page(html);
+  const auto pos = page.find("</head>");
+  if (pos == std::string::npos) return bloc + page;
+  page.insert(pos, bloc);
+  return page;
+}
+
+}  // namespace korval::bridge

@@ -1,0 +1,31 @@
+#pragma once
+// The page's side of the bridge, spoken over HTTP to the page's own origin in both modes:
+// POST /__hote/invoke, header X-Korval-Bridge: <token>, body {"commande": "...", "args": {...}}.
+#include <string>
+#include <string_view>
+
+#include "bridge/dispatcher.hpp"
+
+namespace korval::bridge {
+
+inline constexpr std::string_view kCheminInvoke = "/__hote/invoke";
+inline constexpr std::string_view kEnteteJeton = "X-Korval-Bridge";
+
+struct ReponseHttp {
+  int statut = 200;
+  std::string corps;  // JSON
+};
+
+bool jetonValide(std::string_view attendu, std::string_view recu);  // constant time
+
+// The token has already been checked by the transport; this parses and dispatches.
+ReponseHttp traiterInvocation(const TableCommandes& table, std::string_view corps);
+
+// Token check, then traiterInvocation. Origin checks are the transport's business.
+ReponseHttp traiterRequeteBridge(const TableCommandes& table, std::string_view jeton, std::string_view jetonRecu,
+                                 std::string_view corps);
+
+// Inserts the token meta element and the script that installs window.korvalHote / window.__korvalHote.
+std::string injecterPont(std::string_view html, std::string_view jeton);
+
+}  // namespace korval::bridge

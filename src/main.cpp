@@ -1,0 +1,104 @@
+// KORVAL Festivo Pro host: runtime → command table → configuration (8 MiB thread) → window or headless shell.
+#include <atomic>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <string_view>
+
+#include "app/commandes.hpp"
+#include "app/config.hpp"
+#include "collab/wifi_runtime.hpp"
+#include "platform/random.hpp"
+#include "shell/headless.hpp"
+#include "shell/window.hpp"
+
+namespace {
+
+std::atomic<bool> gArret{false};
+
+void surSignal(int) { gArret.store(true); }
+
+struct Arguments {
+  bool headless = false;
+  bool verifierPage = false;
+  std::uint16_t portInterface = korval::shell::kPortInterfaceParDefaut;
+  std::string erreur;
+};
+
+Arguments lireArguments(int argc, char** argv) {
+  Arguments a;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view v = argv[i];
+    if (v == "--headless") {
+      a.headless = true;
+    } else if (v == "--verification-page") {
+      a.verifierPage = true;
+    } else if (v == "--ui-port" && i + 1 < argc) {
+      const std::string n = argv[++i];
+      char* fin = nullptr;
+      const unsigned long p = std::strtoul(n.c_str(), &fin, 10);
+      if (n.empty() || *fin != '\0' || p > 65535) a.erreur = "port d'interface invalide : " + n;
+      a.portInterface = static_cast<std::uint16_t>(p);
+    }
+  }
+  return a;
+}
+
+int executerHeadless(const korval::bridge::TableCommandes& table, const Arguments& args, const std::string& jeton) {
+  std::signal(SIGINT, surSignal);
+  std::signal(SIGTERM, surSignal);
+  std::signal(SIGPIPE, SIG_IGN);
+  korval::shell::OptionsHeadless options{args.portInterface, jeton};
+  const std::string erreur = korval::shell::servirHeadless(options, table, gArret, [](std::uint16_t port) {
+    std::cout << "Interface: http://127.0.0.1:" << port << "/" << std::endl;
+  });
+  if (!erreur.empty()) {
+    std::cerr << "Erreur au démarrage de l'application KORVAL: " << erreur << std::endl;
+    return 101;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Arguments args = lireArguments(argc, argv);
+  if (!args.erreur.empty()) {
+    std::cerr << "Erreur au démarrage de l'application KORVAL: " << args.erreur << std::endl;
+    return 101;
+  }
+
+  // Registered exactly once, before anything can reach it; lives as long as the process.
+  const korval::collab::WifiRuntime runtime;
+  const korval::bridge::TableCommandes table = korval::app::tableCommandes(runtime);
+
+  const auto resultat = korval::app::construireSurThread8Mio(korval::app::configurationParDefaut);
+  if (resultat.threadImpossible) {
+    std::cerr << "unable to create thread with 8MiB stack" << std::endl;
+    return 101;
+  }
+  if (!resultat.config) {
+    std::cerr << "Configuration KORVAL impossible : " << resultat.erreur << std::endl;
+    return 101;
+  }
+
+  const std::string jeton = korval::platform::hexAleatoire(32);
+  if (jeton.size() != 64) {
+    std::cerr << "Erreur au démarrage de l'application KORVAL: source aléatoire indisponible" << std::endl;
+    return 101;
+  }
+
+  if (!args.headless) {
+    if (korval::shell::initialiserAffichage(&argc, &argv)) {
+      std::signal(SIGPIPE, SIG_IGN);
+      std::string erreur;
+      const int code = korval::shell::executerFenetre(*resultat.config, table, {jeton, args.verifierPage}, erreur);
+      if (code != 0) std::cerr << "Erreur au démarrage de l'application KORVAL: " << erreur << std::endl;
+      return code;
+    }
+    std::cerr << "Aucun affichage disponible : passage en mode sans fenêtre." << std::endl;
+  }
+  return executerHeadless(table, args, jeton);
+}

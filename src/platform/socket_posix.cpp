@@ -1,0 +1,112 @@
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/socket.hpp"
+
+namespace korval::platform {
+
+Socket& Socket::operator=(Socket&& o) noexcept {
+  if (this != &o) {
+    fermer();
+    fd_ = o.fd_;
+    o.fd_ = -1;
+  }
+  return *this;
+}
+
+Socket::~Socket() { fermer(); }
+
+void Socket::fermer() {
+  if (fd_ >= 0) ::close(static_cast<int>(fd_));
+  fd_ = -1;
+}
+
+std::string texteErreurSysteme(int code) { return std::strerror(code); }
+int derniereErreur() { return errno; }
+
+ResultatSocket ecouterTcp(std::string_view adresseIpv4, std::uint16_t port, int attente) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return {Socket{}, texteErreurSysteme(errno)};
+  Socket s(fd);
+  int un = 1;
+  ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &un, sizeof un);
+  sockaddr_in adresse{};
+  adresse.sin_family = AF_INET;
+  adresse.sin_port = htons(port);
+  if (::inet_pton(AF_INET, std::string(adresseIpv4).c_str(), &adresse.sin_addr) != 1)
+    return {Socket{}, "adresse invalide"};
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse) != 0 || ::listen(fd, attente) != 0)
+    return {Socket{}, texteErreurSysteme(errno)};
+  return {std::move(s), {}};
+}
+
+std::optional<std::uint16_t> portLocal(const Socket& s, std::string* erreur) {
+  sockaddr_in adresse{};
+  socklen_t longueur = sizeof adresse;
+  if (::getsockname(static_cast<int>(s.fd()), reinterpret_cast<sockaddr*>(&adresse), &longueur) != 0) {
+    if (erreur) *erreur = texteErreurSysteme(errno);
+    return std::nullopt;
+  }
+  return ntohs(adresse.sin_port);
+}
+
+bool nonBloquant(const Socket& s, std::string* erreur) {
+  const int fd = static_cast<int>(s.fd());
+  const int drapeaux = ::fcntl(fd, F_GETFL, 0);
+  if (drapeaux < 0 || ::fcntl(fd, F_SETFL, drapeaux | O_NONBLOCK) != 0) {
+    if (erreur) *erreur = texteErreurSysteme(errno);
+    return false;
+  }
+  return true;
+}
+
+ResultatAccept accepter(const Socket& ecoute) {
+  const int fd = ::accept4(static_cast<int>(ecoute.fd()), nullptr, nullptr, SOCK_CLOEXEC);
+  if (fd >= 0) return {Acceptation::Connexion, Socket(fd)};
+  if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) return {Acceptation::Rien, Socket{}};
+  return {Acceptation::Erreur, Socket{}};
+}
+
+bool delais(const Socket& s, int lectureMs, int ecritureMs) {
+  const int fd = static_cast<int>(s.fd());
+  timeval l{lectureMs / 1000, (lectureMs % 1000) * 1000};
+  timeval e{ecritureMs / 1000, (ecritureMs % 1000) * 1000};
+  return ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &l, sizeof l) == 0 &&
+         ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &e, sizeof e) == 0;
+}
+
+long lire(const Socket& s, char* tampon, std::size_t taille) {
+  for (;;) {
+    const ssize_t n = ::recv(static_cast<int>(s.fd()), tampon, taille, 0);
+    if (n < 0 && errno == EINTR) continue;
+    return static_cast<long>(n);
+  }
+}
+
+bool ecrireTout(const Socket& s, std::string_view donnees) {
+  std::size_t fait = 0;
+  while (fait < donnees.size()) {
+    const ssize_t n = ::send(static_cast<int>(s.fd()), donnees.data() + fait, donnees.size() - fait, MSG_NOSIGNAL);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    fait += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool attendreLisible(const Socket& s, int timeoutMs) {
+  pollfd p{static_cast<int>(s.fd()), POLLIN, 0};
+  return ::poll(&p, 1, timeoutMs) > 0;
+}
+
+}  // namespace korval::platform

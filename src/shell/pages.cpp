@@ -1,0 +1,22 @@
+#include "shell/pages.hpp"
+
+#include "assets/asset_table.hpp"
+#include "bridge/endpoint.hpp"
+
+namespace korval::shell {
+
+std::string_view cheminSeul(std::string_view cible) {
+  const auto fin = cible.find_first_of("?#");
+  return fin == std::string_view::npos ? cible : cible.substr(0, fin);
+}
+
+Fichier servirFichier(std::string_view chemin, std::string_view jetonPont) {
+  const assets::Entree* entree = assets::resoudre(cheminSeul(chemin));
+  if (!entree) return {404, "text/plain; charset=utf-8", "Introuvable"};
+  auto contenu = assets::decompresser(*entree);
+  if (!contenu) return {500, "text/plain; charset=utf-8", "Fichier embarqué illisible"};
+  if (entree->chemin == "/index.html") return {200, std::string(entree->typeMedia), bridge::injecterPont(*contenu, jetonPont)};
+  return {200, std::string(entree->typeMedia), std::move(*contenu)};
+}
+
+}  // namespace korval::shell

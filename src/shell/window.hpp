@@ -1,0 +1,24 @@
+#pragma once
+// Window mode: one WebKitGTK window whose page comes from the korval:// scheme, answered from the embedded table.
+#include <string>
+
+#include "app/config.hpp"
+#include "bridge/dispatcher.hpp"
+
+namespace korval::shell {
+
+struct OptionsFenetre {
+  std::string jeton;
+  // Test-only: once the page has loaded, check IndexedDB, crypto.subtle and the bridge from inside the page,
+  // print one line "VERIFICATION <json>" on stdout and quit.
+  bool verifierPage = false;
+};
+
+// gtk_init_check: false when no display can be opened.
+bool initialiserAffichage(int* argc, char*** argv);
+
+// Runs the window until it is closed. Returns 0, or 101 with `erreur` set when the window cannot be made.
+int executerFenetre(const app::Configuration& config, const bridge::TableCommandes& table, const OptionsFenetre& options,
+                    std::string& erreur);
+
+}  // namespace korval::shell

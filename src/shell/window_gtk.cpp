@@ -1,0 +1,230 @@
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "assets/asset_table.hpp"
+#include "bridge/endpoint.hpp"
+#include "shell/pages.hpp"
+#include "shell/window.hpp"
+
+namespace korval::shell {
+
+namespace {
+
+struct Contexte {
+  const bridge::TableCommandes* table;
+  std::string jeton;
+  std::string politique;
+};
+
+std::filesystem::path dossierDonnees(const char* varXdg, const char* sousDossierHome, std::string_view identifiant) {
+  std::filesystem::path base;
+  if (const char* x = std::getenv(varXdg); x && *x)
+    base = x;
+  else if (const char* h = std::getenv("HOME"); h && *h)
+    base = std::filesystem::path(h) / sousDossierHome;
+  else
+    base = std::filesystem::temp_directory_path();
+  return base / std::string(identifiant);
+}
+
+void repondre(WebKitURISchemeRequest* requete, int statut, const std::string& type, std::string corps,
+              const std::string& politique) {
+  auto* copie = new std::string(std::move(corps));
+  const auto taille = copie->size();
+  GBytes* octets = g_bytes_new_with_free_func(copie->data(), taille,
+                                              [](gpointer p) { delete static_cast<std::string*>(p); }, copie);
+  GInputStream* flux = g_memory_input_stream_new_from_bytes(octets);
+  g_bytes_unref(octets);
+  WebKitURISchemeResponse* reponse = webkit_uri_scheme_response_new(flux, static_cast<gint64>(taille));
+  webkit_uri_scheme_response_set_status(reponse, static_cast<guint>(statut), nullptr);
+  webkit_uri_scheme_response_set_content_type(reponse, type.c_str());
+  SoupMessageHeaders* entetes = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  soup_message_headers_append(entetes, "Content-Type", type.c_str());
+  soup_message_headers_append(entetes, "Content-Security-Policy", politique.c_str());
+  soup_message_headers_append(entetes, "Cache-Control", "no-store");
+  webkit_uri_scheme_response_set_http_headers(reponse, entetes);  // takes ownership
+  webkit_uri_scheme_request_finish_with_response(requete, reponse);
+  g_object_unref(reponse);
+  g_object_unref(flux);
+}
+
+struct Invocation {
+  WebKitURISchemeRequest* requete;
+  const Contexte* contexte;
+  bridge::ReponseHttp reponse;
+};
+
+void traiterInvocation(WebKitURISchemeRequest* requete, const Contexte* ctx) {
+  SoupMessageHeaders* entetes = webkit_uri_scheme_request_get_http_headers(requete);
+  const char* jeton = entetes ? soup_message_headers_get_one(entetes, "X-Korval-Bridge") : nullptr;
+  GInputStream* corps = webkit_uri_scheme_request_get_http_body(requete);  // transfer full, may be null
+  auto* inv = new Invocation{WEBKIT_URI_SCHEME_REQUEST(g_object_ref(requete)), ctx, {}};
+  std::string jetonRecu = jeton ? jeton : "";
+  // Commands may touch the disk or the network server: run them off the UI thread, finish on it.
+  std::thread([inv, corps, jetonRecu]() {
+    std::string texte;
+    if (corps) {
+      char tampon[65536];
+      gssize n;
+      while ((n = g_input_stream_read(corps, tampon, sizeof tampon, nullptr, nullptr)) > 0)
+        texte.append(tampon, static_cast<std::size_t>(n));
+      g_object_unref(corps);
+    }
+    inv->reponse = bridge::traiterRequeteBridge(*inv->contexte->table, inv->contexte->jeton, jetonRecu, texte);
+    g_idle_add(
+        [](gpointer p) -> gboolean {
+          std::unique_ptr<Invocation> i(static_cast<Invocation*>(p));
+          repondre(i->requete, i->reponse.statut, "application/json; charset=utf-8", std::move(i->reponse.corps),
+                   i->contexte->politique);
+          g_object_unref(i->requete);
+          return G_SOURCE_REMOVE;
+        },
+        inv);
+  }).detach();
+}
+
+void surRequeteSchema(WebKitURISchemeRequest* requete, gpointer donnees) {
+  const auto* ctx = static_cast<const Contexte*>(donnees);
+  const char* chemin = webkit_uri_scheme_request_get_path(requete);
+  const char* methode = webkit_uri_scheme_request_get_http_method(requete);
+  const std::string c = chemin ? chemin : "/";
+  if (cheminSeul(c) == bridge::kCheminInvoke) {
+    if (!methode || std::string(methode) != "POST") {
+      repondre(requete, 405, "application/json", R"({"ok":false,"erreur":"Méthode non autorisée."})", ctx->politique);
+      return;
+    }
+    traiterInvocation(requete, ctx);
+    return;
+  }
+  Fichier f = servirFichier(c, ctx->jeton);
+  repondre(requete, f.statut, f.typeMedia, std::move(f.corps), ctx->politique);
+}
+
+void poserIcone(GtkWindow* fenetre) {
+  const assets::Entree* e = assets::trouver("/medias/logos/logo-festivo-256.png");
+  if (!e) return;
+  auto octets = assets::decompresser(*e);
+  if (!octets) return;
+  GdkPixbufLoader* chargeur = gdk_pixbuf_loader_new();
+  if (gdk_pixbuf_loader_write(chargeur, reinterpret_cast<const guchar*>(octets->data()), octets->size(), nullptr) &&
+      gdk_pixbuf_loader_close(chargeur, nullptr)) {
+    if (GdkPixbuf* image = gdk_pixbuf_loader_get_pixbuf(chargeur)) gtk_window_set_icon(fenetre, image);
+  }
+  g_object_unref(chargeur);
+}
+
+constexpr const char* kScriptVerification = R"JS(
+const r = { secure: window.isSecureContext, origine: location.origin };
+try {
+  const h = await crypto.subtle.digest('SHA-256', new TextEncoder().encode('abc'));
+  r.subtle = Array.from(new Uint8Array(h)).map(b => b.toString(16).padStart(2, '0')).join('');
+} catch (e) { r.subtle = 'echec: ' + e; }
+try {
+  r.indexedDB = await new Promise((ok, ko) => {
+    const q = indexedDB.open('korval-verification', 1);
+    q.onupgradeneeded = () => q.result.createObjectStore('t');
+    q.onerror = () => ko(q.error);
+    q.onsuccess = () => {
+      const db = q.result;
+      const tx = db.transaction('t', 'readwrite');
+      tx.objectStore('t').put('valeur', 'cle');
+      tx.oncomplete = () => {
+        const lu = db.transaction('t').objectStore('t').get('cle');
+        lu.onsuccess = () => { db.close(); ok(lu.result); };
+        lu.onerror = () => ko(lu.error);
+      };
+      tx.onerror = () => ko(tx.error);
+    };
+  });
+} catch (e) { r.indexedDB = 'echec: ' + e; }
+try {
+  r.pont = await window.korvalHote.invoke('etat_serveur_wifi', {});
+} catch (e) { r.pont = 'echec: ' + e; }
+try {
+  await window.korvalHote.invoke('commande_inexistante', {});
+} catch (e) { r.erreurPont = String(e); }
+return JSON.stringify(r);
+)JS";
+
+void verifierPage(WebKitWebView* vue) {
+  webkit_web_view_call_async_javascript_function(
+      vue, kScriptVerification, -1, nullptr, nullptr, nullptr, nullptr,
+      [](GObject* objet, GAsyncResult* res, gpointer) {
+        GError* err = nullptr;
+        JSCValue* valeur = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(objet), res, &err);
+        if (valeur) {
+          char* texte = jsc_value_to_string(valeur);
+          std::cout << "VERIFICATION " << texte << std::endl;
+          g_free(texte);
+          g_object_unref(valeur);
+        } else {
+          std::cout << "VERIFICATION {\"erreur\":\"" << (err ? err->message : "?") << "\"}" << std::endl;
+          if (err) g_error_free(err);
+        }
+        gtk_main_quit();
+      },
+      nullptr);
+}
+
+}  // namespace
+
+bool initialiserAffichage(int* argc, char*** argv) { return gtk_init_check(argc, argv); }
+
+int executerFenetre(const app::Configuration& config, const bridge::TableCommandes& table, const OptionsFenetre& options,
+                    std::string& erreur) {
+  static Contexte contexte;
+  contexte = Contexte{&table, options.jeton, config.politiqueSecurite};
+
+  const auto donnees = dossierDonnees("XDG_DATA_HOME", ".local/share", config.identifiant);
+  const auto cache = dossierDonnees("XDG_CACHE_HOME", ".cache", config.identifiant);
+  WebKitWebsiteDataManager* gestionnaire = webkit_website_data_manager_new(
+      "base-data-directory", donnees.c_str(), "base-cache-directory", cache.c_str(), nullptr);
+  WebKitWebContext* ctx = webkit_web_context_new_with_website_data_manager(gestionnaire);
+  if (!ctx) {
+    erreur = "contexte WebKitGTK impossible";
+    return 101;
+  }
+  webkit_web_context_register_uri_scheme(ctx, "korval", surRequeteSchema, &contexte, nullptr);
+  WebKitSecurityManager* securite = webkit_web_context_get_security_manager(ctx);
+  webkit_security_manager_register_uri_scheme_as_secure(securite, "korval");
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(securite, "korval");
+
+  GtkWidget* fenetre = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_widget_set_name(fenetre, config.fenetre.label.data());
+  gtk_window_set_title(GTK_WINDOW(fenetre), config.fenetre.titre.data());
+  gtk_window_set_default_size(GTK_WINDOW(fenetre), config.fenetre.largeur, config.fenetre.hauteur);
+  gtk_window_set_resizable(GTK_WINDOW(fenetre), config.fenetre.redimensionnable);
+  gtk_window_set_decorated(GTK_WINDOW(fenetre), config.fenetre.decoree);
+  GdkGeometry geometrie{};
+  geometrie.min_width = config.fenetre.largeurMin;
+  geometrie.min_height = config.fenetre.hauteurMin;
+  gtk_window_set_geometry_hints(GTK_WINDOW(fenetre), nullptr, &geometrie, GDK_HINT_MIN_SIZE);
+  poserIcone(GTK_WINDOW(fenetre));
+
+  GtkWidget* vue = webkit_web_view_new_with_context(ctx);
+  WebKitSettings* reglages = webkit_web_view_get_settings(WEBKIT_WEB_VIEW(vue));
+  webkit_settings_set_enable_developer_extras(reglages, FALSE);
+  gtk_container_add(GTK_CONTAINER(fenetre), vue);
+  g_signal_connect(fenetre, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+  if (options.verifierPage) {
+    g_signal_connect(vue, "load-changed", G_CALLBACK(+[](WebKitWebView* v, WebKitLoadEvent e, gpointer) {
+                       if (e == WEBKIT_LOAD_FINISHED) verifierPage(v);
+                     }),
+                     nullptr);
+  }
+  webkit_web_view_load_uri(WEBKIT_WEB_VIEW(vue), "korval://localhost/index.html");
+  gtk_widget_show_all(fenetre);
+  gtk_widget_grab_focus(vue);
+  gtk_main();
+  g_object_unref(gestionnaire);
+  return 0;
+}
+
+}  // namespace korval::shell
