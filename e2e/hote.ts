@@ -1,0 +1,69 @@
+import { test as base } from '@playwright/test';
+import { spawn, type ChildProcess } from 'node:child_process';
+import { mkdtempSync, mkdirSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+export interface HoteHeadless {
+  /** "http://127.0.0.1:<port>/" as printed by the host. */
+  url: string;
+  /** Temporary HOME of this host: saved documents land under it. */
+  home: string;
+  processus: ChildProcess;
+}
+
+export const BINAIRE = process.env.KORVAL_BINAIRE ?? fileURLToPath(new URL('../build/korval-festivo', import.meta.url));
+
+/** Starts the real host in headless mode on a free port, with a throw-away HOME and data folders. */
+export async function demarrerHote(envEnPlus: Record<string, string> = {}): Promise<HoteHeadless> {
+  const racine = mkdtempSync(join(tmpdir(), 'korval-e2e-'));
+  const home = join(racine, 'home');
+  mkdirSync(home, { recursive: true });
+  const processus = spawn(BINAIRE, ['--headless', '--ui-port', '0'], {
+    env: {
+      PATH: process.env.PATH ?? '/usr/bin:/bin',
+      HOME: home,
+      XDG_DATA_HOME: join(racine, 'data'),
+      XDG_CACHE_HOME: join(racine, 'cache'),
+      TMPDIR: join(racine, 'tmp'),
+      ...envEnPlus,
+    },
+    stdio: ['ignore', 'pipe', 'pipe'],
+  });
+  mkdirSync(join(racine, 'tmp'), { recursive: true });
+  const url = await new Promise<string>((ok, ko) => {
+    let sortie = '';
+    const minuterie = setTimeout(() => ko(new Error(`L'hôte n'a pas annoncé son adresse : ${sortie}`)), 15_000);
+    processus.stdout!.on('data', (d: Buffer) => {
+      sortie += d.toString();
+      const m = /^Interface: (http:\/\/127\.0\.0\.1:\d+\/)$/m.exec(sortie);
+      if (m) {
+        clearTimeout(minuterie);
+        ok(m[1]);
+      }
+    });
+    processus.on('exit', (code) => ko(new Error(`L'hôte s'est arrêté (${code}) : ${sortie}`)));
+  });
+  processus.on('exit', () => rmSync(racine, { recursive: true, force: true }));
+  return { url, home, processus };
+}
+
+export async function arreterHote(hote: HoteHeadless): Promise<void> {
+  if (hote.processus.exitCode !== null) return;
+  await new Promise<void>((ok) => {
+    hote.processus.once('exit', () => ok());
+    hote.processus.kill('SIGTERM');
+  });
+}
+
+/** `hote` starts one real headless host per test; each test also gets a fresh browser profile. */
+export const test = base.extend<{ hote: HoteHeadless }>({
+  hote: async ({}, use) => {
+    const hote = await demarrerHote();
+    await use(hote);
+    await arreterHote(hote);
+  },
+});
+
+export { expect } from '@playwright/test';
