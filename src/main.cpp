@@ -1,5 +1,6 @@
 // KORVAL Festivo Pro host: runtime → command table → configuration (8 MiB thread) → window or headless shell.
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +24,7 @@ void surSignal(int) { gArret.store(true); }
 struct Arguments {
   bool headless = false;
   bool verifierPage = false;
+  bool mesurerDemarrage = false;
   std::uint16_t portInterface = korval::shell::kPortInterfaceParDefaut;
   std::string erreur;
 };
@@ -35,6 +37,8 @@ Arguments lireArguments(int argc, char** argv) {
       a.headless = true;
     } else if (v == "--verification-page") {
       a.verifierPage = true;
+    } else if (v == "--mesure-demarrage") {
+      a.mesurerDemarrage = true;
     } else if (v == "--ui-port" && i + 1 < argc) {
       const std::string n = argv[++i];
       char* fin = nullptr;
@@ -64,6 +68,7 @@ int executerHeadless(const korval::bridge::TableCommandes& table, const Argument
 }  // namespace
 
 int main(int argc, char** argv) {
+  const auto debut = std::chrono::steady_clock::now();
   Arguments args = lireArguments(argc, argv);
   if (!args.erreur.empty()) {
     std::cerr << "Erreur au démarrage de l'application KORVAL: " << args.erreur << std::endl;
@@ -94,7 +99,7 @@ int main(int argc, char** argv) {
     if (korval::shell::initialiserAffichage(&argc, &argv)) {
       std::signal(SIGPIPE, SIG_IGN);
       std::string erreur;
-      const int code = korval::shell::executerFenetre(*resultat.config, table, {jeton, args.verifierPage}, erreur);
+      const int code = korval::shell::executerFenetre(*resultat.config, table, {jeton, args.verifierPage, args.mesurerDemarrage, debut}, erreur);
       if (code != 0) std::cerr << "Erreur au démarrage de l'application KORVAL: " << erreur << std::endl;
       return code;
     }

@@ -1,5 +1,6 @@
 #pragma once
 // Window mode: one WebKitGTK window whose page comes from the korval:// scheme, answered from the embedded table.
+#include <chrono>
 #include <string>
 
 #include "app/config.hpp"
@@ -12,6 +13,9 @@ struct OptionsFenetre {
   // Test-only: once the page has loaded, check IndexedDB, crypto.subtle and the bridge from inside the page,
   // print one line "VERIFICATION <json>" on stdout and quit.
   bool verifierPage = false;
+  // Benchmark-only: print "PEINTURE_MS <n>" once the loaded page has painted twice, counted from `debut`.
+  bool mesurerDemarrage = false;
+  std::chrono::steady_clock::time_point debut = std::chrono::steady_clock::now();
 };
 
 // gtk_init_check: false when no display can be opened.

@@ -173,6 +173,20 @@ void verifierPage(WebKitWebView* vue) {
       nullptr);
 }
 
+void mesurerPeinture(WebKitWebView* vue, const OptionsFenetre* options) {
+  webkit_web_view_call_async_javascript_function(
+      vue, "await new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r))); return 1;", -1, nullptr,
+      nullptr, nullptr, nullptr,
+      [](GObject* objet, GAsyncResult* res, gpointer donnees) {
+        const auto* opts = static_cast<const OptionsFenetre*>(donnees);
+        if (JSCValue* v = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(objet), res, nullptr))
+          g_object_unref(v);
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - opts->debut);
+        std::cout << "PEINTURE_MS " << ms.count() << std::endl;
+      },
+      const_cast<OptionsFenetre*>(options));
+}
+
 }  // namespace
 
 bool initialiserAffichage(int* argc, char*** argv) { return gtk_init_check(argc, argv); }
@@ -213,6 +227,12 @@ int executerFenetre(const app::Configuration& config, const bridge::TableCommand
   webkit_settings_set_enable_developer_extras(reglages, FALSE);
   gtk_container_add(GTK_CONTAINER(fenetre), vue);
   g_signal_connect(fenetre, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+  if (options.mesurerDemarrage) {
+    g_signal_connect(vue, "load-changed", G_CALLBACK(+[](WebKitWebView* v, WebKitLoadEvent e, gpointer o) {
+                       if (e == WEBKIT_LOAD_FINISHED) mesurerPeinture(v, static_cast<const OptionsFenetre*>(o));
+                     }),
+                     const_cast<OptionsFenetre*>(&options));
+  }
   if (options.verifierPage) {
     g_signal_connect(vue, "load-changed", G_CALLBACK(+[](WebKitWebView* v, WebKitLoadEvent e, gpointer) {
                        if (e == WEBKIT_LOAD_FINISHED) verifierPage(v);

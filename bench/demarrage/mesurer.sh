@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Start → first paint and idle memory (PSS summed over the process and all its WebKit children) of the host's
+# window, beside a bare WebKitGTK page, under Xvfb. Usage: bash bench/demarrage/mesurer.sh [runs]
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+runs=${1:-5}
+hote=build/korval-festivo
+ref=build/bench-reference-webkit
+[ -x "$hote" ] || { echo "construisez d'abord : bash scripts/construire.sh"; exit 1; }
+gcc -O2 -o "$ref" bench/demarrage/reference.c $(pkg-config --cflags --libs webkit2gtk-4.1)
+
+pss_arbre() {  # PSS in KiB of a process and its descendants
+  local total=0 p
+  for p in $1 $(pgrep -P "$1" 2>/dev/null) $(for c in $(pgrep -P "$1"); do pgrep -P "$c"; done 2>/dev/null); do
+    [ -r /proc/$p/smaps_rollup ] && total=$((total + $(awk '/^Pss:/{print $2}' /proc/$p/smaps_rollup)))
+  done
+  echo $total
+}
+
+mesure() {  # $1 label, rest: command
+  local label=$1; shift
+  local tmp; tmp=$(mktemp -d)
+  local peintures=() memoires=()
+  for _ in $(seq "$runs"); do
+    rm -rf "$tmp"/*; mkdir -p "$tmp/run"; chmod 700 "$tmp/run"
+    HOME=$tmp XDG_DATA_HOME=$tmp/data XDG_CACHE_HOME=$tmp/cache XDG_RUNTIME_DIR=$tmp/run LIBGL_ALWAYS_SOFTWARE=1 \
+      "$@" > "$tmp/out" 2>/dev/null &
+    local pid=$!
+    for _ in $(seq 300); do grep -q PEINTURE_MS "$tmp/out" && break; sleep 0.1; done
+    sleep 3
+    peintures+=("$(awk '/PEINTURE_MS/{print $2}' "$tmp/out")")
+    memoires+=("$(pss_arbre $pid)")
+    kill $pid 2>/dev/null; wait $pid 2>/dev/null || true
+  done
+  rm -rf "$tmp"
+  printf '%s : première peinture (ms) %s ; PSS au repos (Mio) %s\n' "$label" "${peintures[*]}" \
+    "$(for m in "${memoires[@]}"; do printf '%d ' $((m / 1024)); done)"
+}
+
+export -f pss_arbre
+xvfb-run -a -s "-screen 0 1280x1024x24" bash -c "$(declare -f pss_arbre mesure); runs=$runs; \
+  mesure 'référence WebKitGTK' $ref; mesure 'KORVAL Festivo Pro' $hote --mesure-demarrage"
