@@ -1,0 +1,61 @@
+// PIN and password derivation shared by the principal and by staff browsers. Staff pages are served over plain
+// HTTP from a LAN address, which is not a secure context: crypto.subtle is undefined there, so the same PBKDF2 runs
+// through @noble/hashes and must give the identical 64 hex digits.
+import { pbkdf2Async } from '@noble/hashes/pbkdf2.js';
+import { sha256 } from '@noble/hashes/sha2.js';
+
+export const ITERATIONS_PBKDF2 = 600_000;
+
+function enHex(octets: Uint8Array): string {
+  let r = '';
+  for (const o of octets) r += o.toString(16).padStart(2, '0');
+  return r;
+}
+
+/** Two hex digits at a time; a trailing odd digit or a non-hex pair reads as 0, as parseInt would. */
+export function depuisHex(hex: string): Uint8Array {
+  const octets = new Uint8Array(Math.floor(hex.length / 2));
+  for (let i = 0; i < octets.length; i++) {
+    const v = Number.parseInt(hex.slice(2 * i, 2 * i + 2), 16);
+    octets[i] = Number.isNaN(v) ? 0 : v;
+  }
+  return octets;
+}
+
+export function genererSel(nombreOctets = 16): string {
+  const octets = new Uint8Array(nombreOctets);
+  crypto.getRandomValues(octets);
+  return enHex(octets);
+}
+
+function subtleDisponible(): SubtleCrypto | null {
+  const c = (globalThis as { crypto?: Crypto }).crypto;
+  return c && c.subtle && typeof c.subtle.importKey === 'function' ? c.subtle : null;
+}
+
+export async function deriverAvecWebCrypto(secret: string, selHex: string, iterations: number): Promise<string> {
+  const subtle = subtleDisponible();
+  if (!subtle) throw new Error('WebCrypto indisponible');
+  const cle = await subtle.importKey('raw', new TextEncoder().encode(secret), 'PBKDF2', false, ['deriveBits']);
+  const bits = await subtle.deriveBits(
+    { name: 'PBKDF2', hash: 'SHA-256', salt: depuisHex(selHex) as BufferSource, iterations },
+    cle,
+    256,
+  );
+  return enHex(new Uint8Array(bits));
+}
+
+export async function deriverSansWebCrypto(secret: string, selHex: string, iterations: number): Promise<string> {
+  const octets = await pbkdf2Async(sha256, new TextEncoder().encode(secret), depuisHex(selHex), {
+    c: iterations,
+    dkLen: 32,
+    asyncTick: 25,
+  });
+  return enHex(octets);
+}
+
+/** PBKDF2-HMAC-SHA-256 of the secret exactly as typed, 256 bits, as 64 lower-case hex digits. */
+export async function deriverEmpreinte(secret: string, selHex: string, iterations = ITERATIONS_PBKDF2): Promise<string> {
+  if (subtleDisponible()) return deriverAvecWebCrypto(secret, selHex, iterations);
+  return deriverSansWebCrypto(secret, selHex, iterations);
+}
