@@ -1,17 +1,42 @@
 #include "files/commandes.hpp"
 
+#include "files/base64.hpp"
+#include "files/ecriture.hpp"
+#include "files/lien_externe.hpp"
+#include "files/nom_sur.hpp"
+#include "platform/documents.hpp"
+#include "platform/ouvrir.hpp"
+
 namespace korval::files {
 
 void enregistrerCommandes(bridge::TableCommandes& table) {
+  enregistrerCommandes(table, [](const std::string& cible) { return platform::ouvrirAvecProgrammeParDefaut(cible); });
+}
+
+void enregistrerCommandes(bridge::TableCommandes& table, Ouvreur ouvreur) {
   using bridge::TypeArgument;
   table.ajouter("enregistrer_fichier_local",
                 {{"dossierApp", TypeArgument::Texte},
                  {"nomFichier", TypeArgument::Texte},
                  {"contenuBase64", TypeArgument::Texte},
                  {"ouvrirApres", TypeArgument::Booleen}},
-                [](const nlohmann::json&) { return bridge::Resultat::echec("Enregistrement indisponible."); });
-  table.ajouter("ouvrir_url_externe", {{"url", TypeArgument::Texte}},
-                [](const nlohmann::json&) { return bridge::Resultat::echec("Ouverture externe indisponible."); });
+                [ouvreur](const nlohmann::json& a) {
+                  const std::string dossier = assainirNom(a["dossierApp"].get<std::string>(), kDossierParDefaut);
+                  const std::string fichier = assainirNom(a["nomFichier"].get<std::string>(), kFichierParDefaut);
+                  // Decoded before the disk is touched: a bad content leaves no folder behind.
+                  const auto octets = decoderBase64Souple(a["contenuBase64"].get<std::string>());
+                  if (!octets) return bridge::Resultat::echec(std::string(kErreurBase64));
+                  auto r = enregistrerDans(platform::racineDocuments(), dossier, fichier, *octets);
+                  // The file is saved whatever happens next: a viewer that fails to start is not a failed save.
+                  if (r.ok && a["ouvrirApres"].get<bool>()) (void)ouvreur(r.valeur.get<std::string>());
+                  return r;
+                });
+  table.ajouter("ouvrir_url_externe", {{"url", TypeArgument::Texte}}, [ouvreur](const nlohmann::json& a) {
+    const std::string url = a["url"].get<std::string>();
+    if (!adresseAutorisee(url)) return bridge::Resultat::echec(std::string(kRefusLien));
+    if (auto erreur = ouvreur(url)) return bridge::Resultat::echec("Ouverture externe impossible : " + *erreur);
+    return bridge::Resultat::succes();
+  });
 }
 
 }  // namespace korval::files

@@ -1,0 +1,29 @@
+// Base64 read as leniently as the desktop host reads it, so a content that saves on the desktop also downloads in
+// a browser: blanks are skipped, decoding stops at the first "=", only a character outside the alphabet fails.
+
+const ALPHABET = 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/';
+const VALEURS = new Map<string, number>([...ALPHABET].map((c, i) => [c, i]));
+const BLANCS = new Set([' ', '\t', '\n', '\f', '\r']);
+
+export const ERREUR_BASE64 = 'Caractère base64 invalide';
+
+/** The decoded bytes, or null when a character is outside the alphabet. */
+export function decoderBase64Souple(texte: string): Uint8Array<ArrayBuffer> | null {
+  const octets = new Uint8Array(Math.ceil((texte.length * 3) / 4));
+  let n = 0;
+  let accumulateur = 0;
+  let bits = 0;
+  for (const c of texte) {
+    if (BLANCS.has(c)) continue;
+    if (c === '=') break;
+    const v = VALEURS.get(c);
+    if (v === undefined) return null;
+    accumulateur = ((accumulateur << 6) | v) & 0xffffff;
+    bits += 6;
+    if (bits >= 8) {
+      bits -= 8;
+      octets[n++] = (accumulateur >> bits) & 0xff;
+    }
+  }
+  return octets.slice(0, n);
+}

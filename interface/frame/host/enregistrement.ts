@@ -1,0 +1,81 @@
+// Saving a file the interface produced: into the user's documents through the desktop host, through the mobile
+// plug-in when packaged for it, or as a browser download in a collaborator's browser.
+import { appelerBureau, appelerMobile, champ, estTexte, fenetreNavigateur } from './appel';
+import { decoderBase64Souple, ERREUR_BASE64 } from './base64';
+import { texteErreur } from './detection';
+import { DOSSIER_APPLICATION } from './dossierApplication';
+
+export interface ResultatEnregistrement {
+  ok: boolean;
+  message: string;
+  /** The saved file's path (the file name for a browser download). */
+  chemin?: string;
+}
+
+/** The object URL outlives the click a little: some browsers start reading the blob only after it returns. */
+export const DELAI_LIBERATION_MS = 1500;
+
+export async function enregistrerFichier(
+  nomFichier: string,
+  typeMedia: string,
+  contenuBase64: string,
+  ouvrirApres = false,
+): Promise<ResultatEnregistrement> {
+  const bureau = await appelerBureau('enregistrer_fichier_local', {
+    dossierApp: DOSSIER_APPLICATION,
+    nomFichier,
+    contenuBase64,
+    ouvrirApres,
+  });
+  if (bureau) {
+    if (!bureau.ok) return { ok: false, message: `Échec d'enregistrement Windows : ${bureau.erreur}` };
+    const chemin = String(bureau.valeur);
+    return { ok: true, chemin, message: `Fichier enregistré dans : ${chemin}` };
+  }
+  const mobile = await appelerMobile('saveFile', {
+    filename: nomFichier,
+    mimeType: typeMedia,
+    base64: contenuBase64,
+    folder: DOSSIER_APPLICATION,
+    openAfter: ouvrirApres,
+  });
+  if (mobile) {
+    if (!mobile.ok) return { ok: false, message: `Échec d'enregistrement Android : ${mobile.erreur}` };
+    const chemin = champ(mobile.valeur, 'path', estTexte) ?? (estTexte(mobile.valeur) ? mobile.valeur : nomFichier);
+    return { ok: true, chemin, message: `Fichier enregistré dans : ${chemin}` };
+  }
+  return telechargerDansNavigateur(fenetreNavigateur(), nomFichier, typeMedia, contenuBase64);
+}
+
+/** Offers the bytes as a download under the file name; the temporary object URL is released 1.5 s later. */
+export function telechargerDansNavigateur(
+  fenetre: (Window & typeof globalThis) | undefined,
+  nomFichier: string,
+  typeMedia: string,
+  contenuBase64: string,
+): ResultatEnregistrement {
+  try {
+    if (!fenetre) throw new Error('navigateur indisponible');
+    const octets = decoderBase64Souple(contenuBase64);
+    if (!octets) throw new Error(ERREUR_BASE64);
+    const url = fenetre.URL.createObjectURL(new Blob([octets], { type: typeMedia }));
+    try {
+      const lien = fenetre.document.createElement('a');
+      lien.href = url;
+      lien.download = nomFichier;
+      lien.rel = 'noopener';
+      lien.style.display = 'none';
+      fenetre.document.body.appendChild(lien);
+      try {
+        lien.click();
+      } finally {
+        lien.remove();
+      }
+    } finally {
+      setTimeout(() => fenetre.URL.revokeObjectURL(url), DELAI_LIBERATION_MS);
+    }
+    return { ok: true, chemin: nomFichier, message: `Fichier « ${nomFichier} » téléchargé.` };
+  } catch (e) {
+    return { ok: false, message: `Échec du téléchargement : ${texteErreur(e)}` };
+  }
+}

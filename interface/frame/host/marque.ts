@@ -1,0 +1,23 @@
+// Product identity and support line: the one place screens, exports, the collaboration snapshot and the host
+// wrappers read them from.
+
+export interface IdentiteApplication {
+  readonly nom: string;
+  readonly finalite: string;
+  readonly identifiantPaquet: string;
+  readonly version: string;
+}
+
+export const IDENTITE_APPLICATION: IdentiteApplication = Object.freeze({
+  nom: 'KORVAL Festivo Pro',
+  finalite:
+    "Application professionnelle hors ligne pour traiteur indépendant organisant des buffets et repas pour mariages, séminaires d'entreprise, baptêmes et cérémonies : devis et acomptes événements, cuisine et production de menus, stocks d'ingrédients et matériel de réception, coordination du service en salle et des livraisons, caisse et rentabilité événementielle.",
+  identifiantPaquet: 'com.korval.festivo',
+  version: '1.0.1',
+});
+
+/**
+ * Support line used when a WhatsApp share has no recipient number. Placeholder until the caterer's support line is
+ * known: an unassigned Ivorian mobile number in international form.
+ */
+export const NUMERO_SUPPORT = '+225 07 00 00 00 00';
