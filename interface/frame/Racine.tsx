@@ -1,3 +1,183 @@
+// The single top-level component: boots, picks the face, owns the state shared between screens and wires the
+// navigation reducer to the shell. Rules live in navigation/, racine/ and layout/; this file only connects them.
+import { useCallback, useEffect, useMemo, useReducer, useRef, useState } from 'react';
+import { droitsDuRole } from '../access/droits';
+import type { EntreeJournal } from '../data/modele/types';
+import { MODULES } from '../data/modules/index';
+import { Chargement, FaceConnexion, FaceInstallation, FaceRejoindre } from './faces/Faces';
+import { texteErreur } from './host/detection';
+import { useClavier } from './layout/useClavier';
+import { useDisposition } from './layout/useDisposition';
+import { etatNavigationInitial, reduireNavigation } from './navigation/etat';
+import { choisirFace } from './navigation/faces';
+import type { CleEcran } from './navigation/types';
+import { compterTables } from './racine/collaboration';
+import { ecrireSessionUid, RAISON_VERROU_MANUEL, type CompteVue } from './racine/comptes';
+import { demarrer } from './racine/demarrage';
+import { compterParModule, dependancesReelles, genererExemples, lireComptesVue, lireJournalRecent } from './racine/donnees';
+import { ETAT_RACINE_INITIAL, type EtatRacine } from './racine/etat';
+import { useRetour } from './racine/useRetour';
+import { ContexteShellReact, type ContexteShell } from './shell/contexte';
+import { Shell } from './shell/Shell';
+import { useTheme } from './theme/useTheme';
+
+const CLE_JETON_COLLABORATEUR = 'korval-wifi-secondary-token';
+export const MESSAGE_DECONNEXION_EQUIPE = "Vous avez été déconnecté de l'équipe.";
+
+function oublierJetonCollaborateur(): void {
+  try {
+    sessionStorage.removeItem(CLE_JETON_COLLABORATEUR);
+  } catch {
+    /* storage unavailable: nothing was kept either */
+  }
+}
+
 export function Racine() {
-  return <div data-testid="accueil">Chargement de KORVAL Festivo Pro...</div>;
+  const [etat, setEtat] = useState<EtatRacine>(ETAT_RACINE_INITIAL);
+  const [nav, envoyer] = useReducer(reduireNavigation, MODULES[0].id, etatNavigationInitial);
+  const [journal, setJournal] = useState<EntreeJournal[]>([]);
+  const disposition = useDisposition();
+  useClavier();
+  const [theme, basculerTheme] = useTheme(etat.compte?.id ?? null);
+  const collaborateur = etat.info.estSecondaire;
+  const droits = useMemo(() => droitsDuRole(etat.compte?.role), [etat.compte]);
+  const etatCourant = useRef(etat);
+  etatCourant.current = etat;
+
+  useEffect(() => {
+    let vivant = true;
+    void demarrer(dependancesReelles()).then((r) => {
+      if (!vivant) return;
+      setEtat((e) => ({
+        ...e,
+        pret: true,
+        info: r.info,
+        comptes: r.comptes,
+        compte: r.choix.compte,
+        verrouille: r.choix.verrouille,
+        raisonVerrou: r.choix.raison,
+        structure: r.structure,
+        telephoneEquipe: r.telephoneEquipe,
+        invitations: r.invitations,
+        collaboration: r.collaboration,
+        comptages: r.comptages,
+      }));
+    });
+    return () => {
+      vivant = false;
+    };
+  }, []);
+
+  const recompter = useCallback(async () => {
+    const e = etatCourant.current;
+    try {
+      const comptages = e.info.estSecondaire ? compterTables(MODULES, e.tables) : await compterParModule();
+      setEtat((x) => ({ ...x, comptages }));
+    } catch {
+      /* keep the last counts: a failed read must not blank the dashboard */
+    }
+  }, []);
+
+  // Arriving on a screen (menus, dashboard, back) refreshes what that screen shows.
+  useEffect(() => {
+    if (nav.visite === 0) return;
+    window.scrollTo(0, 0);
+    if (nav.ecran === 'accueil') void recompter();
+    if (nav.ecran === 'journal') {
+      lireJournalRecent(80).then(setJournal, () => setJournal([]));
+    }
+    if (nav.ecran === 'equipe') {
+      lireComptesVue().then((comptes) => setEtat((e) => ({ ...e, comptes })), () => undefined);
+    }
+  }, [nav.visite, nav.ecran, recompter]);
+
+  const aller = useCallback(
+    (ecran: CleEcran, reinitialiser = false) =>
+      envoyer({ type: 'naviguer', intention: { type: 'ecran', ecran, reinitialiser }, droits, collaborateur }),
+    [droits, collaborateur],
+  );
+
+  const verrouiller = useCallback(() => {
+    envoyer({ type: 'fermer-tiroirs' });
+    if (etatCourant.current.info.estSecondaire) {
+      oublierJetonCollaborateur();
+      setEtat((e) => ({ ...e, jeton: '', compte: null, tables: {}, messageRejoindre: MESSAGE_DECONNEXION_EQUIPE }));
+      return;
+    }
+    ecrireSessionUid(null);
+    setEtat((e) => ({ ...e, verrouille: true, raisonVerrou: RAISON_VERROU_MANUEL }));
+  }, []);
+
+  /** Sign-in success, reported by the PIN screen. */
+  const surConnexion = useCallback((compte: CompteVue) => {
+    ecrireSessionUid(compte.id);
+    setEtat((e) => ({ ...e, compte, verrouille: false, raisonVerrou: '' }));
+    envoyer({ type: 'ouvrir-accueil' });
+  }, []);
+
+  useRetour(
+    {
+      protectionOuverte: nav.navigationEnAttente !== null,
+      sauvegardeOuverte: etat.sauvegardeOuverte,
+      conflitsEnAttente: etat.conflits.length,
+      tiroirOuvert: nav.tiroirModules || nav.tiroirPlus,
+    },
+    {
+      'fermer-protection': () => envoyer({ type: 'continuer-saisie' }),
+      'fermer-sauvegarde': () => setEtat((e) => ({ ...e, sauvegardeOuverte: false })),
+      'vider-conflits': () => setEtat((e) => ({ ...e, conflits: [] })),
+      'fermer-tiroirs': () => envoyer({ type: 'fermer-tiroirs' }),
+      depilerHistorique: () => envoyer({ type: 'retour-historique' }),
+    },
+  );
+
+  const face = choisirFace({ pret: etat.pret, collaborateur, compteCourant: etat.compte !== null, verrouille: etat.verrouille });
+  if (face === 'chargement') return <Chargement />;
+  if (face === 'rejoindre') return <FaceRejoindre message={etat.messageRejoindre} />;
+  if (face === 'installation') return <FaceInstallation />;
+  if (face === 'connexion' || !etat.compte) {
+    return <FaceConnexion raison={etat.raisonVerrou} comptes={etat.comptes} surConnexion={surConnexion} />;
+  }
+
+  const contexte: ContexteShell = {
+    disposition,
+    nav,
+    droits,
+    collaborateur,
+    enLigne: etat.enLigne,
+    compte: etat.compte,
+    theme,
+    modules: MODULES,
+    comptages: etat.comptages,
+    structure: etat.structure,
+    formation: etat.formation,
+    barreLateraleRepliee: etat.barreLateraleRepliee,
+    journal,
+    aller,
+    ouvrirModule: (moduleId) =>
+      envoyer({ type: 'naviguer', intention: { type: 'module', moduleId }, droits, collaborateur }),
+    retour: () => window.dispatchEvent(new Event('korval-back')),
+    basculerTiroir: (tiroir) => envoyer({ type: 'basculer-tiroir', tiroir }),
+    fermerTiroirs: () => envoyer({ type: 'fermer-tiroirs' }),
+    basculerTheme,
+    verrouiller,
+    basculerBarreLaterale: () => setEtat((e) => ({ ...e, barreLateraleRepliee: !e.barreLateraleRepliee })),
+    quitterFormation: () => setEtat((e) => ({ ...e, formation: false })),
+    continuerSaisie: () => envoyer({ type: 'continuer-saisie' }),
+    quitterSansEnregistrer: () => envoyer({ type: 'quitter-sans-enregistrer' }),
+    chargerExemples: async () => {
+      try {
+        await genererExemples(etat.compte?.identifiant ?? '');
+        await recompter();
+        return null;
+      } catch (e) {
+        return `Chargement des exemples impossible : ${texteErreur(e)}`;
+      }
+    },
+  };
+  return (
+    <ContexteShellReact.Provider value={contexte}>
+      <Shell />
+    </ContexteShellReact.Provider>
+  );
 }

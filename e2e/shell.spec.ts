@@ -1,0 +1,174 @@
+import type { Page } from '@playwright/test';
+import { test, expect } from './hote';
+
+const CHARGEMENT = 'Chargement de KORVAL Festivo Pro...';
+
+/** Opens the app once so its database exists, writes one account with the raw IndexedDB API and signs it in. */
+async function ouvrirAvecCompte(page: Page, url: string, role = 'proprietaire'): Promise<void> {
+  await page.goto(url);
+  await expect(page.getByText(CHARGEMENT)).toHaveCount(0);
+  await page.evaluate(async (role) => {
+    const db = await new Promise<IDBDatabase>((ok, ko) => {
+      const r = indexedDB.open('korval_com_korval_festivo');
+      r.onsuccess = () => ok(r.result);
+      r.onerror = () => ko(r.error);
+    });
+    await new Promise<void>((ok, ko) => {
+      const tx = db.transaction('comptes', 'readwrite');
+      tx.objectStore('comptes').put({
+        id: 'compte-e2e',
+        identifiant: 'Awa',
+        nom_affiche: 'Awa',
+        nom_complet: 'Awa Mbemba',
+        role,
+        sel_hex: '00112233445566778899aabbccddeeff',
+        pin_hash_hex: '0'.repeat(64),
+        actif: true,
+        cree_le: new Date().toISOString(),
+      });
+      tx.oncomplete = () => ok();
+      tx.onerror = () => ko(tx.error);
+    });
+    db.close();
+    sessionStorage.setItem('korval-session-uid', 'compte-e2e');
+  }, role);
+  await page.reload();
+  await expect(page.getByTestId('accueil')).toBeVisible();
+}
+
+test('boot leaves the loading face for the owner set-up on a fresh device', async ({ page, hote }) => {
+  await page.goto(hote.url);
+  await expect(page.getByRole('heading', { name: 'KORVAL Festivo Pro', exact: true })).toBeVisible();
+  await expect(page.getByText(CHARGEMENT)).toHaveCount(0);
+});
+
+test.describe('tablet', () => {
+  test.use({ viewport: { width: 820, height: 900 } });
+
+  test('dashboard → module → settings, back twice returns to the module then the dashboard', async ({ page, hote }) => {
+    await ouvrirAvecCompte(page, hote.url);
+    await expect(page.getByRole('heading', { name: 'Tableau de bord — Mon Entreprise' })).toBeVisible();
+    await page.getByTestId('nav-module2').click();
+    await expect(page.getByTestId('ecran-module')).toContainText('Module métier');
+    await page.getByTestId('bouton-parametres').click();
+    await expect(page.getByTestId('ecran-parametres')).toContainText('Paramètres');
+
+    const retour = page.getByRole('button', { name: 'Retour' });
+    await retour.click();
+    await expect(page.getByTestId('ecran-module')).toBeVisible();
+    await expect(page.getByTestId('nav-module2')).toHaveAttribute('aria-current', 'page');
+    await retour.click();
+    await expect(page.getByTestId('accueil')).toBeVisible();
+    await expect(retour).toHaveCount(0);
+    // A back request on the dashboard with an empty history changes nothing.
+    await page.evaluate(() => window.dispatchEvent(new Event('korval-back')));
+    await expect(page.getByTestId('accueil')).toBeVisible();
+  });
+
+  test('the sample button loads the five modules and the counts follow', async ({ page, hote }) => {
+    await ouvrirAvecCompte(page, hote.url);
+    await expect(page.getByTestId('total-enregistrements')).toHaveText('0');
+    await page.getByTestId('charger-exemples-accueil').click();
+    await expect(page.getByTestId('total-enregistrements')).toHaveText('15');
+    await expect(page.getByTestId('charger-exemples-accueil')).toHaveCount(0);
+    await expect(page.getByTestId('acces-module1').locator('.korval-badge')).toHaveText('3');
+  });
+
+  test('an operator sees neither team, audit nor settings', async ({ page, hote }) => {
+    await ouvrirAvecCompte(page, hote.url, 'operateur');
+    await expect(page.getByText('(Opérateur)')).toBeVisible();
+    const laterale = page.getByRole('navigation', { name: 'Navigation principale' });
+    await expect(laterale.getByRole('button', { name: 'Formation' })).toBeVisible();
+    await expect(laterale.getByRole('button', { name: 'Équipe' })).toHaveCount(0);
+    await expect(laterale.getByRole('button', { name: 'Audit' })).toHaveCount(0);
+    await expect(page.getByTestId('bouton-parametres')).toHaveCount(0);
+  });
+
+  test('the padlock locks the session and a reload asks for the PIN', async ({ page, hote }) => {
+    await ouvrirAvecCompte(page, hote.url);
+    await page.getByTestId('bouton-verrouiller').click();
+    await expect(page.getByText('Session verrouillée manuellement.')).toBeVisible();
+    await page.reload();
+    await expect(page.getByText('Saisissez votre code PIN à 6 chiffres pour accéder à vos données locales.')).toBeVisible();
+  });
+});
+
+test.describe('desktop', () => {
+  test.use({ viewport: { width: 1280, height: 800 } });
+
+  test('the theme toggles, follows the account and survives a reload', async ({ page, hote }) => {
+    await ouvrirAvecCompte(page, hote.url);
+    const racine = page.locator('html');
+    await expect(racine).toHaveAttribute('data-theme', 'clair');
+    await page.getByRole('button', { name: 'Changer de thème' }).click();
+    await expect(racine).toHaveAttribute('data-theme', 'sombre');
+    await expect(page.locator('img.korval-icone').first()).toHaveCSS('filter', /invert/);
+    expect(await page.evaluate(() => [localStorage.getItem('korval-theme'), localStorage.getItem('korval-theme-compte-e2e')])).toEqual([
+      'sombre',
+      'sombre',
+    ]);
+    await page.reload();
+    await expect(page.getByTestId('accueil')).toBeVisible();
+    await expect(racine).toHaveAttribute('data-theme', 'sombre');
+    await page.getByRole('button', { name: 'Changer de thème' }).click();
+    await expect(racine).toHaveAttribute('data-theme', 'clair');
+  });
+
+  test('the sidebar collapses and the journal screen loads its entries', async ({ page, hote }) => {
+    await ouvrirAvecCompte(page, hote.url);
+    await page.getByTestId('charger-exemples-accueil').click();
+    await expect(page.getByTestId('total-enregistrements')).toHaveText('15');
+    await page.getByRole('button', { name: 'Masquer menu' }).click();
+    await expect(page.getByRole('navigation', { name: 'Navigation principale' })).toHaveCount(0);
+    await page.getByRole('button', { name: 'Afficher menu' }).click();
+    await page.getByRole('navigation', { name: 'Navigation principale' }).getByRole('button', { name: 'Audit' }).click();
+    await expect(page.getByTestId('ecran-journal')).toContainText('GENERATION_EXEMPLES');
+    await expect(page.locator('html')).not.toHaveClass(/korval-apk-phone/);
+  });
+});
+
+test.describe('phone', () => {
+  test.use({ viewport: { width: 900, height: 400 }, hasTouch: true, isMobile: true });
+
+  test('a 900×400 touch screen gets the phone layout with its bars and drawers', async ({ page, hote }) => {
+    await ouvrirAvecCompte(page, hote.url);
+    await expect(page.locator('html')).toHaveClass(/korval-apk-phone/);
+    await expect(page.getByRole('navigation', { name: 'Navigation principale' })).toHaveCount(0);
+    await expect(page.getByRole('button', { name: 'Changer de thème' })).toHaveCount(0);
+
+    const barre = page.getByRole('navigation', { name: 'Modules principaux' });
+    await expect(barre.getByRole('button')).toHaveCount(4);
+    await barre.getByRole('button', { name: 'Plus' }).click();
+    const plus = page.getByTestId('drawer-plus');
+    await expect(plus).toBeVisible();
+    await plus.getByRole('button', { name: 'Aide', exact: true }).click();
+    await expect(plus).toHaveCount(0);
+    // Secondary screens show the contextual bar and no bottom bar on phones.
+    await expect(page.getByRole('heading', { name: 'Aide interactive' }).first()).toBeVisible();
+    await expect(barre).toHaveCount(0);
+    await page.getByRole('button', { name: 'Retour' }).click();
+    await expect(page.getByTestId('accueil')).toBeVisible();
+
+    await page.getByRole('button', { name: 'Modules', exact: true }).click();
+    await expect(page.getByTestId('drawer-modules')).toBeVisible();
+    await page.getByTestId('drawer-modules').getByRole('button', { name: 'Mode sombre' }).click();
+    await expect(page.locator('html')).toHaveAttribute('data-theme', 'sombre');
+  });
+});
+
+test.describe('narrowest phone', () => {
+  test.use({ viewport: { width: 360, height: 560 }, hasTouch: true, isMobile: true });
+
+  test('the header title is fitted on one line', async ({ page, hote }) => {
+    await ouvrirAvecCompte(page, hote.url);
+    const titre = page.getByTestId('titre-app-header');
+    await expect(titre).toHaveText('KORVAL Festivo Pro');
+    const { deborde, taille } = await titre.evaluate((el) => ({
+      deborde: el.scrollWidth - el.clientWidth,
+      taille: parseFloat(getComputedStyle(el).fontSize),
+    }));
+    expect(deborde).toBeLessThanOrEqual(0.5);
+    expect(taille).toBeLessThanOrEqual(16.5);
+    expect(taille).toBeGreaterThanOrEqual(10);
+  });
+});

@@ -1,0 +1,113 @@
+// Shapes shared by everything that walks the module definitions: the record workspace, the store, documents,
+// exchanges and training never name a module; they read these descriptions.
+
+/** A record's field values keyed by field key (the envelope may ride along). */
+export type Valeurs = Record<string, unknown>;
+
+export type TypeChamp =
+  | 'texte'
+  | 'textarea'
+  | 'select'
+  | 'statut'
+  | 'date'
+  | 'entier'
+  | 'montant'
+  | 'decimal'
+  | 'calcule'
+  | 'reference';
+
+export interface DefinitionChamp {
+  cle: string;
+  libelle: string;
+  type: TypeChamp;
+  obligatoire?: boolean;
+  court?: boolean;
+  /** Value proposed when a new record is started (never when an existing one is saved again). */
+  auto?: () => unknown;
+  options?: readonly string[];
+  /** Formula of a `calcule` field over the record's values. */
+  calcule?: (valeurs: Valeurs) => number;
+  /** Table of the module whose records a `reference` field names. */
+  reference?: string;
+  afficheSi?: (valeurs: Valeurs) => boolean;
+}
+
+export interface DefinitionIndicateur {
+  libelle: string;
+  estMontant?: boolean;
+  formule: (fiches: readonly Valeurs[]) => number;
+  unite?: string;
+}
+
+export interface DefinitionDocument {
+  id: string;
+  nom: string;
+  format: 'A4';
+  signable: boolean;
+}
+
+export interface TriDefaut {
+  colonne: string;
+  sens: 'asc' | 'desc';
+}
+
+export interface DefinitionModule {
+  id: string;
+  nom: string;
+  nomCourt?: string;
+  icone: string;
+  table: string;
+  objetCentral: string;
+  champs: readonly DefinitionChamp[];
+  colonnes: readonly string[];
+  triDefaut: TriDefaut;
+  indicateurs: readonly DefinitionIndicateur[];
+  documents: readonly DefinitionDocument[];
+  parametres: readonly unknown[];
+  /** Field values only: no envelope, no calculated field. */
+  exemples: readonly Valeurs[];
+}
+
+/** Bookkeeping that every stored module record carries beside its field values. */
+export interface Enveloppe {
+  id: string;
+  op_uuid: string;
+  version_enregistrement: number;
+  cree_le: string;
+  modifie_le: string;
+  est_exemple: boolean;
+  est_formation: boolean;
+}
+
+/** A stored module record: field values plus the envelope. */
+export type Fiche = Valeurs & Enveloppe;
+
+export interface Tombstone {
+  table: string;
+  id: string;
+  deleted_at: string;
+  deleted_by: string;
+}
+
+export interface EntreeJournal {
+  id: string;
+  horodatage: string;
+  utilisateur: string;
+  action: string;
+  cible: string;
+  details: string;
+  hash_precedent: string;
+  hash_courant: string;
+}
+
+export interface ResultatVerification {
+  intact: boolean;
+  total: number;
+  anomalieIndex?: number;
+}
+
+/** Rows of the key-value tables `parametres` and `meta`. */
+export interface LigneCle {
+  cle: string;
+  valeur: unknown;
+}

@@ -1,0 +1,24 @@
+export type CleEcran = 'accueil' | 'module' | 'parametres' | 'equipe' | 'journal' | 'formation' | 'aide' | 'apropos';
+
+export const CLES_ECRAN: readonly CleEcran[] = [
+  'accueil',
+  'module',
+  'parametres',
+  'equipe',
+  'journal',
+  'formation',
+  'aide',
+  'apropos',
+];
+
+/** One step of the navigation history. */
+export interface EntreeNavigation {
+  ecran: CleEcran;
+  moduleId?: string;
+  sousRubrique?: string;
+}
+
+/** An action held back by the unsaved-changes dialog, kept as data so it can be replayed after confirmation. */
+export type IntentionNavigation =
+  | { type: 'ecran'; ecran: CleEcran; reinitialiser?: boolean }
+  | { type: 'module'; moduleId: string };

@@ -1,0 +1,49 @@
+import type { InfoServeur } from '../../collaboration/detection';
+import { fusionnerStructure, type Structure } from '../profil/structure';
+import { COLLABORATION_INITIALE, type EtatCollaboration } from './collaboration';
+import type { CompteVue } from './comptes';
+
+/** What the root shares between screens, beside navigation (kept in its own reducer). */
+export interface EtatRacine {
+  pret: boolean;
+  info: InfoServeur;
+  jeton: string;
+  messageRejoindre: string;
+  compte: CompteVue | null;
+  comptes: CompteVue[];
+  verrouille: boolean;
+  raisonVerrou: string;
+  structure: Structure;
+  comptages: Record<string, number>;
+  formation: boolean;
+  conflits: unknown[];
+  collaboration: EtatCollaboration;
+  invitations: unknown[];
+  telephoneEquipe: string;
+  tables: Record<string, unknown[]>;
+  enLigne: boolean;
+  sauvegardeOuverte: boolean;
+  barreLateraleRepliee: boolean;
+}
+
+export const ETAT_RACINE_INITIAL: EtatRacine = {
+  pret: false,
+  info: { estSecondaire: false, codeInvitation: '' },
+  jeton: '',
+  messageRejoindre: '',
+  compte: null,
+  comptes: [],
+  verrouille: false,
+  raisonVerrou: '',
+  structure: fusionnerStructure(undefined),
+  comptages: {},
+  formation: false,
+  conflits: [],
+  collaboration: COLLABORATION_INITIALE,
+  invitations: [],
+  telephoneEquipe: '',
+  tables: {},
+  enLigne: true,
+  sauvegardeOuverte: false,
+  barreLateraleRepliee: false,
+};

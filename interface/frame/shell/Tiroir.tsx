@@ -1,0 +1,66 @@
+import { useEffect, useRef } from 'react';
+import { Icone } from '../icone/Icone';
+import type { SectionMenu } from './menus';
+
+interface ProprietesTiroir {
+  id: string;
+  testid: string;
+  libelle: string;
+  sections: SectionMenu[];
+  cote: 'gauche' | 'bas';
+  fermer(): void;
+}
+
+/** A navigation panel over the page; the first entry takes the focus so the keyboard can walk it at once. */
+export function Tiroir({ id, testid, libelle, sections, cote, fermer }: ProprietesTiroir) {
+  const panneau = useRef<HTMLDivElement>(null);
+  useEffect(() => {
+    // Keyboard users land in the panel and, when it closes, back on the control that opened it.
+    const avant = document.activeElement instanceof HTMLElement ? document.activeElement : null;
+    panneau.current?.querySelector<HTMLButtonElement>('button')?.focus();
+    return () => {
+      if (avant?.isConnected) avant.focus();
+    };
+  }, []);
+  return (
+    <>
+      <div className="korval-voile" aria-hidden="true" onClick={fermer} />
+      <div
+        ref={panneau}
+        id={id}
+        className={`korval-tiroir korval-tiroir-${cote}`}
+        role="dialog"
+        aria-label={libelle}
+        data-testid={testid}
+        onKeyDown={(e) => {
+          if (e.key === 'Escape') {
+            e.stopPropagation();
+            fermer();
+          }
+        }}
+      >
+        {sections.map((s) => (
+          <section key={s.titre} className="korval-tiroir-section">
+            <h2>{s.titre}</h2>
+            <ul>
+              {s.entrees.map((e) => (
+                <li key={e.cle}>
+                  <button
+                    type="button"
+                    className="korval-entree-menu"
+                    aria-current={e.actif ? 'page' : undefined}
+                    data-testid={e.testid}
+                    onClick={e.action}
+                  >
+                    <Icone nom={e.icone} />
+                    <span>{e.libelle}</span>
+                  </button>
+                </li>
+              ))}
+            </ul>
+          </section>
+        ))}
+      </div>
+    </>
+  );
+}
