@@ -2,6 +2,8 @@
 // navigation reducer to the shell. Rules live in navigation/, racine/ and layout/; this file only connects them.
 import { useCallback, useEffect, useMemo, useReducer, useRef, useState } from 'react';
 import { droitsDuRole } from '../access/droits';
+import { useVeilleSession } from '../access/useVeilleSession';
+import { texteFin } from '../access/veille';
 import type { EntreeJournal } from '../data/modele/types';
 import { MODULES } from '../data/modules/index';
 import { Chargement, FaceConnexion, FaceInstallation, FaceRejoindre } from './faces/Faces';
@@ -13,8 +15,9 @@ import { choisirFace } from './navigation/faces';
 import type { CleEcran } from './navigation/types';
 import { compterTables } from './racine/collaboration';
 import { ecrireSessionUid, RAISON_VERROU_MANUEL, type CompteVue } from './racine/comptes';
+import type { Structure } from './profil/structure';
 import { demarrer } from './racine/demarrage';
-import { compterParModule, dependancesReelles, genererExemples, lireComptesVue, lireJournalRecent } from './racine/donnees';
+import { compterParModule, creerProprietaire, dependancesReelles, genererExemples, lireComptesVue, lireJournalRecent } from './racine/donnees';
 import { ETAT_RACINE_INITIAL, type EtatRacine } from './racine/etat';
 import { useRetour } from './racine/useRetour';
 import { ContexteShellReact, type ContexteShell } from './shell/contexte';
@@ -108,12 +111,42 @@ export function Racine() {
     setEtat((e) => ({ ...e, verrouille: true, raisonVerrou: RAISON_VERROU_MANUEL }));
   }, []);
 
+  // Inactivity and background watch: locks the principal, signs a collaborator out of the team.
+  const redemarrerVeille = useVeilleSession(etat.compte !== null && !etat.verrouille, collaborateur, (cause) => {
+    const texte = texteFin(cause, etatCourant.current.info.estSecondaire);
+    if (etatCourant.current.info.estSecondaire) {
+      oublierJetonCollaborateur();
+      setEtat((e) => ({ ...e, jeton: '', compte: null, tables: {}, messageRejoindre: texte }));
+      return;
+    }
+    envoyer({ type: 'fermer-tiroirs' });
+    ecrireSessionUid(null);
+    setEtat((e) => ({ ...e, verrouille: true, raisonVerrou: texte }));
+  });
+
   /** Sign-in success, reported by the PIN screen. */
-  const surConnexion = useCallback((compte: CompteVue) => {
-    ecrireSessionUid(compte.id);
-    setEtat((e) => ({ ...e, compte, verrouille: false, raisonVerrou: '' }));
-    envoyer({ type: 'ouvrir-accueil' });
-  }, []);
+  const surConnexion = useCallback(
+    (compte: CompteVue) => {
+      ecrireSessionUid(compte.id);
+      redemarrerVeille();
+      setEtat((e) => ({ ...e, compte, verrouille: false, raisonVerrou: '' }));
+      envoyer({ type: 'ouvrir-accueil' });
+    },
+    [redemarrerVeille],
+  );
+
+  /** Owner set-up: account, profile and journal entry are stored together, then the home screen opens. */
+  const surInstallation = useCallback(
+    async (identifiant: string, pin: string, structure: Structure) => {
+      const compte = (await creerProprietaire(identifiant, pin, structure)) as unknown as CompteVue;
+      ecrireSessionUid(compte.id);
+      redemarrerVeille();
+      setEtat((e) => ({ ...e, compte, comptes: [compte], structure, verrouille: false, raisonVerrou: '' }));
+      envoyer({ type: 'ouvrir-accueil' });
+      void recompter();
+    },
+    [redemarrerVeille, recompter],
+  );
 
   useRetour(
     {
@@ -134,7 +167,7 @@ export function Racine() {
   const face = choisirFace({ pret: etat.pret, collaborateur, compteCourant: etat.compte !== null, verrouille: etat.verrouille });
   if (face === 'chargement') return <Chargement />;
   if (face === 'rejoindre') return <FaceRejoindre message={etat.messageRejoindre} />;
-  if (face === 'installation') return <FaceInstallation />;
+  if (face === 'installation') return <FaceInstallation onTerminer={surInstallation} />;
   if (face === 'connexion' || !etat.compte) {
     return <FaceConnexion raison={etat.raisonVerrou} comptes={etat.comptes} surConnexion={surConnexion} />;
   }

@@ -1,6 +1,9 @@
-// The faces shown before the working shell. Set-up, PIN and join screens arrive with their own work; until then
-// each says what it is and does nothing else (in particular, the set-up face creates no account).
+// The faces shown before the working shell: each puts the product header above its screen. The join screen
+// arrives with the collaborator client; until then it says what it is and does nothing else.
 import type { ReactNode } from 'react';
+import { EcranConnexion } from '../../access/connexion/EcranConnexion';
+import { EcranInstallation } from '../../access/installation/EcranInstallation';
+import type { Structure } from '../profil/structure';
 import type { CompteVue } from '../racine/comptes';
 
 export function Chargement() {
@@ -19,11 +22,10 @@ function AvecEnTete({ children, testid }: { children: ReactNode; testid: string 
   );
 }
 
-export function FaceInstallation() {
+export function FaceInstallation({ onTerminer }: { onTerminer(identifiant: string, pin: string, structure: Structure): Promise<void> }) {
   return (
     <AvecEnTete testid="face-installation">
-      <h2>Configuration de l'appareil maître</h2>
-      <p>La création du compte Propriétaire sera bientôt disponible sur cet appareil.</p>
+      <EcranInstallation onTerminer={onTerminer} />
     </AvecEnTete>
   );
 }
@@ -35,11 +37,10 @@ interface ProprietesConnexion {
   surConnexion(compte: CompteVue): void;
 }
 
-export function FaceConnexion({ raison }: ProprietesConnexion) {
+export function FaceConnexion({ raison, comptes, surConnexion }: ProprietesConnexion) {
   return (
     <AvecEnTete testid="face-connexion">
-      <h2>Session verrouillée</h2>
-      <p>{raison || 'Session verrouillée — Déverrouillage local par PIN'}</p>
+      <EcranConnexion comptes={comptes} raison={raison} onConnexion={(c) => surConnexion(c as CompteVue)} />
     </AvecEnTete>
   );
 }

@@ -3,6 +3,7 @@ import { detecterModeCollaborateur } from '../../collaboration/detection';
 import { lireJournalRecent } from '../../data/journal/journal';
 import { lireComptes, lireMeta, lireParametre } from '../../data/store/base';
 import { compterParModule, genererExemples } from '../../data/store/exemples';
+import { creerProprietaire } from '../../access/proprietaire';
 import { dansHoteNatif, pontBureau, pluginMobile } from '../host/detection';
 import { estCompte, lireSessionUid, type CompteVue } from './comptes';
 import type { DependancesDemarrage } from './demarrage';
@@ -37,4 +38,4 @@ export async function lireComptesVue(): Promise<CompteVue[]> {
   return (await lireComptes()).filter(estCompte);
 }
 
-export { compterParModule, genererExemples, lireJournalRecent };
+export { compterParModule, creerProprietaire, genererExemples, lireJournalRecent };
