@@ -49,13 +49,13 @@ test.describe('tablet', () => {
     await ouvrirAvecCompte(page, hote.url);
     await expect(page.getByRole('heading', { name: 'Tableau de bord — Mon Entreprise' })).toBeVisible();
     await page.getByTestId('nav-module2').click();
-    await expect(page.getByTestId('ecran-module')).toContainText('Module métier');
+    await expect(page.getByTestId('module-module2')).toBeVisible();
     await page.getByTestId('bouton-parametres').click();
     await expect(page.getByTestId('ecran-parametres')).toContainText('Paramètres');
 
     const retour = page.getByRole('button', { name: 'Retour' });
     await retour.click();
-    await expect(page.getByTestId('ecran-module')).toBeVisible();
+    await expect(page.getByTestId('module-module2')).toBeVisible();
     await expect(page.getByTestId('nav-module2')).toHaveAttribute('aria-current', 'page');
     await retour.click();
     await expect(page.getByTestId('accueil')).toBeVisible();

@@ -20,6 +20,9 @@ import { demarrer } from './racine/demarrage';
 import { compterParModule, creerProprietaire, dependancesReelles, genererExemples, lireComptesVue, lireJournalRecent } from './racine/donnees';
 import { ETAT_RACINE_INITIAL, type EtatRacine } from './racine/etat';
 import { useRetour } from './racine/useRetour';
+import { stockerStructure, utilisateurActif } from './parametres/enregistrement';
+import { messageEchecEnregistrement, MESSAGE_STRUCTURE_ENREGISTREE } from './parametres/textes';
+import { useAffichageFormulaires } from './parametres/useAffichageFormulaires';
 import { ContexteShellReact, type ContexteShell } from './shell/contexte';
 import { Shell } from './shell/Shell';
 import { useTheme } from './theme/useTheme';
@@ -46,6 +49,10 @@ export function Racine() {
   const droits = useMemo(() => droitsDuRole(etat.compte?.role), [etat.compte]);
   const etatCourant = useRef(etat);
   etatCourant.current = etat;
+  const [affichage, reglerAffichage] = useAffichageFormulaires(
+    disposition === 'telephone',
+    etat.compte && !etat.verrouille ? etat.compte.id : undefined,
+  );
 
   useEffect(() => {
     let vivant = true;
@@ -124,6 +131,26 @@ export function Racine() {
     setEtat((e) => ({ ...e, verrouille: true, raisonVerrou: texte }));
   });
 
+  // Sharing must hand collaborators the new profile at once; that cycle arrives with the principal's side of
+  // local sharing and plugs in here.
+  const publierProfilAuxCollaborateurs = useCallback(async (): Promise<void> => {}, []);
+
+  /** The settings screen's save path: adopt, store with its journal entry, then let collaborators know. */
+  const enregistrerStructure = useCallback(
+    async (structure: Structure, confirmation: string = MESSAGE_STRUCTURE_ENREGISTREE): Promise<string> => {
+      setEtat((e) => ({ ...e, structure }));
+      const e = etatCourant.current;
+      try {
+        await stockerStructure(structure, utilisateurActif(e.compte?.identifiant));
+      } catch (erreur) {
+        return messageEchecEnregistrement(erreur);
+      }
+      if (e.collaboration.actif) void publierProfilAuxCollaborateurs();
+      return confirmation;
+    },
+    [publierProfilAuxCollaborateurs],
+  );
+
   /** Sign-in success, reported by the PIN screen. */
   const surConnexion = useCallback(
     (compte: CompteVue) => {
@@ -198,6 +225,14 @@ export function Racine() {
     quitterFormation: () => setEtat((e) => ({ ...e, formation: false })),
     continuerSaisie: () => envoyer({ type: 'continuer-saisie' }),
     quitterSansEnregistrer: () => envoyer({ type: 'quitter-sans-enregistrer' }),
+    tablesCollaborateur: etat.tables,
+    signalerDirty: (valeur) => envoyer({ type: 'dirty', valeur }),
+    signalerSousVue: (valeur) => envoyer({ type: 'sous-vue', valeur }),
+    donneesModifiees: () => void recompter(),
+    entrainerFormulaire: (moduleId) => {
+      setEtat((e) => ({ ...e, formation: true }));
+      envoyer({ type: 'naviguer', intention: { type: 'module', moduleId }, droits, collaborateur });
+    },
     chargerExemples: async () => {
       try {
         await genererExemples(etat.compte?.identifiant ?? '');
@@ -207,6 +242,11 @@ export function Racine() {
         return `Chargement des exemples impossible : ${texteErreur(e)}`;
       }
     },
+    recompter,
+    modifierStructure: (structure) => setEtat((e) => ({ ...e, structure })),
+    enregistrerStructure,
+    affichage,
+    reglerAffichage,
   };
   return (
     <ContexteShellReact.Provider value={contexte}>

@@ -4,6 +4,7 @@ import type { DefinitionModule, EntreeJournal } from '../../data/modele/types';
 import type { Disposition } from '../layout/disposition';
 import type { EtatNavigation } from '../navigation/etat';
 import type { CleEcran } from '../navigation/types';
+import type { PreferencesAffichage } from '../profil/affichageFormulaires';
 import type { Structure } from '../profil/structure';
 import type { CompteVue } from '../racine/comptes';
 import type { Theme } from '../theme/theme';
@@ -37,6 +38,22 @@ export interface ContexteShell {
   quitterSansEnregistrer(): void;
   /** Resolves to an error sentence, or null on success. */
   chargerExemples(): Promise<string | null>;
+  /** Collaborator mode: the snapshot tables the workspace reads. */
+  tablesCollaborateur: Readonly<Record<string, unknown>>;
+  /** Reports of the record workspace. */
+  signalerDirty(dirty: boolean): void;
+  signalerSousVue(vue: string): void;
+  donneesModifiees(): void;
+  entrainerFormulaire(moduleId: string): void;
+  /** Recomputes the per-module counts (after sample data are generated or erased elsewhere). */
+  recompter(): Promise<void>;
+  /** Adopts an edited profile in memory only: every screen uses it at once, nothing is stored. */
+  modifierStructure(s: Structure): void;
+  /** Adopts, stores and journals the profile; resolves to the sentence for the screen's message line. */
+  enregistrerStructure(s: Structure, confirmation?: string): Promise<string>;
+  /** Form display preferences of this layout and account, and their setter (clamps, applies, remembers). */
+  affichage: PreferencesAffichage;
+  reglerAffichage(p: Pick<PreferencesAffichage, 'hauteurChampPx' | 'espacementLibellePx'>): void;
 }
 
 export const ContexteShellReact = createContext<ContexteShell | null>(null);

@@ -1,0 +1,52 @@
+// The read-only sheet of one record and its actions.
+import type { Fiche } from '../../data/modele/types.ts';
+import { partagerWhatsApp } from '../../frame/host/partage.ts';
+import { BadgeStatut } from '../Badge.tsx';
+import type { Espace } from '../useEspace.ts';
+import { champsFiche, resumeWhatsApp, titreFiche } from './affichage.ts';
+
+export function VueFiche({ e, fiche, devise, nomOrganisme }: { e: Espace; fiche: Fiche; devise: string; nomOrganisme: string }) {
+  const { def, droits } = e;
+  const statut = e.statut ? fiche[e.statut.cle] : undefined;
+  const whatsapp = async () => {
+    await partagerWhatsApp(resumeWhatsApp(def, fiche, nomOrganisme, devise), '');
+    e.setMessage('WhatsApp ouvert avec le récapitulatif de la fiche.');
+  };
+  return (
+    <article className="korval-fiche" data-testid={`fiche-${def.id}`}>
+      <header className="korval-fiche-entete">
+        <h2>{titreFiche(def, fiche)}</h2>
+        <span className="korval-fiche-version">Version {String(fiche.version_enregistrement ?? '')}</span>
+        {statut !== undefined && statut !== '' && <BadgeStatut valeur={statut} />}
+      </header>
+      <dl className="korval-fiche-champs">
+        {champsFiche(def, fiche, devise).map((c) => (
+          <div key={c.cle} className={c.pleineLargeur ? 'korval-fiche-champ korval-pleine' : 'korval-fiche-champ'}>
+            <dt>{c.libelle}</dt>
+            <dd>{c.statut ? <BadgeStatut valeur={c.texte} /> : c.texte}</dd>
+          </div>
+        ))}
+      </dl>
+      <div className="korval-fiche-actions">
+        {droits.peutSupprimer && (
+          <button
+            type="button"
+            className="korval-bouton-danger"
+            data-testid={`supprimer-fiche-${def.id}`}
+            onClick={() => e.demanderSuppression({ ids: [fiche.id], texte: `cette fiche (${def.objetCentral})` })}
+          >
+            Supprimer
+          </button>
+        )}
+        {droits.peutEcrire && (
+          <button type="button" data-testid={`modifier-fiche-${def.id}`} onClick={() => e.modifier(fiche)}>
+            Modifier
+          </button>
+        )}
+        <button type="button" onClick={() => void whatsapp()}>
+          WhatsApp
+        </button>
+      </div>
+    </article>
+  );
+}

@@ -1,0 +1,173 @@
+// One field of the record form (and of the quick-creation dialog), drawn by type with its compact label, hint and
+// error line.
+import { useState } from 'react';
+import { afficherChampNumerique, afficherMontant, saisirChampNumerique } from '../../data/formats/montants.ts';
+import type { DefinitionChamp } from '../../data/modele/types.ts';
+import { SaisieDate } from './SaisieDate.tsx';
+import { estTelephone, indiceChamp, libelleCompact, placeholderChamp } from './libelles.ts';
+
+export interface ChampProps {
+  champ: DefinitionChamp;
+  valeur: unknown;
+  /** Value after recalculation (what a `calcule` field shows). */
+  valeurCalculee: unknown;
+  erreur?: string;
+  devise: string;
+  /** Display keys offered by a reference field. */
+  suggestions?: readonly string[];
+  /** Quick creation beside a reference field; absent without the right to write. */
+  creationRapide?: { titre: string; ouvrir(): void };
+  /** The quick-creation dialog's lists have no empty entry. */
+  sansEntreeVide?: boolean;
+  compact?: boolean;
+  prefixeId: string;
+  /** The quick-creation dialog uses its own test ids so they never clash with the form's. */
+  prefixeTestid?: string;
+  onChange(valeur: unknown): void;
+}
+
+const texte = (v: unknown) => (v === undefined || v === null ? '' : String(v));
+
+export function ChampFormulaire(p: ChampProps) {
+  const { champ } = p;
+  const [focus, setFocus] = useState(false);
+  const id = `${p.prefixeId}-${champ.cle}`;
+  const idErreur = `${id}-erreur`;
+  const libelle = libelleCompact(champ, p.devise);
+  const indice = indiceChamp(champ);
+  const testid = `${p.prefixeTestid ?? 'champ-'}${champ.cle}`;
+  const classe = p.compact ? 'korval-controle korval-centre' : 'korval-controle';
+  let controle: React.ReactNode;
+  switch (champ.type) {
+    case 'date':
+      return (
+        <div className="korval-champ">
+          <Libelle id={id} champ={champ} libelle={libelle} indice={indice} />
+          <SaisieDate
+            id={id}
+            testid={testid}
+            libelle={libelle}
+            valeur={texte(p.valeur)}
+            obligatoire={champ.obligatoire === true}
+            erreurEnregistrement={p.erreur}
+            idErreur={idErreur}
+            onChange={p.onChange}
+          />
+          <small className="korval-indice">{indice}</small>
+        </div>
+      );
+    case 'select':
+    case 'statut':
+      controle = (
+        <select id={id} data-testid={testid} className={classe} value={texte(p.valeur)} onChange={(e) => p.onChange(e.target.value)}>
+          {!p.sansEntreeVide && <option value="">Sélectionner...</option>}
+          {(champ.options ?? []).map((o) => (
+            <option key={o} value={o}>
+              {o}
+            </option>
+          ))}
+        </select>
+      );
+      break;
+    case 'textarea':
+      controle = (
+        <textarea id={id} data-testid={testid} className={classe} placeholder={placeholderChamp(champ)} value={texte(p.valeur)} onChange={(e) => p.onChange(e.target.value)} />
+      );
+      break;
+    case 'calcule':
+      controle = (
+        <input
+          id={id}
+          data-testid={testid}
+          className={classe}
+          readOnly
+          tabIndex={-1}
+          value={typeof p.valeurCalculee === 'number' ? afficherMontant(p.valeurCalculee, p.devise) : texte(p.valeurCalculee)}
+        />
+      );
+      break;
+    case 'entier':
+    case 'montant':
+    case 'decimal':
+      controle = (
+        <input
+          id={id}
+          data-testid={testid}
+          className={classe}
+          type="text"
+          inputMode={champ.type === 'decimal' ? 'decimal' : 'numeric'}
+          placeholder={placeholderChamp(champ)}
+          value={focus ? texte(p.valeur) : afficherChampNumerique(p.valeur, champ.type)}
+          onFocus={() => setFocus(true)}
+          onBlur={() => setFocus(false)}
+          onChange={(e) => p.onChange(saisirChampNumerique(e.target.value, champ.type === 'decimal'))}
+        />
+      );
+      break;
+    case 'reference':
+      controle = (
+        <div className="korval-reference">
+          <input
+            id={id}
+            data-testid={testid}
+            className={classe}
+            list={`${id}-liste`}
+            autoComplete="off"
+            placeholder={placeholderChamp(champ)}
+            value={texte(p.valeur)}
+            onChange={(e) => p.onChange(e.target.value)}
+          />
+          <datalist id={`${id}-liste`}>
+            {(p.suggestions ?? []).map((s) => (
+              <option key={s} value={s} />
+            ))}
+          </datalist>
+          {p.creationRapide && (
+            <button type="button" className="korval-bouton-icone" title={p.creationRapide.titre} aria-label={p.creationRapide.titre} onClick={p.creationRapide.ouvrir}>
+              +
+            </button>
+          )}
+        </div>
+      );
+      break;
+    default: {
+      const tel = estTelephone(champ);
+      controle = (
+        <input
+          id={id}
+          data-testid={testid}
+          className={classe}
+          type={tel ? 'tel' : 'text'}
+          inputMode={tel ? 'tel' : undefined}
+          placeholder={placeholderChamp(champ)}
+          value={texte(p.valeur)}
+          onChange={(e) => p.onChange(e.target.value)}
+        />
+      );
+    }
+  }
+  return (
+    <div className="korval-champ">
+      <Libelle id={id} champ={champ} libelle={libelle} indice={indice} />
+      {controle}
+      <small className="korval-indice">{indice}</small>
+      {p.erreur && (
+        <span className="korval-erreur-champ" id={idErreur} role="alert">
+          {p.erreur}
+        </span>
+      )}
+    </div>
+  );
+}
+
+function Libelle({ id, champ, libelle, indice }: { id: string; champ: DefinitionChamp; libelle: string; indice: string }) {
+  return (
+    <label htmlFor={id} className="korval-libelle" title={`${champ.libelle} — ${indice}`}>
+      {libelle}
+      {champ.obligatoire ? ' *' : ''}
+      <span className="korval-marque-aide" aria-hidden="true">
+        ?
+      </span>
+    </label>
+  );
+}

@@ -1,0 +1,52 @@
+// Places fields on the form: proportional rows on wide windows, one per line in between, and pairs of small fields
+// on phones.
+import type { DefinitionChamp } from '../../data/modele/types.ts';
+import { lignesFormulaire } from './disposition.ts';
+import { estChampEtroit, lignesEtroites } from './etroit.ts';
+import { libelleCompact } from './libelles.ts';
+
+export function GrilleChamps({
+  champs,
+  largeur,
+  devise,
+  rendre,
+}: {
+  champs: readonly DefinitionChamp[];
+  largeur: number;
+  devise: string;
+  rendre(champ: DefinitionChamp, compact: boolean): React.ReactNode;
+}) {
+  const parCle = new Map(champs.map((c) => [c.cle, c]));
+  if (largeur >= 768) {
+    return (
+      <div className="korval-grille">
+        {lignesFormulaire(champs).map((ligne) => (
+          <div key={ligne[0].cle} className="korval-rangee">
+            {ligne.map((c) => (
+              <div key={c.cle} className="korval-case" style={{ flexBasis: `${c.pourcentage}%`, maxWidth: `${c.pourcentage}%` }}>
+                {rendre(parCle.get(c.cle)!, c.profil === 'compact')}
+              </div>
+            ))}
+          </div>
+        ))}
+      </div>
+    );
+  }
+  const lignes =
+    largeur <= 639
+      ? lignesEtroites(champs.map((c) => ({ cle: c.cle, etroit: estChampEtroit(c, libelleCompact(c, devise) + (c.obligatoire ? ' *' : '')) })))
+      : champs.map((c) => [c.cle]);
+  return (
+    <div className="korval-grille">
+      {lignes.map((ligne) => (
+        <div key={ligne[0]} className="korval-rangee">
+          {ligne.map((cle) => (
+            <div key={cle} className="korval-case" style={{ flexBasis: `${100 / ligne.length}%`, maxWidth: `${100 / ligne.length}%` }}>
+              {rendre(parCle.get(cle)!, false)}
+            </div>
+          ))}
+        </div>
+      ))}
+    </div>
+  );
+}

@@ -1,0 +1,45 @@
+import { cleAffichage } from '../../data/modele/cleAffichage.ts';
+import type { Fiche } from '../../data/modele/types.ts';
+import type { Espace } from '../useEspace.ts';
+
+/** The phone row's action sheet; every item closes it, and so does a press outside. */
+export function MenuActionsLigne({ e, fiche }: { e: Espace; fiche: Fiche }) {
+  const id = e.def.id;
+  const fermer = () => e.setMenuLigne(null);
+  const cle = cleAffichage(fiche);
+  return (
+    <div className="korval-voile-modal" onClick={fermer}>
+      <div
+        className="korval-modal korval-feuille-actions"
+        role="dialog"
+        aria-modal="true"
+        aria-label={cle}
+        data-testid={`menu-actions-ligne-${id}`}
+        onClick={(ev) => ev.stopPropagation()}
+      >
+        <div className="korval-feuille-entete">
+          <button type="button" data-testid="btn-retour-actions-ligne" onClick={fermer}>
+            Retour
+          </button>
+          <h2>{cle}</h2>
+          <button type="button" data-testid="btn-fermer-actions-ligne" onClick={fermer}>
+            Fermer
+          </button>
+        </div>
+        <button type="button" data-testid={`action-ouvrir-${id}`} onClick={() => e.ouvrirFiche(fiche)}>
+          Ouvrir la fiche détaillée
+        </button>
+        {e.droits.peutEcrire && (
+          <button type="button" data-testid={`modifier-ligne-${id}`} onClick={() => e.modifier(fiche)}>
+            Modifier l'enregistrement
+          </button>
+        )}
+        {e.droits.peutSupprimer && (
+          <button type="button" className="korval-bouton-danger" onClick={() => e.demanderSuppression({ ids: [fiche.id], texte: cle })}>
+            Supprimer
+          </button>
+        )}
+      </div>
+    </div>
+  );
+}

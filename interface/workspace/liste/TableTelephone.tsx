@@ -1,0 +1,76 @@
+// The phone table: three computed columns with short headers, a totals row under the amounts, and a "⋮" button
+// per row that opens the action sheet. Tapping a cell opens the record.
+import { cleAffichage } from '../../data/modele/cleAffichage.ts';
+import { BadgeExemple, BadgeStatut } from '../Badge.tsx';
+import { texteCellule } from '../fiche/affichage.ts';
+import type { Espace } from '../useEspace.ts';
+import { CaseLigne, CaseToutSelectionner } from './Selection.tsx';
+import { alignementColonne, colonnesTelephone, enteteCourt, ligneTotaux } from './telephone.ts';
+import { basculerTri } from './tri.ts';
+import { useFenetre } from './useFenetre.ts';
+
+export function TableTelephone({ e, devise }: { e: Espace; devise: string }) {
+  const { def } = e;
+  const cles = colonnesTelephone(def);
+  const { corps, fenetre } = useFenetre(e.visibles.length);
+  const colonnes = cles.map((cle) => ({ cle, champ: def.champs.find((c) => c.cle === cle) }));
+  const totaux = ligneTotaux(e.visibles, cles, def.champs, devise);
+  return (
+    <div className="korval-table-cadre">
+      <table className="korval-table korval-table-telephone" data-testid={`liste-${def.id}`}>
+        <thead>
+          <tr>
+            <th className="korval-col-selection">
+              <CaseToutSelectionner visibles={e.visibles} selection={e.selection} setSelection={e.setSelection} />
+            </th>
+            {colonnes.map(({ cle, champ }) => (
+              <th key={cle} className={`korval-align-${alignementColonne(champ)}`} onClick={() => e.setTri(basculerTri(e.tri, cle))}>
+                {enteteCourt(champ?.libelle ?? cle) + (e.tri.colonne === cle ? (e.tri.sens === 'asc' ? ' ▲' : ' ▼') : '')}
+              </th>
+            ))}
+            <th aria-label="Actions" />
+          </tr>
+        </thead>
+        <tbody ref={corps}>
+          {fenetre.avant > 0 && <tr className="korval-espaceur" aria-hidden="true" style={{ height: fenetre.avant }} />}
+          {e.visibles.slice(fenetre.debut, fenetre.fin).map((f) => (
+            <tr key={f.id} data-id={f.id}>
+              <td className="korval-col-selection">
+                <CaseLigne fiche={f} selection={e.selection} setSelection={e.setSelection} />
+              </td>
+              {colonnes.map(({ cle, champ }, i) => (
+                <td key={cle} className={`korval-align-${alignementColonne(champ)}`} onClick={() => e.ouvrirFiche(f)}>
+                  {i === 0 && f.est_exemple === true && <BadgeExemple court />}
+                  {champ?.type === 'statut' ? <BadgeStatut valeur={f[cle]} /> : texteCellule(champ, f[cle], devise)}
+                </td>
+              ))}
+              <td>
+                <button
+                  type="button"
+                  className="korval-bouton-icone"
+                  data-testid={`btn-actions-ligne-${def.id}`}
+                  aria-label={`Actions pour ${cleAffichage(f)}`}
+                  onClick={() => e.setMenuLigne(f)}
+                >
+                  ⋮
+                </button>
+              </td>
+            </tr>
+          ))}
+          {fenetre.apres > 0 && <tr className="korval-espaceur" aria-hidden="true" style={{ height: fenetre.apres }} />}
+          {totaux && (
+            <tr className="korval-ligne-totaux" data-testid={`ligne-totaux-${def.id}`}>
+              <td />
+              {colonnes.map(({ cle, champ }, i) => (
+                <td key={cle} className={`korval-align-${alignementColonne(champ)}`}>
+                  {i === 0 ? totaux.libelle : (totaux.sommes[cle] ?? '')}
+                </td>
+              ))}
+              <td />
+            </tr>
+          )}
+        </tbody>
+      </table>
+    </div>
+  );
+}

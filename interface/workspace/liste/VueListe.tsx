@@ -1,0 +1,95 @@
+// The list view: indicators, search and filter bar, selection bar, and the table (wide or phone).
+import type { Espace } from '../useEspace.ts';
+import { Indicateurs } from './Indicateurs.tsx';
+import { FILTRE_TOUS } from './recherche.ts';
+import { TableLarge } from './TableLarge.tsx';
+import { TableTelephone } from './TableTelephone.tsx';
+
+export function VueListe({ e, devise, telephone }: { e: Espace; devise: string; telephone: boolean }) {
+  const { def, droits } = e;
+  const options = e.statut?.options ?? [];
+  return (
+    <>
+      <Indicateurs def={def} visibles={e.visibles} devise={devise} />
+      <div className="korval-barre-liste">
+        <input
+          type="search"
+          className="korval-recherche"
+          data-testid={`recherche-${def.id}`}
+          placeholder="Rechercher…"
+          aria-label={`Rechercher dans ${def.nom}`}
+          value={e.recherche}
+          onChange={(ev) => e.setRecherche(ev.target.value)}
+        />
+        {options.length > 0 && (
+          <select data-testid={`filtre-${def.id}`} aria-label="Filtrer par statut" value={e.filtre} onChange={(ev) => e.setFiltre(ev.target.value)}>
+            <option value={FILTRE_TOUS}>Tous</option>
+            {options.map((o) => (
+              <option key={o} value={o}>
+                {o}
+              </option>
+            ))}
+          </select>
+        )}
+        {droits.peutEcrire && (
+          <button
+            type="button"
+            className="korval-bouton-principal korval-bouton-ajouter"
+            data-testid={`ajouter-${def.id}`}
+            aria-label={`Ajouter ${def.objetCentral}`}
+            onClick={e.nouvelle}
+          >
+            +
+          </button>
+        )}
+      </div>
+      {e.selection.length > 0 && droits.peutSupprimer && (
+        <div className="korval-barre-selection">
+          <button
+            type="button"
+            className="korval-bouton-danger"
+            onClick={() =>
+              e.demanderSuppression({ ids: [...e.selection], texte: `${e.selection.length} élément(s) sélectionné(s)` })
+            }
+          >
+            Supprimer ({e.selection.length})
+          </button>
+        </div>
+      )}
+      <CorpsListe e={e} devise={devise} telephone={telephone} />
+    </>
+  );
+}
+
+function CorpsListe({ e, devise, telephone }: { e: Espace; devise: string; telephone: boolean }) {
+  const { def } = e;
+  if (e.chargement) return <p className="korval-chargement">Chargement des données locales...</p>;
+  if (e.visibles.length === 0) {
+    if (e.fiches.length === 0)
+      return (
+        <div className="korval-vide">
+          <p>Aucun élément enregistré dans {def.nom}.</p>
+          {e.droits.peutEcrire && (
+            <button type="button" className="korval-bouton-principal" onClick={e.nouvelle}>
+              Créer le premier élément
+            </button>
+          )}
+        </div>
+      );
+    return (
+      <div className="korval-vide">
+        <p>Aucun résultat ne correspond à votre recherche ou à vos filtres.</p>
+        <button
+          type="button"
+          onClick={() => {
+            e.setRecherche('');
+            e.setFiltre(FILTRE_TOUS);
+          }}
+        >
+          Effacer les filtres
+        </button>
+      </div>
+    );
+  }
+  return telephone ? <TableTelephone e={e} devise={devise} /> : <TableLarge e={e} devise={devise} />;
+}

@@ -1,0 +1,189 @@
+import { describe, expect, it } from 'vitest';
+import { module1, module2, module3, module4, module5, MODULES } from '../../data/modules/index.ts';
+import type { Valeurs } from '../../data/modele/types.ts';
+import { ligneComptage } from './comptage.ts';
+import { champStatut, filtrerRecherche, filtrerStatut, normaliser, rechercheIncrementale } from './recherche.ts';
+import { alignementColonne, colonnesTelephone, enteteCourt, ligneTotaux } from './telephone.ts';
+import { basculerTri, trierFiches } from './tri.ts';
+import { calculerFenetre, SEUIL_FENETRE } from './fenetre.ts';
+
+describe('search', () => {
+  const fiches: Valeurs[] = [
+    { id: 'a1b2c3', client_nom: 'Salle des Événements', modifie_le: '2026-11-20T10:00:00.000Z', quantite: 12 },
+    { id: 'zz99', client_nom: 'Famille Castel', modifie_le: '2026-11-21T08:30:00.000Z', statut: 'Annulée' },
+  ];
+  it.each([
+    ['evenement', ['a1b2c3']],
+    ['  ÉVÉNEMENTS ', ['a1b2c3']],
+    ['b2c', ['a1b2c3']],
+    ['2026-11-21t08', ['zz99']],
+    ['annulee', ['zz99']],
+    ['12', ['a1b2c3']],
+    ['', ['a1b2c3', 'zz99']],
+    ['introuvable', []],
+  ])('"%s" keeps %j', (q, ids) => {
+    expect(filtrerRecherche(fiches, q).map((f) => f.id)).toEqual(ids);
+  });
+
+  it('normalises accents and case, keeping the spaces of the record text', () => {
+    expect(normaliser('Été à Brazzaville ')).toBe('ete a brazzaville ');
+  });
+
+  it('filters on the exact status text of the first status field', () => {
+    expect(champStatut(module1)?.cle).toBe('statut');
+    expect(filtrerStatut(fiches, 'statut', 'Annulée').map((f) => f.id)).toEqual(['zz99']);
+    expect(filtrerStatut(fiches, 'statut', 'annulée')).toEqual([]);
+    expect(filtrerStatut(fiches, 'statut', 'TOUS')).toHaveLength(2);
+  });
+});
+
+describe('sort', () => {
+  const ids = (l: Valeurs[]) => l.map((f) => f.id);
+  it('orders dates by calendar, the empty date first', () => {
+    const l = [
+      { id: 'a', date_evenement: '12/12/2026' },
+      { id: 'b', date_evenement: '04/12/2026' },
+      { id: 'c', date_evenement: '' },
+      { id: 'd', date_evenement: '01/01/2027' },
+    ];
+    expect(ids(trierFiches(l, module1.champs, { colonne: 'date_evenement', sens: 'asc' }))).toEqual(['c', 'b', 'a', 'd']);
+    expect(ids(trierFiches(l, module1.champs, { colonne: 'date_evenement', sens: 'desc' }))).toEqual(['d', 'a', 'b', 'c']);
+  });
+
+  it('orders amounts, integers and calculated amounts as numbers, missing as 0', () => {
+    const l = [{ id: 'a', montant_total: 900 }, { id: 'b', montant_total: 10000 }, { id: 'c' }, { id: 'd', montant_total: '' }];
+    expect(ids(trierFiches(l, module1.champs, { colonne: 'montant_total', sens: 'asc' }))).toEqual(['c', 'd', 'a', 'b']);
+    const q = [{ id: 'x', quantite: 9 }, { id: 'y', quantite: 10 }];
+    expect(ids(trierFiches(q, module1.champs, { colonne: 'quantite', sens: 'desc' }))).toEqual(['y', 'x']);
+  });
+
+  it('orders text in French collation', () => {
+    const l = [{ id: '1', client_nom: 'zèbre' }, { id: '2', client_nom: 'Élodie' }, { id: '3', client_nom: 'eau' }, { id: '4', client_nom: 'Bob' }];
+    expect(ids(trierFiches(l, module1.champs, { colonne: 'client_nom', sens: 'asc' }))).toEqual(['4', '3', '2', '1']);
+  });
+
+  it('keeps the loading order for equal values in both directions', () => {
+    const l = [{ id: 'recent', statut: 'Confirmé' }, { id: 'x', statut: 'Annulée' }, { id: 'ancien', statut: 'Confirmé' }];
+    for (const sens of ['asc', 'desc'] as const) {
+      const r = ids(trierFiches(l, module1.champs, { colonne: 'statut', sens }));
+      expect(r.indexOf('recent')).toBeLessThan(r.indexOf('ancien'));
+    }
+  });
+
+  it('toggles the current column and starts another ascending', () => {
+    expect(basculerTri({ colonne: 'a', sens: 'asc' }, 'a')).toEqual({ colonne: 'a', sens: 'desc' });
+    expect(basculerTri({ colonne: 'a', sens: 'desc' }, 'a')).toEqual({ colonne: 'a', sens: 'asc' });
+    expect(basculerTri({ colonne: 'a', sens: 'desc' }, 'b')).toEqual({ colonne: 'b', sens: 'asc' });
+  });
+});
+
+describe('count line', () => {
+  const ex = { est_exemple: true };
+  const reel = { est_exemple: false };
+  it.each([
+    [[], true, '0 élément'],
+    [[reel], true, '1 élément'],
+    [[reel, reel], true, '2 éléments'],
+    [[ex, ex, ex], true, '3 éléments (exemples)'],
+    [[ex, reel], true, '2 éléments'],
+    [[ex], false, '1 élément (exemples) · Lecture seule'],
+    [[], false, '0 élément · Lecture seule'],
+  ])('%j writable=%s → %s', (fiches, ecrire, attendu) => {
+    expect(ligneComptage(fiches, ecrire)).toBe(attendu);
+  });
+});
+
+describe('phone columns', () => {
+  it.each([
+    [module1, ['numero_evenement', 'montant_total', 'statut'], ['Réf.', 'Montant', 'Statut']],
+    [module2, ['reference_menu', 'montant_total', 'statut'], ['Référence', 'Coût', 'Statut']],
+    [module3, ['reference_article', 'designation', 'statut'], ['Code', 'Désignation', 'Statut']],
+    [module4, ['numero_mission', 'montant_total', 'statut'], ['Réf.', 'Coût', 'Statut']],
+    [module5, ['reference_mvt', 'montant_mvt', 'statut'], ['Référence', 'Montant', 'Statut']],
+  ])('$id', (def, cles, entetes) => {
+    const c = colonnesTelephone(def);
+    expect(c).toEqual(cles);
+    expect(c.map((k) => enteteCourt(def.champs.find((x) => x.cle === k)!.libelle))).toEqual(entetes);
+  });
+
+  it('fills three places without a status column and keeps the amount', () => {
+    const def = {
+      champs: [
+        { cle: 'a', libelle: 'A', type: 'texte' as const },
+        { cle: 'b', libelle: 'B', type: 'texte' as const },
+        { cle: 'c', libelle: 'C', type: 'texte' as const },
+        { cle: 'm', libelle: 'M', type: 'montant' as const },
+      ],
+      colonnes: ['a', 'b', 'c', 'm'],
+    };
+    expect(colonnesTelephone(def)).toEqual(['a', 'b', 'm']);
+  });
+
+  it.each([
+    ['Immatriculation du véhicule', 'Véhicule'],
+    ['Numéro de contrat', 'Réf.'],
+    ['Catégorie de dépense', 'Cat.'],
+    ['Conducteur principal', 'Conducteur'],
+    ['Date de livraison prévue', 'Date'],
+    ['Montant réellement versé (FCFA)', 'Versé'],
+    ['Montant attendu', 'Attendu'],
+    ['Reste à verser', 'Arriéré'],
+    ['Total des arriérés', 'Arriéré'],
+    ['Solde client', 'Solde'],
+    ['Cout total du lot', 'Coût'],
+    ['Prix de vente', 'Prix'],
+    ['Quantité', 'Quantité'],
+    ['Fournisseur principal', 'Fournisseur'],
+    ['Un très long libellé', 'Un très long'],
+  ])('short header of "%s" is "%s"', (libelle, court) => {
+    expect(enteteCourt(libelle)).toBe(court);
+  });
+
+  it('aligns amounts and counts right, statuses and dates centred', () => {
+    const c = (cle: string) => module1.champs.find((x) => x.cle === cle);
+    expect(['montant_total', 'quantite', 'statut', 'date_evenement', 'client_nom'].map((k) => alignementColonne(c(k)))).toEqual([
+      'droite',
+      'droite',
+      'centre',
+      'centre',
+      'gauche',
+    ]);
+  });
+
+  it('totals every visible record, samples and cancelled ones included, skipping non-numbers', () => {
+    const l = [{ montant_total: 1000.005, est_exemple: true }, { montant_total: 2500, statut: 'Annulée' }, { montant_total: 'x' }];
+    expect(ligneTotaux(l, ['numero_evenement', 'montant_total', 'statut'], module1.champs, 'CDF')).toEqual({
+      libelle: 'Total (3)',
+      sommes: { montant_total: '3 500 CDF' },
+    });
+    expect(ligneTotaux([], ['numero_evenement', 'montant_total'], module1.champs, 'FCFA')).toBeNull();
+    expect(ligneTotaux([{}], colonnesTelephone(module3), module3.champs, 'FCFA')).toBeNull();
+  });
+
+  it('gives every module three columns', () => {
+    for (const def of MODULES) expect(colonnesTelephone(def)).toHaveLength(3);
+  });
+});
+
+describe('row window of long lists', () => {
+  it('draws every row of a short list', () => {
+    expect(calculerFenetre(SEUIL_FENETRE, 40, 0, 5000, 800)).toEqual({ debut: 0, fin: SEUIL_FENETRE, avant: 0, apres: 0 });
+  });
+
+  it('draws the rows around the viewport and keeps the full height with spacers', () => {
+    const f = calculerFenetre(10000, 40, 200, 200 + 40 * 1000, 800, 10);
+    expect(f).toEqual({ debut: 990, fin: 1030, avant: 990 * 40, apres: (10000 - 1030) * 40 });
+    expect(calculerFenetre(10000, 40, 200, 0, 800, 10)).toMatchObject({ debut: 0, avant: 0 });
+    expect(calculerFenetre(10000, 40, 200, 10 ** 9, 800, 10)).toMatchObject({ debut: 10000, fin: 10000, apres: 0 });
+  });
+});
+
+describe('incremental search', () => {
+  it('answers like the plain search while the query grows, shrinks or the list changes', () => {
+    const a: Valeurs[] = [{ id: '1', n: 'Événement A' }, { id: '2', n: 'évent B' }, { id: '3', n: 'autre' }];
+    const b: Valeurs[] = [...a, { id: '4', n: 'Evenement D' }];
+    const chercher = rechercheIncrementale<Valeurs>();
+    for (const [liste, q] of [[a, 'e'], [a, 'ev'], [a, 'even'], [a, 'ev'], [b, 'even'], [b, ''], [b, 'evenement d']] as const)
+      expect(chercher(liste, q)).toEqual(filtrerRecherche(liste, q));
+  });
+});

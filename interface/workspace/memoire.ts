@@ -1,0 +1,33 @@
+// Per-module list context (search, filter, sort, scroll), kept in memory for the life of the page so that coming
+// back to a module finds the list as it was left; a reload forgets it on purpose.
+import type { DefinitionModule } from '../data/modele/types.ts';
+import { FILTRE_TOUS } from './liste/recherche.ts';
+import type { SensTri } from './liste/tri.ts';
+
+export interface MemoireVue {
+  recherche: string;
+  filtre: string;
+  triColonne: string;
+  triSens: SensTri;
+  defilement: number;
+}
+
+const memoires = new Map<string, MemoireVue>();
+
+export function memoireParDefaut(def: Pick<DefinitionModule, 'triDefaut'>): MemoireVue {
+  return {
+    recherche: '',
+    filtre: FILTRE_TOUS,
+    triColonne: def.triDefaut?.colonne ?? '',
+    triSens: def.triDefaut?.sens ?? 'desc',
+    defilement: 0,
+  };
+}
+
+export function lireMemoire(def: Pick<DefinitionModule, 'id' | 'triDefaut'>): MemoireVue {
+  return memoires.get(def.id) ?? memoireParDefaut(def);
+}
+
+export function ecrireMemoire(moduleId: string, m: Partial<MemoireVue>, def: Pick<DefinitionModule, 'id' | 'triDefaut'>): void {
+  memoires.set(moduleId, { ...lireMemoire(def), ...m });
+}

@@ -1,0 +1,51 @@
+import { beforeEach, describe, expect, it } from 'vitest';
+import { base, fermerBase } from '../../data/store/base.ts';
+import { sourceInstantane } from './sourceInstantane.ts';
+import { sourceLocale } from './sourceLocale.ts';
+
+const TABLE = 'evenements_devis';
+
+beforeEach(async () => {
+  fermerBase();
+  await base().delete();
+  fermerBase();
+});
+
+describe('local source', () => {
+  it('saves, reads by mode latest first, and deletes', async () => {
+    const op = sourceLocale('proprio', false);
+    const a = await op.enregistrer(TABLE, { numero_evenement: 'A' });
+    const b = await op.enregistrer(TABLE, { numero_evenement: 'B' });
+    await sourceLocale('proprio', true).enregistrer(TABLE, { numero_evenement: 'F' });
+    expect(a.ok && b.ok).toBe(true);
+    expect((await op.lire(TABLE)).map((f) => f.numero_evenement)).toEqual(['B', 'A']);
+    expect((await sourceLocale('proprio', true).lire(TABLE)).map((f) => f.numero_evenement)).toEqual(['F']);
+    const id = a.ok ? a.fiche.id : '';
+    expect(await op.supprimer(TABLE, [id])).toEqual({ ok: true, supprimes: [id] });
+    expect((await op.lire(TABLE)).map((f) => f.numero_evenement)).toEqual(['B']);
+  });
+
+  it('answers a failure instead of throwing', async () => {
+    const r = await sourceLocale('proprio', false).enregistrer('table_inconnue', {});
+    expect(r).toEqual({ ok: false, message: 'Table inconnue : table_inconnue' });
+  });
+});
+
+describe('snapshot source', () => {
+  it('reads snapshot tables without training records, latest first, and refuses writes until plugged', async () => {
+    const s = sourceInstantane(
+      {
+        [TABLE]: [
+          { id: '1', modifie_le: '2026-01-01T00:00:00.000Z' },
+          { id: '2', modifie_le: '2026-02-01T00:00:00.000Z' },
+          { id: '3', modifie_le: '2026-03-01T00:00:00.000Z', est_formation: true },
+          null,
+        ],
+      },
+      null,
+    );
+    expect((await s.lire(TABLE)).map((f) => f.id)).toEqual(['2', '1']);
+    expect(await s.lire('absente')).toEqual([]);
+    expect(await s.enregistrer(TABLE, {})).toEqual({ ok: false, message: "Enregistrement refusé par l'appareil maître." });
+  });
+});

@@ -1,0 +1,37 @@
+// The one seam through which the workspace reads and writes records. The principal (and training mode) use the
+// local database; a collaborator's browser plugs in a source that reads the received snapshot and sends
+// mutations. Every operation answers a value; none throws.
+import type { Fiche, Valeurs } from '../../data/modele/types.ts';
+
+export type ResultatEnregistrement =
+  | { ok: true; fiche: Fiche; message?: string }
+  | { ok: false; message?: string; /** the record changed elsewhere meanwhile: the conflict window takes over */ conflit?: boolean };
+
+export interface ResultatSuppression {
+  ok: boolean;
+  /** Ids actually deleted, in request order (a remote loop may stop half-way). */
+  supprimes: string[];
+  message?: string;
+}
+
+export interface SourceFiches {
+  /** Records of the current mode, latest change first. */
+  lire(table: string): Promise<Fiche[]>;
+  enregistrer(table: string, valeurs: Valeurs, versionBase?: number): Promise<ResultatEnregistrement>;
+  supprimer(table: string, ids: readonly string[]): Promise<ResultatSuppression>;
+}
+
+/** Latest change first, by plain comparison of the ISO timestamps. */
+export function ordonnerParModification<T extends { modifie_le?: unknown }>(fiches: T[]): T[] {
+  return fiches.sort((a, b) => {
+    const x = String(a.modifie_le ?? '');
+    const y = String(b.modifie_le ?? '');
+    return x < y ? 1 : x > y ? -1 : 0;
+  });
+}
+
+export function texteEchec(e: unknown): string {
+  if (typeof e === 'string') return e;
+  if (e instanceof Error) return e.message;
+  return String(e);
+}

@@ -1,0 +1,25 @@
+// Reading side of a collaborator's browser: the tables of the snapshot received from the principal. Writes are
+// mutations sent to the principal; the collaboration client provides them, and until it does they are refused.
+import type { Fiche } from '../../data/modele/types.ts';
+import { ordonnerParModification, type SourceFiches } from './source.ts';
+
+export type EcrituresDistantes = Pick<SourceFiches, 'enregistrer' | 'supprimer'>;
+
+const REFUS: EcrituresDistantes = {
+  enregistrer: async () => ({ ok: false, message: "Enregistrement refusé par l'appareil maître." }),
+  supprimer: async () => ({ ok: false, supprimes: [], message: "Suppression refusée par l'appareil maître." }),
+};
+
+export function sourceInstantane(tables: Readonly<Record<string, unknown>>, ecritures: EcrituresDistantes | null): SourceFiches {
+  return {
+    async lire(table) {
+      const lignes = tables[table];
+      if (!Array.isArray(lignes)) return [];
+      const fiches = lignes.filter(
+        (l): l is Fiche => !!l && typeof l === 'object' && (l as { est_formation?: unknown }).est_formation !== true,
+      );
+      return ordonnerParModification([...fiches]);
+    },
+    ...(ecritures ?? REFUS),
+  };
+}

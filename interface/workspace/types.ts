@@ -1,0 +1,29 @@
+// What the application root hands to the record workspace, and what the workspace reports back.
+import type { DefinitionModule } from '../data/modele/types.ts';
+import type { Structure } from '../frame/profil/structure.ts';
+import type { SourceFiches } from './source/source.ts';
+import type { EcrituresDistantes } from './source/sourceInstantane.ts';
+
+export type VueEspace = 'liste' | 'formulaire' | 'fiche';
+
+export interface EspaceModuleProps {
+  definition: DefinitionModule;
+  /** Identifier of the signed-in account: the author of local writes and deletions. */
+  utilisateur: string;
+  /** Role of the signed-in account. Missing or unknown means no right at all: an account without a role must never
+   *  write because a caller forgot to pass it. */
+  role?: unknown;
+  devise?: string;
+  structure: Pick<Structure, 'nomOrganisme'> & Partial<Structure>;
+  formation: boolean;
+  /** Collaborator's browser: the snapshot tables received from the principal, keyed by table name. */
+  tablesCollaborateur?: Readonly<Record<string, unknown>>;
+  /** Collaborator's browser: the mutation-sending save and delete paths. */
+  envoyerMutation?: EcrituresDistantes;
+  /** Replaces the whole read/save/delete path (tests, tools). */
+  source?: SourceFiches;
+  onDirtyChange?(dirty: boolean): void;
+  onVueChange?(vue: VueEspace, titre: string): void;
+  onEntrainerFormulaire?(moduleId: string): void;
+  onDonneesModifiees?(): void;
+}
