@@ -53,7 +53,7 @@ test.describe('tablet', () => {
     await page.getByTestId('bouton-parametres').click();
     await expect(page.getByTestId('ecran-parametres')).toContainText('Paramètres');
 
-    const retour = page.getByRole('button', { name: 'Retour' });
+    const retour = page.getByRole('button', { name: 'Retour', exact: true });
     await retour.click();
     await expect(page.getByTestId('module-module2')).toBeVisible();
     await expect(page.getByTestId('nav-module2')).toHaveAttribute('aria-current', 'page');

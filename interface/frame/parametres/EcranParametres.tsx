@@ -73,14 +73,14 @@ export function EcranParametres() {
         </nav>
       )}
       <div className="korval-parametres-message" data-testid="message-parametres" role="status" aria-live="polite">
-        {message && (
+        {message ? (
           <>
             <span>{message}</span>
             <button type="button" className="korval-bouton" onClick={() => setMessage('')}>
               Fermer
             </button>
           </>
-        )}
+        ) : null}
       </div>
       <SectionIdentite
         structure={c.structure}
