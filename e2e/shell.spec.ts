@@ -146,7 +146,7 @@ test.describe('phone', () => {
     // Secondary screens show the contextual bar and no bottom bar on phones.
     await expect(page.getByRole('heading', { name: 'Aide interactive' }).first()).toBeVisible();
     await expect(barre).toHaveCount(0);
-    await page.getByRole('button', { name: 'Retour' }).click();
+    await page.getByRole('button', { name: 'Retour', exact: true }).click();
     await expect(page.getByTestId('accueil')).toBeVisible();
 
     await page.getByRole('button', { name: 'Modules', exact: true }).click();
