@@ -1,33 +1,62 @@
 #include "collab/commandes.hpp"
 
+#include <string>
+
+#include "collab/connexion.hpp"
+#include "collab/echange.hpp"
+#include "collab/fichier_etat.hpp"
+#include "collab/json_outils.hpp"
+#include "collab/serveur.hpp"
+
 namespace korval::collab {
 
 namespace {
-nlohmann::json statut(const WifiRuntime& rt) {
-  const bool actif = rt.actif->load();
-  std::lock_guard<std::mutex> g(*rt.verrou);
-  const auto& e = *rt.etat;
-  return {{"actif", actif},
-          {"ip", e.ip},
-          {"port", e.port},
-          {"url_base", actif ? "http://" + e.ip + ":" + std::to_string(e.port) : std::string()},
-          {"sessions", nlohmann::json::array()},
-          {"revision", e.revision}};
+// nlohmann's description without its "[json.exception.parse_error.101] " prefix.
+std::string descriptionErreur(const std::string& quoi) {
+  const auto fin = quoi.find("] ");
+  return quoi.front() == '[' && fin != std::string::npos ? quoi.substr(fin + 2) : quoi;
 }
 }  // namespace
 
 void enregistrerCommandes(bridge::TableCommandes& table, const WifiRuntime& runtime) {
   using bridge::Resultat;
   using bridge::TypeArgument;
-  table.ajouter("demarrer_serveur_wifi", {{"port", TypeArgument::Entier16NonSigne}, {"snapshotJson", TypeArgument::Texte}},
-                [](const nlohmann::json&) { return Resultat::echec("Serveur Wi-Fi local indisponible."); });
-  table.ajouter("arreter_serveur_wifi", {}, [](const nlohmann::json&) { return Resultat::succes(); });
-  table.ajouter("etat_serveur_wifi", {}, [runtime](const nlohmann::json&) { return Resultat::succes(statut(runtime).dump()); });
-  table.ajouter("maj_snapshot_wifi", {{"snapshotJson", TypeArgument::Texte}},
-                [](const nlohmann::json&) { return Resultat::succes(R"({"ok":false,"revision":0})"); });
-  table.ajouter("tirer_mutations_wifi", {},
-                [](const nlohmann::json&) { return Resultat::succes(R"({"mutations":[],"sessions":[],"revision":0})"); });
-  table.ajouter("revoquer_session_wifi", {{"token", TypeArgument::Texte}}, [](const nlohmann::json&) { return Resultat::succes(); });
+  table.ajouter(
+      "demarrer_serveur_wifi", {{"port", TypeArgument::Entier16NonSigne}, {"snapshotJson", TypeArgument::Texte}},
+      [runtime](const nlohmann::json& a) {
+        const auto r = demarrer(runtime, a["port"].get<std::uint16_t>(), a["snapshotJson"].get<std::string>());
+        if (!r.statut) return Resultat::echec(r.erreur);
+        return Resultat::succes(compact(*r.statut));
+      });
+  table.ajouter("arreter_serveur_wifi", {}, [runtime](const nlohmann::json&) {
+    arreter(runtime);
+    return Resultat::succes();
+  });
+  table.ajouter("etat_serveur_wifi", {},
+                [runtime](const nlohmann::json&) { return Resultat::succes(compact(statut(runtime))); });
+  table.ajouter("maj_snapshot_wifi", {{"snapshotJson", TypeArgument::Texte}}, [runtime](const nlohmann::json& a) {
+    nlohmann::json snapshot;
+    try {
+      snapshot = nlohmann::json::parse(a["snapshotJson"].get<std::string>());
+    } catch (const nlohmann::json::parse_error& e) {
+      return Resultat::echec("Snapshot JSON invalide : " + descriptionErreur(e.what()));
+    }
+    std::lock_guard<std::mutex> g(*runtime.verrou);
+    appliquerSnapshot(*runtime.etat, snapshot);
+    return Resultat::succes(nlohmann::json({{"ok", true}, {"revision", runtime.etat->revision}}).dump());
+  });
+  table.ajouter("tirer_mutations_wifi", {}, [runtime](const nlohmann::json&) {
+    std::lock_guard<std::mutex> g(*runtime.verrou);
+    auto r = tirerMutations(*runtime.etat, runtime.env->maintenantMs());
+    // Every 2 seconds, mostly with nothing pulled: the disk is touched only when the queue actually changed.
+    if (!r["mutations"].empty()) reecrireFile(*runtime.etat, *runtime.env);
+    return Resultat::succes(compact(r));
+  });
+  table.ajouter("revoquer_session_wifi", {{"token", TypeArgument::Texte}}, [runtime](const nlohmann::json& a) {
+    std::lock_guard<std::mutex> g(*runtime.verrou);
+    revoquerSessions(*runtime.etat, a["token"].get<std::string>(), *runtime.env);
+    return Resultat::succes();
+  });
 }
 
 }  // namespace korval::collab

@@ -1,16 +1,37 @@
 #pragma once
 // Shared collaboration runtime: registered once at start-up and shared by the command handlers and the server's
-// threads. The running flag lives outside the lock; everything else is guarded by the one mutex.
-#include <nlohmann/json.hpp>
-
+// threads. The running flag lives outside the lock; everything in EtatServeur is guarded by the one mutex.
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace korval::collab {
+
+// Failed sign-ins of one account, for the throttle that keeps PIN guessing slow.
+struct Tentatives {
+  int echecsConsecutifs = 0;
+  std::int64_t bloqueJusquaMs = 0;
+};
+
+// The collaborator's copy serialises every table at each request unless cached; the tables only change with the
+// revision, so one serialisation per revision serves every phone.
+struct CacheCopie {
+  bool valide = false;
+  std::uint64_t revision = 0;
+  std::shared_ptr<const std::string> tables;
+  std::shared_ptr<const std::string> tombstones;
+};
 
 struct EtatServeur {
   std::string app_nom = "KORVAL";
@@ -29,12 +50,49 @@ struct EtatServeur {
   std::uint64_t revision = 0;
   bool comptes_modifies = false;
   bool invitations_modifiees = false;
+
+  std::map<std::string, Tentatives> tentatives;  // by lower-cased identifier
+  CacheCopie cache;
+  std::unordered_set<std::string> indexOperations;  // mirror of applied_op_uuids for the duplicate check
+  // Position of each record by id, per table, for upserts; a table missing here is rebuilt when next needed.
+  std::map<std::string, std::unordered_map<std::string, std::size_t>, std::less<>> indexLignes;
+};
+
+class EcrivainDiffere;
+
+// What the server takes from the outside world; tests hand in their own clock, folder and routes.
+struct Environnement {
+  std::function<std::int64_t()> maintenantMs;
+  // Folder of the state files for a package name already made safe; nullopt: nothing is kept on disk.
+  std::function<std::optional<std::filesystem::path>(const std::string& paquetSur)> dossierEtat;
+  std::vector<std::string> candidatsLan;
+  std::filesystem::path dossierSecours = "../dist";  // development fallback when the embedded table lacks a file
+  std::size_t connexionsMax = 256;                   // connections handled at once; the rest wait in the backlog
+  // When set, the state file is written by this background writer (latest content wins) instead of before the
+  // answer; accepted changes themselves are in the queue journal, appended before the answer either way.
+  std::shared_ptr<EcrivainDiffere> ecrivain;
+};
+
+// The production environment: system clock, per-user data folder, the usual home-router addresses.
+std::shared_ptr<const Environnement> environnementSysteme();
+
+// Lifecycle of the listener, outside the lock of the state: starts are serialised, and a stop can wait until the
+// previous accept loop has let go of its port.
+struct ControleServeur {
+  std::mutex demarrage;
+  std::atomic<std::uint64_t> generation{0};
+  std::atomic<int> connexionsEnCours{0};
+  std::mutex m;
+  std::condition_variable cv;
+  int bouclesActives = 0;
 };
 
 struct WifiRuntime {
   std::shared_ptr<std::atomic<bool>> actif = std::make_shared<std::atomic<bool>>(false);
   std::shared_ptr<std::mutex> verrou = std::make_shared<std::mutex>();
   std::shared_ptr<EtatServeur> etat = std::make_shared<EtatServeur>();
+  std::shared_ptr<const Environnement> env = environnementSysteme();
+  std::shared_ptr<ControleServeur> controle = std::make_shared<ControleServeur>();
 };
 
 }  // namespace korval::collab

@@ -2,6 +2,7 @@
 // The few socket operations the host needs, behind one seam: POSIX sockets here, Winsock in socket_win.cpp.
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -53,6 +54,20 @@ bool ecrireTout(const Socket& s, std::string_view donnees);
 
 // Waits until a connection may be accepted or timeoutMs elapses; true when ready.
 bool attendreLisible(const Socket& s, int timeoutMs);
+
+// Back to blocking mode (an accepted connection must not inherit the listener's non-blocking mode).
+bool bloquant(const Socket& s);
+
+// Writes every piece in order with as few system calls as possible; false on error or write time-out.
+bool ecrireMorceaux(const Socket& s, std::span<const std::string_view> morceaux);
+
+// Waits until any of the sockets is readable (data, end of stream or error) or timeoutMs elapses; sets pret for
+// each one. Returns the number of ready sockets, 0 on time-out, -1 on error.
+struct Surveillance {
+  intptr_t fd = -1;
+  bool pret = false;
+};
+int attendreLisibles(std::span<Surveillance> sockets, int timeoutMs);
 
 std::string texteErreurSysteme(int code);
 int derniereErreur();

@@ -4,9 +4,14 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
+#include <vector>
+
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 #include "platform/socket.hpp"
@@ -107,6 +112,45 @@ bool ecrireTout(const Socket& s, std::string_view donnees) {
 bool attendreLisible(const Socket& s, int timeoutMs) {
   pollfd p{static_cast<int>(s.fd()), POLLIN, 0};
   return ::poll(&p, 1, timeoutMs) > 0;
+}
+
+bool bloquant(const Socket& s) {
+  const int fd = static_cast<int>(s.fd());
+  const int drapeaux = ::fcntl(fd, F_GETFL, 0);
+  return drapeaux >= 0 && ::fcntl(fd, F_SETFL, drapeaux & ~O_NONBLOCK) == 0;
+}
+
+bool ecrireMorceaux(const Socket& s, std::span<const std::string_view> morceaux) {
+  std::vector<iovec> v;
+  v.reserve(morceaux.size());
+  for (auto m : morceaux)
+    if (!m.empty()) v.push_back({const_cast<char*>(m.data()), m.size()});
+  std::size_t i = 0;
+  while (i < v.size()) {
+    msghdr msg{};
+    msg.msg_iov = v.data() + i;
+    msg.msg_iovlen = std::min<std::size_t>(v.size() - i, IOV_MAX);
+    const ssize_t n = ::sendmsg(static_cast<int>(s.fd()), &msg, MSG_NOSIGNAL);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    auto reste = static_cast<std::size_t>(n);
+    while (i < v.size() && reste >= v[i].iov_len) reste -= v[i++].iov_len;
+    if (i < v.size()) {
+      v[i].iov_base = static_cast<char*>(v[i].iov_base) + reste;
+      v[i].iov_len -= reste;
+    }
+  }
+  return true;
+}
+
+int attendreLisibles(std::span<Surveillance> sockets, int timeoutMs) {
+  std::vector<pollfd> p(sockets.size());
+  for (std::size_t i = 0; i < sockets.size(); ++i) p[i] = {static_cast<int>(sockets[i].fd), POLLIN, 0};
+  const int n = ::poll(p.data(), p.size(), timeoutMs);
+  for (std::size_t i = 0; i < sockets.size(); ++i) sockets[i].pret = n > 0 && p[i].revents != 0;
+  return n;
 }
 
 }  // namespace korval::platform

@@ -1,0 +1,109 @@
+// Load target for the collaboration server benchmarks: publishes a snapshot of N records, opens one session, starts
+// the real server on a free loopback port and behaves like the principal (a pull every 2 seconds) until stopped.
+// Prints "PORT=<port> SNAPSHOT=<file>" once ready; the file holds the exact body of GET /api/wifi/snapshot, and the
+// session token goes to <dossier>/jeton (never to the terminal).
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <thread>
+
+#include "collab/commandes.hpp"
+#include "collab/connexion.hpp"
+#include "collab/echange.hpp"
+#include "collab/fichier_etat.hpp"
+
+using namespace korval;
+using nlohmann::json;
+
+namespace {
+std::atomic<bool> gArret{false};
+void surSignal(int) { gArret = true; }
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::cerr << "usage: korval-bench-collab <enregistrements> <dossier d'état>\n";
+    return 2;
+  }
+  const int n = std::atoi(argv[1]);
+  const std::filesystem::path dossier = argv[2];
+  std::signal(SIGINT, surSignal);
+  std::signal(SIGTERM, surSignal);
+  std::signal(SIGPIPE, SIG_IGN);
+
+  auto env = std::make_shared<collab::Environnement>(*collab::environnementSysteme());
+  env->dossierEtat = [dossier](const std::string& p) { return std::optional<std::filesystem::path>(dossier / p); };
+  env->candidatsLan = {};
+  collab::WifiRuntime rt;
+  rt.env = env;
+  bridge::TableCommandes table;
+  collab::enregistrerCommandes(table, rt);
+
+  json tables = json::object();
+  for (int i = 0; i < n; ++i) {
+    const std::string t = "module" + std::to_string(1 + i % 5);
+    tables[t].push_back({{"id", "00000000-0000-4000-8000-" + std::to_string(100000000000 + i)},
+                         {"numero_evenement", "EVT-2024-" + std::to_string(i)},
+                         {"client", "Client n°" + std::to_string(i) + " — Mariage à Brazzaville"},
+                         {"date_evenement", "14/02/2025"},
+                         {"montant_total", 1250000 + i},
+                         {"acompte", 500000},
+                         {"statut", "Confirmé"},
+                         {"notes", std::string(180, 'x')},
+                         {"version_enregistrement", 1},
+                         {"op_uuid", "11111111-1111-4111-8111-" + std::to_string(100000000000 + i)},
+                         {"cree_le", "2025-01-01T10:00:00.000Z"},
+                         {"modifie_le", "2025-01-01T10:00:00.000Z"},
+                         {"est_exemple", false},
+                         {"est_formation", false}});
+  }
+  const json snapshot = {{"app_nom", "KORVAL Festivo Pro"},
+                         {"app_version", "1.0.1"},
+                         {"identifiant_paquet", "com.korval.festivo"},
+                         {"structure", {{"nomOrganisme", "Traiteur Banc d'essai"}}},
+                         {"comptes",
+                          {{{"id", "c1"},
+                            {"identifiant", "bench"},
+                            {"role", "gestionnaire"},
+                            {"actif", true},
+                            {"sel_hex", std::string(32, 'a')},
+                            {"pin_hash_hex", std::string(64, '1')}}}},
+                         {"invitations", json::array()},
+                         {"tables", tables},
+                         {"tombstones", json::array()}};
+  const auto r = table.executer("demarrer_serveur_wifi", {{"port", 0}, {"snapshotJson", snapshot.dump()}});
+  if (!r.ok) {
+    std::cerr << r.erreur << "\n";
+    return 1;
+  }
+  const int port = json::parse(r.valeur.get<std::string>())["port"];
+  std::string jeton;
+  {
+    std::lock_guard<std::mutex> g(*rt.verrou);
+    collab::Requete login;
+    login.corps = json({{"identifiant", "bench"}, {"pin_hash_hex", std::string(64, '1')}}).dump();
+    jeton = json::parse(collab::ouvrirSession(*rt.etat, login, *env).corps)["token"];
+    collab::Requete lecture;
+    lecture.jeton = jeton;
+    std::ofstream(dossier / "snapshot.json", std::ios::binary)
+        << collab::copieCollaborateur(*rt.etat, lecture, *env).texte();
+    // The bench session must not lapse while wrk runs for minutes.
+    rt.etat->sessions.back()["expire_le_ms"] = env->maintenantMs() + 86'400'000LL * 365;
+  }
+  std::ofstream(dossier / "jeton") << jeton;
+  std::cout << "PORT=" << port << " SNAPSHOT=" << (dossier / "snapshot.json").string() << std::endl;
+  std::size_t total = 0;
+  while (!gArret) {
+    for (int i = 0; i < 20 && !gArret; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const auto tirage = table.executer("tirer_mutations_wifi", json::object());
+    const json t = json::parse(tirage.valeur.get<std::string>());
+    total += t["mutations"].size();
+    // Keeps the session alive the way a phone does by reading.
+    std::lock_guard<std::mutex> g(*rt.verrou);
+    rt.etat->sessions.back()["derniere_activite_ms"] = env->maintenantMs();
+  }
+  std::cout << "MUTATIONS_TIREES=" << total << std::endl;
+  table.executer("arreter_serveur_wifi", json::object());
+  return 0;
+}

@@ -1,0 +1,171 @@
+#include "collab/connexion.hpp"
+
+#include "collab/fichier_etat.hpp"
+#include "collab/json_outils.hpp"
+#include "collab/limiteur.hpp"
+#include "collab/sessions.hpp"
+#include "collab/texte.hpp"
+
+namespace korval::collab {
+
+namespace {
+bool aMotDePasse(const json& compte) { return !texteDe(compte, "mot_de_passe_hash_hex").empty(); }
+
+std::string texteOu(const json& objet, std::string_view cle, std::string defaut) {
+  const json* v = membre(objet, cle);
+  return v && v->is_string() ? v->get<std::string>() : std::move(defaut);
+}
+
+bool memeCode(const json& invitation, std::string_view code) {
+  const json* v = membre(invitation, "code");
+  return v && v->is_string() && v->get_ref<const std::string&>() == code;
+}
+}  // namespace
+
+std::string valeurRequete(std::string_view requete, std::string_view cle) {
+  while (true) {
+    const auto et = requete.find('&');
+    const auto morceau = requete.substr(0, et);
+    if (const auto egal = morceau.find('='); egal != std::string_view::npos && morceau.substr(0, egal) == cle)
+      return decoderPourcent(morceau.substr(egal + 1));
+    if (et == std::string_view::npos) return {};
+    requete.remove_prefix(et + 1);
+  }
+}
+
+Reponse demanderSel(EtatServeur& etat, const Requete& requete, const Environnement&) {
+  const std::string identifiant = minuscules(rogner(valeurRequete(requete.requete, "identifiant")));
+  const auto i = compteParIdentifiant(etat, identifiant);
+  if (!i) return refus(404, "Identifiant collaborateur introuvable sur l'appareil maître.");
+  const json& compte = etat.comptes[*i];
+  if (!estVrai(compte, "actif")) return refus(403, "Ce compte a été révoqué par le Propriétaire.");
+  return reponseJson(200, {{"ok", true},
+                           {"sel_hex", texteDe(compte, "sel_hex")},
+                           {"a_mot_de_passe", aMotDePasse(compte)},
+                           {"premier_acces", estVrai(compte, "premier_acces")}});
+}
+
+Reponse verifierCode(EtatServeur& etat, const Requete& requete, const Environnement& env) {
+  const json corps = lireCorps(requete.corps);
+  const std::string code(rogner(texteDe(corps, "code")));
+  json* invitation = nullptr;
+  for (auto& inv : etat.invitations)
+    if (memeCode(inv, code)) {
+      invitation = &inv;
+      break;
+    }
+  if (!invitation) return refus(404, "Code d'invitation introuvable sur l'appareil maître.");
+  if (texteDe(*invitation, "statut") == "consommee") return refus(400, "Cette invitation a déjà été utilisée.");
+  const auto expire = entierNonNegatif(*invitation, "expire_le_ms");
+  const std::int64_t maintenant = env.maintenantMs();
+  if (expire && *expire > 0 && *expire < static_cast<std::uint64_t>(maintenant < 0 ? 0 : maintenant)) {
+    (*invitation)["statut"] = "expiree";
+    etat.invitations_modifiees = true;
+    return refus(400, "Cette invitation de 15 minutes a expiré. Demandez-en une nouvelle au propriétaire.");
+  }
+  const std::string collaborateur = texteDe(*invitation, "collaborateur_id");
+  const std::string identifiant = minuscules(texteDe(*invitation, "identifiant"));
+  const json* compte = nullptr;
+  for (const auto& c : etat.comptes) {
+    const bool parId = !collaborateur.empty() && texteDe(c, "id") == collaborateur;
+    const bool parIdentifiant = !identifiant.empty() && minuscules(texteDe(c, "identifiant")) == identifiant;
+    if (parId || parIdentifiant) {
+      compte = &c;
+      break;
+    }
+  }
+  if (!compte) return refus(404, "Compte collaborateur associé introuvable.");
+  if (!estVrai(*compte, "actif")) return refus(403, "Ce compte collaborateur a été révoqué.");
+  (*invitation)["statut"] = "reservee";
+  etat.invitations_modifiees = true;
+  return reponseJson(200, {{"ok", true},
+                           {"identifiant", texteDe(*compte, "identifiant")},
+                           {"nom_complet", texteDe(*compte, "nom_complet")},
+                           {"role", texteOu(*compte, "role", "operateur")},
+                           {"premier_acces", estVrai(*compte, "premier_acces")},
+                           {"a_mot_de_passe", aMotDePasse(*compte)},
+                           {"sel_hex", texteDe(*compte, "sel_hex")}});
+}
+
+Reponse ouvrirSession(EtatServeur& etat, const Requete& requete, const Environnement& env) {
+  const json corps = lireCorps(requete.corps);
+  const std::string identifiant = minuscules(rogner(texteDe(corps, "identifiant")));
+  const std::string codeInvite(rogner(texteDe(corps, "code_invite")));
+  const std::string nouveauSel = texteDe(corps, "nouveau_sel_hex");
+  const std::string nouveauPin = texteDe(corps, "nouveau_pin_hash_hex");
+  const std::string nouveauMdp = texteDe(corps, "nouveau_mdp_hash_hex");
+  const json* label = membre(corps, "device_label");
+  const std::string appareil = label && label->is_string()
+                                   ? premiersCaracteres(label->get_ref<const std::string&>(), 80)
+                                   : "Appareil collaborateur";
+
+  const auto i = compteParIdentifiant(etat, identifiant);
+  if (!i) return refus(401, "Identifiant introuvable sur l'appareil maître.");
+  json& compte = etat.comptes[*i];
+  if (!estVrai(compte, "actif")) return refus(403, "Ce compte collaborateur a été révoqué par le Propriétaire.");
+
+  const std::int64_t maintenant = env.maintenantMs();
+  Tentatives& tentatives = etat.tentatives[identifiant];
+  if (auto s = secondesDeBlocage(tentatives, maintenant)) return refus(401, messageBlocage(*s));
+  if (!egalSecret(texteDe(corps, "pin_hash_hex"), texteDe(compte, "pin_hash_hex"))) {
+    noterEchec(tentatives, maintenant);
+    return refus(401, "Code PIN incorrect.");
+  }
+  if (aMotDePasse(compte) &&
+      !egalSecret(texteDe(corps, "mot_de_passe_hash_hex"), texteDe(compte, "mot_de_passe_hash_hex"))) {
+    noterEchec(tentatives, maintenant);
+    return refus(401, "Mot de passe incorrect.");
+  }
+  const bool premierAcces = estVrai(compte, "premier_acces");
+  if (premierAcces && (nouveauSel.empty() || nouveauPin.empty() || nouveauMdp.empty()))
+    return refus(400,
+                 "Premier accès : vous devez définir votre nouveau mot de passe personnel (6+ caractères) et votre "
+                 "nouveau PIN à 6 chiffres.");
+  // Drawn before anything changes, so that a failing random source leaves the state as it was.
+  const std::string jeton = nouveauJeton();
+  if (jeton.size() != 64) return refus(500, "Générateur aléatoire du système indisponible.");
+
+  etat.tentatives.erase(identifiant);
+  if (premierAcces) {
+    compte["sel_hex"] = nouveauSel;
+    compte["pin_hash_hex"] = nouveauPin;
+    compte["mot_de_passe_hash_hex"] = nouveauMdp;
+    compte["premier_acces"] = false;
+    etat.comptes_modifies = true;
+  }
+  if (!codeInvite.empty())
+    for (auto& inv : etat.invitations)
+      if (memeCode(inv, codeInvite)) {
+        inv["statut"] = "consommee";
+        etat.invitations_modifiees = true;
+      }
+  etat.sessions.push_back({{"token", jeton},
+                           {"compte_id", texteDe(compte, "id")},
+                           {"identifiant", texteDe(compte, "identifiant")},
+                           {"nom_complet", texteDe(compte, "nom_complet")},
+                           {"role", texteOu(compte, "role", "operateur")},
+                           {"device_label", appareil},
+                           {"cree_le_ms", maintenant},
+                           {"derniere_activite_ms", maintenant},
+                           {"expire_le_ms", maintenant + kDureeSessionMs},
+                           {"revoquee", false}});
+  ecrireEtat(etat, env);
+  return reponseJson(200, {{"ok", true},
+                           {"token", jeton},
+                           {"compte", vueCompte(compte)},
+                           {"structure", etat.structure},
+                           {"revision", etat.revision}});
+}
+
+void revoquerSessions(EtatServeur& etat, std::string_view jeton, const Environnement& env) {
+  for (auto& s : etat.sessions)
+    if (egalSecret(texteDe(s, "token"), jeton)) s["revoquee"] = true;
+  ecrireEtat(etat, env);
+}
+
+Reponse fermerSession(EtatServeur& etat, const Requete& requete, const Environnement& env) {
+  revoquerSessions(etat, requete.jeton, env);
+  return reponseJson(200, {{"ok", true}});
+}
+
+}  // namespace korval::collab

@@ -1,0 +1,29 @@
+#pragma once
+// The data exchange between the principal and its collaborators: publication of a snapshot (with the replay of the
+// changes the principal has not pulled yet), the collaborator's copy, one mutation with its role, duplicate and
+// version checks, and the pull. Every function here runs with the lock of the state held.
+#include <cstdint>
+#include <nlohmann/json.hpp>
+
+#include "collab/reponse.hpp"
+#include "collab/requete.hpp"
+#include "collab/wifi_runtime.hpp"
+
+namespace korval::collab {
+
+inline constexpr std::size_t kOperationsRetenues = 1000;
+
+// One queue entry applied to a tables object (upsert: replace by id or append; delete: remove by id).
+void rejouerEntree(nlohmann::json& tables, const nlohmann::json& entree);
+
+void appliquerSnapshot(EtatServeur& etat, const nlohmann::json& snapshot);
+
+// The pull result; empties the queue and clears both change flags.
+nlohmann::json tirerMutations(EtatServeur& etat, std::int64_t maintenant);
+
+// GET /api/wifi/snapshot
+Reponse copieCollaborateur(EtatServeur& etat, const Requete& requete, const Environnement& env);
+// POST /api/wifi/mutate
+Reponse traiterMutation(EtatServeur& etat, const Requete& requete, const Environnement& env);
+
+}  // namespace korval::collab

@@ -1,0 +1,31 @@
+#pragma once
+// Background writer of the state file. Replacing a file atomically costs a rename and a start of write-back on
+// every call, which at peak would cap the server at a few hundred accepted changes a second; this writer keeps
+// only the latest content for each file and writes it as soon as the previous write is done. The accepted
+// changes are not at stake: they go to the queue journal with a plain append before each answer.
+#include <condition_variable>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace korval::collab {
+
+class EcrivainDiffere : public std::enable_shared_from_this<EcrivainDiffere> {
+ public:
+  // Replaces whatever was waiting for this file.
+  void deposer(const std::filesystem::path& fichier, std::string contenu);
+  // Waits until nothing is waiting nor being written.
+  void attendre();
+
+ private:
+  void boucle();
+  std::mutex m_;
+  std::condition_variable cv_;
+  std::map<std::filesystem::path, std::string> enAttente_;
+  bool enCours_ = false;
+  bool lance_ = false;
+};
+
+}  // namespace korval::collab

@@ -1,0 +1,162 @@
+#include "collab/fichier_etat.hpp"
+
+#include <algorithm>
+#include <set>
+
+#include "collab/echange.hpp"
+#include "collab/ecrivain.hpp"
+#include "collab/json_outils.hpp"
+#include "platform/dossier_etat.hpp"
+
+namespace korval::collab {
+
+namespace {
+constexpr std::string_view kNomEtat = "wifi_state.json";
+constexpr std::string_view kNomFile = "wifi_queue.json";
+
+bool estEspaceAscii(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+}  // namespace
+
+std::string paquetSur(std::string_view id) {
+  std::string s;
+  std::size_t i = 0;
+  while (i < id.size()) {
+    const auto b = static_cast<unsigned char>(id[i]);
+    std::size_t n = 1;
+    if (b >= 0xF0)
+      n = 4;
+    else if (b >= 0xE0)
+      n = 3;
+    else if (b >= 0xC0)
+      n = 2;
+    const bool permis = (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || b == ' ' ||
+                        b == '_' || b == '-' || b == '.';
+    s += permis ? static_cast<char>(b) : '_';
+    i += n;  // one character, however many bytes it takes
+  }
+  std::string_view v = s;
+  while (!v.empty() && estEspaceAscii(v.front())) v.remove_prefix(1);
+  while (!v.empty() && estEspaceAscii(v.back())) v.remove_suffix(1);
+  while (!v.empty() && v.front() == '.') v.remove_prefix(1);
+  while (!v.empty() && v.back() == '.') v.remove_suffix(1);
+  if (v.empty() || v.find("..") != std::string_view::npos) return "com.korval.app";
+  return std::string(v);
+}
+
+std::optional<std::filesystem::path> dossierFichiers(const EtatServeur& etat, const Environnement& env) {
+  if (!env.dossierEtat) return std::nullopt;
+  return env.dossierEtat(paquetSur(etat.identifiant_paquet));
+}
+
+std::string serialiserEtat(const EtatServeur& etat) {
+  // Written at every accepted change: the thousand operation identifiers are plain UUIDs, copied as they are
+  // instead of going through a JSON tree.
+  std::string s = R"({"sessions":[)";
+  for (std::size_t i = 0; i < etat.sessions.size(); ++i) {
+    if (i) s += ',';
+    s += compact(etat.sessions[i]);
+  }
+  s += R"(],"applied_op_uuids":[)";
+  for (std::size_t i = 0; i < etat.applied_op_uuids.size(); ++i) {
+    const std::string& op = etat.applied_op_uuids[i];
+    if (i) s += ',';
+    const bool simple = std::all_of(op.begin(), op.end(), [](char c) {
+      return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' || c == '_';
+    });
+    if (simple) {
+      s += '"';
+      s += op;
+      s += '"';
+    } else {
+      s += compact(json(op));
+    }
+  }
+  s += R"(],"revision":)";
+  s += std::to_string(etat.revision);
+  s += '}';
+  return s;
+}
+
+bool appliquerFichierEtat(EtatServeur& etat, std::string_view texte, std::int64_t maintenant) {
+  const json j = json::parse(texte, nullptr, false);
+  if (j.is_discarded()) return false;
+  const auto m = static_cast<std::uint64_t>(maintenant < 0 ? 0 : maintenant);
+  if (const json* s = membre(j, "sessions"); s && s->is_array()) {
+    etat.sessions.clear();
+    for (const auto& session : *s) {
+      const auto expire = entierNonNegatif(session, "expire_le_ms");
+      if (!estVrai(session, "revoquee") && expire && *expire > m) etat.sessions.push_back(session);
+    }
+  }
+  if (const json* a = membre(j, "applied_op_uuids"); a && a->is_array()) {
+    etat.applied_op_uuids.clear();
+    etat.indexOperations.clear();
+    for (const auto& op : *a)
+      if (op.is_string()) etat.applied_op_uuids.push_back(op.get<std::string>());
+  }
+  if (const json* r = membre(j, "revision"))
+    if (auto v = entierNonNegatif(*r); v && *v > etat.revision) etat.revision = *v;
+  return true;
+}
+
+void ecrireEtat(const EtatServeur& etat, const Environnement& env) {
+  const auto d = dossierFichiers(etat, env);
+  if (!d) return;
+  if (env.ecrivain)
+    env.ecrivain->deposer(*d / kNomEtat, serialiserEtat(etat));
+  else
+    platform::ecrireFichierAtomique(*d / kNomEtat, serialiserEtat(etat));
+}
+
+void chargerEtat(EtatServeur& etat, const Environnement& env, std::int64_t maintenant) {
+  const auto d = dossierFichiers(etat, env);
+  if (!d) return;
+  if (auto texte = platform::lireFichier(*d / kNomEtat)) appliquerFichierEtat(etat, *texte, maintenant);
+}
+
+void noterDansFile(const EtatServeur& etat, const Environnement& env, const json& entree) {
+  // The leading line feed closes a line that a crash may have left cut, so this entry never merges into it.
+  if (auto d = dossierFichiers(etat, env)) platform::ajouterAuFichier(*d / kNomFile, "\n" + compact(entree));
+}
+
+void reecrireFile(const EtatServeur& etat, const Environnement& env) {
+  const auto d = dossierFichiers(etat, env);
+  if (!d) return;
+  std::string texte;
+  for (const auto& e : etat.file_mutations) texte += compact(e) + "\n";
+  platform::ecrireFichierAtomique(*d / kNomFile, texte);
+}
+
+void chargerFile(EtatServeur& etat, const Environnement& env) {
+  const auto d = dossierFichiers(etat, env);
+  if (!d) return;
+  const auto texte = platform::lireFichier(*d / kNomFile);
+  if (!texte) return;
+  std::set<std::string> connues;
+  for (const auto& e : etat.file_mutations) connues.insert(texteDe(e, "op_uuid"));
+  bool ajout = false;
+  std::string_view reste = *texte;
+  while (!reste.empty()) {
+    const auto fin = reste.find('\n');
+    const auto ligne = reste.substr(0, fin);
+    reste = fin == std::string_view::npos ? std::string_view{} : reste.substr(fin + 1);
+    json e = json::parse(ligne, nullptr, false);
+    if (e.is_discarded() || !e.is_object()) continue;
+    const std::string op = texteDe(e, "op_uuid");
+    if (op.empty() || !connues.insert(op).second) continue;
+    rejouerEntree(etat.tables, e);
+    // The state file may lag behind the journal by the last write: the duplicate check must still know them.
+    if (std::find(etat.applied_op_uuids.begin(), etat.applied_op_uuids.end(), op) == etat.applied_op_uuids.end()) {
+      etat.applied_op_uuids.push_back(op);
+      etat.indexOperations.clear();
+    }
+    etat.file_mutations.push_back(std::move(e));
+    ajout = true;
+  }
+  if (ajout) {
+    etat.cache.valide = false;
+    etat.indexLignes.clear();
+  }
+}
+
+}  // namespace korval::collab

@@ -1,0 +1,72 @@
+#include "collab/reponse.hpp"
+
+#include "collab/json_outils.hpp"
+
+namespace korval::collab {
+
+std::string_view raison(int statut) {
+  switch (statut) {
+    case 200:
+      return "OK";
+    case 204:
+      return "No Content";
+    case 400:
+      return "Bad Request";
+    case 401:
+      return "Unauthorized";
+    case 403:
+      return "Forbidden";
+    case 404:
+      return "Not Found";
+    case 405:
+      return "Method Not Allowed";
+    case 409:
+      return "Conflict";
+    default:
+      return "Internal Server Error";
+  }
+}
+
+std::size_t Reponse::taille() const {
+  std::size_t n = corps.size();
+  for (const auto& [partage, litteral] : suite) n += partage->size() + litteral.size();
+  return n;
+}
+
+std::string Reponse::texte() const {
+  std::string t;
+  t.reserve(taille());
+  t += corps;
+  for (const auto& [partage, litteral] : suite) {
+    t += *partage;
+    t += litteral;
+  }
+  return t;
+}
+
+std::string tete(const Reponse& r) {
+  std::string t;
+  t.reserve(160 + r.type.size());
+  t += "HTTP/1.1 ";
+  t += std::to_string(r.statut);
+  t += ' ';
+  t += raison(r.statut);
+  t += "\r\nContent-Type: ";
+  t += r.type;
+  t += "\r\nContent-Length: ";
+  t += std::to_string(r.taille());
+  t += "\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n";
+  return t;
+}
+
+Reponse reponseJson(int statut, const nlohmann::json& objet) {
+  return {statut, std::string(kTypeJson), compact(objet)};
+}
+
+Reponse refus(int statut, std::string_view message) {
+  return reponseJson(statut, {{"ok", false}, {"erreur", std::string(message)}});
+}
+
+Reponse reponseTexte(int statut, std::string corps) { return {statut, std::string(kTypeTexte), std::move(corps)}; }
+
+}  // namespace korval::collab

@@ -1,0 +1,37 @@
+#pragma once
+// The one response shape of the server: five head lines, never more, then the body; one response per connection.
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace korval::collab {
+
+struct Reponse {
+  int statut = 200;
+  std::string type;
+  std::string corps;
+  // Further body pieces, each a shared text followed by a literal: large cached texts (the tables) go out to
+  // every phone without being copied per request.
+  std::vector<std::pair<std::shared_ptr<const std::string>, std::string>> suite = {};
+
+  std::size_t taille() const;
+  std::string texte() const;  // the whole body
+};
+
+inline constexpr std::string_view kTypeJson = "application/json; charset=utf-8";
+inline constexpr std::string_view kTypeTexte = "text/plain";
+
+std::string_view raison(int statut);
+
+// The head block, empty line included; Content-Length is the body's length even when the body is left out (HEAD).
+std::string tete(const Reponse& r);
+
+Reponse reponseJson(int statut, const nlohmann::json& objet);
+// {"ok":false,"erreur":message}
+Reponse refus(int statut, std::string_view message);
+Reponse reponseTexte(int statut, std::string corps);
+
+}  // namespace korval::collab

@@ -1,0 +1,44 @@
+#pragma once
+// Reading one HTTP/1.1 request of a collaborator's browser. Everything here is a pure function of the bytes, so the
+// odd requests that phones and proxies send can be checked one by one (and fuzzed) without a socket.
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace korval::collab {
+
+inline constexpr std::size_t kTeteMax = 65535;     // a buffer larger than this without the end of the head is dropped
+inline constexpr std::size_t kCorpsMax = 4194304;  // 4 MiB
+inline constexpr std::size_t kMorceau = 4096;      // bytes per read
+
+struct Requete {
+  std::string methode;  // as sent, case-sensitive
+  std::string chemin;   // percent-decoded
+  std::string requete;  // after the first "?", not decoded
+  std::string jeton;    // bearer token of the last valid Authorization header
+  std::size_t longueur = 0;
+  std::string corps;
+};
+
+// "+" is a space, "%hh" a byte, a lone "%" stays; the result is read as UTF-8 (invalid sequences → U+FFFD).
+std::string decoderPourcent(std::string_view s);
+
+// Decimal with one optional leading "+"; anything else, or an overflow, is 0; capped at 4 MiB.
+std::size_t lireLongueurContenu(std::string_view valeur);
+
+// "Bearer xyz" or "bearer xyz" (value longer than 6 bytes) → "xyz" trimmed; nullopt otherwise.
+std::optional<std::string> jetonBearer(std::string_view valeur);
+
+// tete: the bytes up to and including the first CR LF CR LF. nullopt when the request line has no target.
+std::optional<Requete> analyserTete(std::string_view tete);
+
+// Bytes read into the buffer, 0 at the end of the stream, negative on an error or a time-out.
+using Lecture = std::function<long(char* tampon, std::size_t taille)>;
+
+// One whole request, or nullopt when it must be dropped without an answer (time-out or close before the end of the
+// head, oversized head, request line without target). A body cut short is returned as it arrived.
+std::optional<Requete> lireRequete(const Lecture& lire);
+
+}  // namespace korval::collab

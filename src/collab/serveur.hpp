@@ -1,0 +1,41 @@
+#pragma once
+// Lifecycle of the collaboration server: binding with the port walk, the LAN address, the accept loop and its
+// connection threads, start, stop and status.
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "collab/wifi_runtime.hpp"
+#include "platform/socket.hpp"
+
+namespace korval::collab {
+
+inline constexpr std::uint16_t kPortParDefaut = 47820;
+
+struct Liaison {
+  platform::Socket socket;
+  std::string erreur;
+};
+// Ports p to p+9 (never above 65534), p being 47820 when port is 0; then a port chosen by the system.
+Liaison lier(std::uint16_t port);
+
+// An address collaborators can reach: IPv4, not loopback, not 0.0.0.0, not link-local.
+bool adresseLanAcceptable(std::string_view ip);
+std::string adresseLan(const std::vector<std::string>& candidats);
+
+nlohmann::json statut(const WifiRuntime& rt);
+
+struct Demarrage {
+  std::optional<nlohmann::json> statut;
+  std::string erreur;
+};
+Demarrage demarrer(const WifiRuntime& rt, std::uint16_t port, std::string_view snapshotJson);
+
+// Clears the running flag and waits (briefly) until the accept loop has let go of its port, so that a restart
+// gets the same port back.
+void arreter(const WifiRuntime& rt);
+
+}  // namespace korval::collab

@@ -1,0 +1,41 @@
+#pragma once
+// Collaborator sessions: the token, the active-session rule, the check that guards the snapshot and the mutations,
+// and the comparison of secrets that leaks nothing through its timing.
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "collab/wifi_runtime.hpp"
+
+namespace korval::collab {
+
+inline constexpr std::int64_t kDureeSessionMs = 86'400'000;
+inline constexpr std::int64_t kInactiviteMaxMs = 300'000;
+
+// Same length and same bytes, every byte compared; with nonVides, two empty texts do not match.
+bool egalSecret(std::string_view a, std::string_view b, bool nonVides = true);
+
+// 64 lower-case hex digits from the system's cryptographic random source; empty when that source fails.
+std::string nouveauJeton();
+
+bool sessionActive(const nlohmann::json& session, std::int64_t maintenant);
+nlohmann::json sessionsActives(const EtatServeur& etat, std::int64_t maintenant);
+
+// The account record without its salt and derivations.
+nlohmann::json vueCompte(const nlohmann::json& compte);
+
+// First account whose "id" is the given text.
+std::optional<std::size_t> compteParId(const EtatServeur& etat, std::string_view id);
+// First account whose lower-cased "identifiant" equals the (already lower-cased) identifier.
+std::optional<std::size_t> compteParIdentifiant(const EtatServeur& etat, std::string_view identifiantMinuscule);
+
+struct VerificationSession {
+  std::optional<std::size_t> compte;  // index in etat.comptes on success
+  std::string message;                // on failure, answered with 401
+};
+VerificationSession verifierSession(EtatServeur& etat, std::string_view jeton, std::int64_t maintenant);
+
+}  // namespace korval::collab

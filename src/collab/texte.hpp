@@ -1,0 +1,29 @@
+#pragma once
+// Text rules of the server: lossy UTF-8 reading, Unicode white space, lower-casing of identifiers, time texts.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace korval::collab {
+
+// The bytes as UTF-8, each invalid sequence (maximal invalid subpart) replaced by U+FFFD.
+std::string utf8Valide(std::string_view octets);
+
+// Trims Unicode white space at both ends (input: valid UTF-8).
+std::string_view rogner(std::string_view s);
+
+// Words separated by runs of Unicode white space.
+std::vector<std::string_view> mots(std::string_view s);
+
+// Lower case for identifiers: ASCII, Latin-1, Latin Extended-A, Greek and Cyrillic letters.
+std::string minuscules(std::string_view s);
+std::string minusculesAscii(std::string_view s);
+
+// The first n Unicode scalar values.
+std::string premiersCaracteres(std::string_view s, std::size_t n);
+
+// "AAAA-MM-JJTHH:MM:SS.mmmZ" (UTC, proleptic Gregorian).
+std::string iso8601(std::int64_t ms);
+
+}  // namespace korval::collab

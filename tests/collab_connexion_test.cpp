@@ -1,0 +1,276 @@
+// Collaborator sign-in, invitations, sessions and the throttle, through the handlers with a hand-moved clock.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "collab/connexion.hpp"
+#include "collab/echange.hpp"
+#include "collab/routes.hpp"
+#include "collab/sessions.hpp"
+#include "support/collab_fixture.hpp"
+
+using namespace korval;
+using namespace korval::collab;
+using nlohmann::json;
+
+namespace {
+class CollabConnexion : public ::testing::Test {
+ protected:
+  void SetUp() override { appliquerSnapshot(etat_, test::snapshotTest()); }
+
+  Reponse appel(Route route, const json& corps = json::object(), const std::string& jeton = "",
+                const std::string& requete = "") {
+    Requete r;
+    r.corps = corps.dump();
+    r.jeton = jeton;
+    r.requete = requete;
+    return traiterSousVerrou(route, etat_, r, *env_);
+  }
+  json corpsDe(const Reponse& r) { return json::parse(r.corps); }
+
+  json login(const std::string& identifiant, json extra = json::object()) {
+    json c = {{"identifiant", identifiant}, {"pin_hash_hex", test::pin()}, {"mot_de_passe_hash_hex", test::mdp()}};
+    c.update(extra);
+    return c;
+  }
+  std::string jetonPour(const std::string& identifiant) {
+    auto r = appel(Route::Login, login(identifiant));
+    EXPECT_EQ(r.statut, 200) << r.corps;
+    return corpsDe(r).value("token", "");
+  }
+  void attendreRefus(const Reponse& r, int statut, const std::string& message) {
+    EXPECT_EQ(r.statut, statut) << r.corps;
+    EXPECT_EQ(corpsDe(r), json({{"ok", false}, {"erreur", message}}));
+  }
+
+  test::HorlogeManuelle horloge_;
+  test::DossierTemporaire dossier_;
+  std::shared_ptr<Environnement> env_ = test::environnementTest(horloge_, dossier_.chemin());
+  EtatServeur etat_;
+};
+}  // namespace
+
+TEST_F(CollabConnexion, Sel) {
+  struct Cas {
+    std::string requete;
+    int statut;
+  };
+  const Cas cas[] = {
+      {"identifiant=%20SERVEUR%20", 200},
+      {"x=1&identifiant=gerant&identifiant=zz", 200},
+      {"identifiant=patron", 200},
+      {"identifiant=inconnu", 404},
+      {"identifiant", 404},
+      {"identifiantX=serveur", 404},
+      {"", 404},
+      {"identifiant=parti", 403},
+  };
+  for (const auto& c : cas) {
+    auto r = appel(Route::Sel, json::object(), "", c.requete);
+    EXPECT_EQ(r.statut, c.statut) << c.requete;
+  }
+  EXPECT_EQ(
+      corpsDe(appel(Route::Sel, {}, "", "identifiant=gerant")),
+      json({{"ok", true}, {"sel_hex", std::string(32, 'a')}, {"a_mot_de_passe", true}, {"premier_acces", false}}));
+  EXPECT_EQ(corpsDe(appel(Route::Sel, {}, "", "identifiant=patron"))["a_mot_de_passe"], false);
+  attendreRefus(appel(Route::Sel, {}, "", "identifiant=inconnu"), 404,
+                "Identifiant collaborateur introuvable sur l'appareil maître.");
+  attendreRefus(appel(Route::Sel, {}, "", "identifiant=parti"), 403, "Ce compte a été révoqué par le Propriétaire.");
+}
+
+TEST_F(CollabConnexion, CodeInvitation) {
+  auto r = appel(Route::Rejoindre, {{"code", " 123456 "}, {"device_label", "x"}});
+  ASSERT_EQ(r.statut, 200) << r.corps;
+  EXPECT_EQ(corpsDe(r), json({{"ok", true},
+                              {"identifiant", "nouveau"},
+                              {"nom_complet", "Nom nouveau"},
+                              {"role", "operateur"},
+                              {"premier_acces", true},
+                              {"a_mot_de_passe", true},
+                              {"sel_hex", std::string(32, 'a')}}));
+  EXPECT_EQ(etat_.invitations[0]["statut"], "reservee");
+  EXPECT_TRUE(etat_.invitations_modifiees);
+  EXPECT_EQ(appel(Route::Rejoindre, {{"code", "123456"}}).statut, 200);  // a reserved code may be checked again
+  attendreRefus(appel(Route::Rejoindre, {{"code", "999999"}}), 404,
+                "Code d'invitation introuvable sur l'appareil maître.");
+  attendreRefus(appel(Route::Rejoindre, json::array()), 404, "Code d'invitation introuvable sur l'appareil maître.");
+
+  etat_.invitations.push_back({{"code", "222222"}, {"identifiant", "PARTI"}, {"expire_le_ms", 0}});
+  etat_.invitations.push_back({{"code", "333333"}, {"collaborateur_id", "absent"}});
+  horloge_.avancer(10'000'000'000);  // far beyond every expiry
+  attendreRefus(appel(Route::Rejoindre, {{"code", "222222"}}), 403, "Ce compte collaborateur a été révoqué.");
+  attendreRefus(appel(Route::Rejoindre, {{"code", "333333"}}), 404, "Compte collaborateur associé introuvable.");
+  etat_.invitations_modifiees = false;
+  attendreRefus(appel(Route::Rejoindre, {{"code", "123456"}}), 400,
+                "Cette invitation de 15 minutes a expiré. Demandez-en une nouvelle au propriétaire.");
+  EXPECT_EQ(etat_.invitations[0]["statut"], "expiree");
+  EXPECT_TRUE(etat_.invitations_modifiees);
+}
+
+TEST_F(CollabConnexion, RefusDeConnexion) {
+  struct Cas {
+    json corps;
+    int statut;
+    std::string message;
+  };
+  const Cas cas[] = {
+      {login("personne"), 401, "Identifiant introuvable sur l'appareil maître."},
+      {login("parti"), 403, "Ce compte collaborateur a été révoqué par le Propriétaire."},
+      {login("serveur", {{"pin_hash_hex", std::string(64, '9')}, {"mot_de_passe_hash_hex", "x"}}), 401,
+       "Code PIN incorrect."},
+      {login("serveur", {{"pin_hash_hex", std::string(63, '1')}}), 401, "Code PIN incorrect."},
+      {login("serveur", {{"mot_de_passe_hash_hex", std::string(64, '3')}}), 401, "Mot de passe incorrect."},
+      {login("serveur", {{"mot_de_passe_hash_hex", 42}}), 401, "Mot de passe incorrect."},
+      {login("nouveau", {{"nouveau_sel_hex", "b"}, {"nouveau_pin_hash_hex", "c"}}), 400,
+       "Premier accès : vous devez définir votre nouveau mot de passe personnel (6+ caractères) et votre nouveau PIN à "
+       "6 "
+       "chiffres."},
+  };
+  for (const auto& c : cas) attendreRefus(appel(Route::Login, c.corps), c.statut, c.message);
+  EXPECT_TRUE(etat_.sessions.empty());
+  EXPECT_FALSE(etat_.comptes_modifies);
+  EXPECT_EQ(etat_.comptes[5]["premier_acces"], true);
+
+  etat_.comptes[0]["pin_hash_hex"] = "";
+  attendreRefus(appel(Route::Login, login("patron", {{"pin_hash_hex", ""}})), 401, "Code PIN incorrect.");
+}
+
+TEST_F(CollabConnexion, ConnexionEtPremierAcces) {
+  // The owner has no password: whatever is sent for it is not looked at.
+  auto proprio =
+      appel(Route::Login,
+            login(" PATRON ", {{"mot_de_passe_hash_hex", "n'importe"}, {"device_label", std::string(100, 'e')}}));
+  ASSERT_EQ(proprio.statut, 200) << proprio.corps;
+  const json p = corpsDe(proprio);
+  EXPECT_TRUE(std::regex_match(p["token"].get<std::string>(), std::regex("[0-9a-f]{64}")));
+  EXPECT_FALSE(p["compte"].contains("pin_hash_hex"));
+  EXPECT_FALSE(p["compte"].contains("sel_hex"));
+  EXPECT_EQ(p["structure"]["nomOrganisme"], "Traiteur Test");
+  const json& s = etat_.sessions.back();
+  EXPECT_EQ(s["device_label"], std::string(80, 'e'));
+  EXPECT_EQ(s["compte_id"], "c-prop");
+  EXPECT_EQ(s["identifiant"], "Patron");
+  EXPECT_EQ(s["expire_le_ms"], horloge_() + 86'400'000);
+  EXPECT_EQ(s["revoquee"], false);
+
+  const json nouveaux = {{"nouveau_sel_hex", "5e15"},
+                         {"nouveau_pin_hash_hex", "p2"},
+                         {"nouveau_mdp_hash_hex", "m2"},
+                         {"code_invite", "123456"}};
+  auto premier = appel(Route::Login, login("nouveau", nouveaux));
+  ASSERT_EQ(premier.statut, 200) << premier.corps;
+  EXPECT_EQ(etat_.sessions.back()["device_label"], "Appareil collaborateur");
+  EXPECT_EQ(etat_.comptes[5]["premier_acces"], false);
+  EXPECT_EQ(etat_.comptes[5]["pin_hash_hex"], "p2");
+  EXPECT_TRUE(etat_.comptes_modifies);
+  EXPECT_EQ(etat_.invitations[0]["statut"], "consommee");
+  attendreRefus(appel(Route::Rejoindre, {{"code", "123456"}}), 400, "Cette invitation a déjà été utilisée.");
+  attendreRefus(appel(Route::Login, login("nouveau", nouveaux)), 401, "Code PIN incorrect.");  // initial PIN is gone
+  EXPECT_EQ(appel(Route::Login, login("nouveau", {{"pin_hash_hex", "p2"}, {"mot_de_passe_hash_hex", "m2"}})).statut,
+            200);
+
+  // Same millisecond, two devices: two different tokens.
+  EXPECT_NE(jetonPour("serveur"), jetonPour("serveur"));
+}
+
+TEST_F(CollabConnexion, VerificationDeSession) {
+  const std::string jeton = jetonPour("serveur");
+  attendreRefus(appel(Route::Snapshot), 401, "Jeton de session manquant.");
+  attendreRefus(appel(Route::Snapshot, {}, std::string(64, 'f')), 401, "Session inconnue ou expirée.");
+
+  // Used every four minutes it stays alive, but not past 24 hours.
+  for (int i = 0; i < 360; ++i) {
+    horloge_.avancer(240'000);
+    ASSERT_EQ(appel(Route::Snapshot, {}, jeton).statut, 200) << i;
+  }
+  horloge_.avancer(1);
+  attendreRefus(appel(Route::Snapshot, {}, jeton), 401, "Session expirée (durée maximale de 24 heures atteinte).");
+  attendreRefus(appel(Route::Snapshot, {}, jeton), 401, "Session révoquée par le Propriétaire.");
+
+  const std::string j2 = jetonPour("serveur");
+  horloge_.avancer(300'000);
+  EXPECT_EQ(appel(Route::Snapshot, {}, j2).statut, 200);  // exactly five minutes is still fine
+  horloge_.avancer(300'001);
+  attendreRefus(appel(Route::Snapshot, {}, j2), 401, "Session expirée après 5 minutes d'inactivité.");
+  attendreRefus(appel(Route::Snapshot, {}, j2), 401, "Session révoquée par le Propriétaire.");
+}
+
+TEST_F(CollabConnexion, CompteDisparuOuRevoque) {
+  const std::string a = jetonPour("serveur"), b = jetonPour("serveur"), g = jetonPour("gerant");
+  // Gone from the server's accounts without a publication: refused, not revoked.
+  auto sauvegarde = etat_.comptes;
+  etat_.comptes.erase(etat_.comptes.begin() + 2);
+  attendreRefus(appel(Route::Snapshot, {}, a), 401, "Compte collaborateur introuvable.");
+  etat_.comptes = sauvegarde;
+  EXPECT_EQ(appel(Route::Snapshot, {}, a).statut, 200);
+
+  etat_.comptes[2]["actif"] = false;
+  attendreRefus(appel(Route::Snapshot, {}, a), 401, "Ce compte a été révoqué par le Propriétaire.");
+  attendreRefus(appel(Route::Snapshot, {}, a), 401, "Session révoquée par le Propriétaire.");
+  etat_.comptes[2]["actif"] = true;
+
+  // Sign-out and the owner's revocation touch only their own device.
+  EXPECT_EQ(corpsDe(appel(Route::Logout, {}, b)), json({{"ok", true}}));
+  EXPECT_EQ(corpsDe(appel(Route::Logout, {}, "")), json({{"ok", true}}));
+  attendreRefus(appel(Route::Snapshot, {}, b), 401, "Session révoquée par le Propriétaire.");
+  EXPECT_EQ(appel(Route::Snapshot, {}, g).statut, 200);
+  revoquerSessions(etat_, g, *env_);
+  attendreRefus(appel(Route::Snapshot, {}, g), 401, "Session révoquée par le Propriétaire.");
+}
+
+TEST_F(CollabConnexion, TentativesLimitees) {
+  const json faux = login("patron", {{"pin_hash_hex", std::string(64, '0')}});
+  for (int i = 0; i < 5; ++i) attendreRefus(appel(Route::Login, faux), 401, "Code PIN incorrect.");
+  // Locked, even with the right PIN, and other accounts are not affected.
+  attendreRefus(appel(Route::Login, login("patron")), 401,
+                "Trop de tentatives infructueuses : réessayez dans 60 secondes.");
+  EXPECT_EQ(appel(Route::Login, login("serveur")).statut, 200);
+  horloge_.avancer(59'001);
+  attendreRefus(appel(Route::Login, login("PATRON")), 401,
+                "Trop de tentatives infructueuses : réessayez dans 1 secondes.");
+  horloge_.avancer(1'000);
+  attendreRefus(appel(Route::Login, faux), 401, "Code PIN incorrect.");  // sixth failure: twice as long
+  attendreRefus(appel(Route::Login, faux), 401, "Trop de tentatives infructueuses : réessayez dans 120 secondes.");
+
+  std::int64_t attente = 120'000;
+  for (int i = 0; i < 8; ++i) {
+    horloge_.avancer(attente);
+    appel(Route::Login, faux);
+    attente = std::min<std::int64_t>(attente * 2, 3'600'000);
+  }
+  attendreRefus(appel(Route::Login, faux), 401, "Trop de tentatives infructueuses : réessayez dans 3600 secondes.");
+  horloge_.avancer(3'600'000);
+  EXPECT_EQ(appel(Route::Login, login("patron")).statut, 200);
+  attendreRefus(appel(Route::Login, faux), 401, "Code PIN incorrect.");  // a success starts the count again
+  EXPECT_EQ(appel(Route::Login, login("patron")).statut, 200);
+
+  // Wrong passwords count too.
+  for (int i = 0; i < 5; ++i) appel(Route::Login, login("gerant", {{"mot_de_passe_hash_hex", "x"}}));
+  EXPECT_EQ(corpsDe(appel(Route::Login, login("gerant")))["erreur"],
+            "Trop de tentatives infructueuses : réessayez dans 60 secondes.");
+}
+
+TEST(CollabSecret, ComparaisonEtSessionsActives) {
+  EXPECT_TRUE(egalSecret("abc", "abc"));
+  EXPECT_FALSE(egalSecret("abc", "abd"));
+  EXPECT_FALSE(egalSecret("abc", "abcd"));
+  EXPECT_FALSE(egalSecret("", ""));
+  EXPECT_TRUE(egalSecret("", "", false));
+  const std::int64_t t = 1'000'000;
+  struct Cas {
+    json session;
+    bool active;
+  };
+  const Cas cas[] = {
+      {{{"expire_le_ms", t + 1}, {"derniere_activite_ms", t}}, true},
+      {{{"expire_le_ms", t}, {"derniere_activite_ms", t}}, false},
+      {{{"expire_le_ms", t + 1}, {"derniere_activite_ms", t - 300'000}}, true},
+      {{{"expire_le_ms", t + 1}, {"derniere_activite_ms", t - 300'001}}, false},
+      {{{"expire_le_ms", t + 1}, {"derniere_activite_ms", t + 50}}, true},
+      {{{"expire_le_ms", t + 1}, {"derniere_activite_ms", t}, {"revoquee", true}}, false},
+      {{{"expire_le_ms", 2e6}, {"derniere_activite_ms", t}}, false},
+      {{{"expire_le_ms", t + 1}}, false},
+      {json::array(), false},
+  };
+  for (const auto& c : cas) EXPECT_EQ(sessionActive(c.session, t), c.active) << c.session;
+}

@@ -1,0 +1,301 @@
+// Snapshot publication, the collaborator's copy, mutations and the pull.
+#include <gtest/gtest.h>
+
+#include "collab/connexion.hpp"
+#include "collab/echange.hpp"
+#include "collab/routes.hpp"
+#include "support/collab_fixture.hpp"
+
+using namespace korval;
+using namespace korval::collab;
+using nlohmann::json;
+
+namespace {
+class CollabEchange : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    appliquerSnapshot(etat_, test::snapshotTest());
+    for (const char* id : {"gerant", "serveur", "lecteur1", "patron"}) jetons_[id] = connecter(id);
+  }
+  std::string connecter(const std::string& identifiant) {
+    Requete r;
+    r.corps =
+        json({{"identifiant", identifiant}, {"pin_hash_hex", test::pin()}, {"mot_de_passe_hash_hex", test::mdp()}})
+            .dump();
+    return json::parse(ouvrirSession(etat_, r, *env_).corps).value("token", "");
+  }
+  Reponse muter(const std::string& qui, const json& corps) {
+    Requete r;
+    r.jeton = jetons_[qui];
+    r.corps = corps.dump();
+    return traiterMutation(etat_, r, *env_);
+  }
+  static json upsert(const std::string& op, const json& record, std::optional<int> base = std::nullopt,
+                     bool force = false) {
+    json m = {{"op_uuid", op}, {"type", "upsert"}, {"table", "module1"}, {"record", record}, {"force", force}};
+    if (base) m["base_version"] = *base;
+    return m;
+  }
+  json copie(const std::string& qui) {
+    Requete r;
+    r.jeton = jetons_[qui];
+    auto rep = copieCollaborateur(etat_, r, *env_);
+    EXPECT_EQ(rep.statut, 200) << rep.corps;
+    return json::parse(rep.texte());
+  }
+  const json& ligne(const std::string& id) {
+    for (const auto& r : etat_.tables["module1"])
+      if (r["id"] == id) return r;
+    static const json vide;
+    return vide;
+  }
+
+  test::HorlogeManuelle horloge_;
+  test::DossierTemporaire dossier_;
+  std::shared_ptr<Environnement> env_ = test::environnementTest(horloge_, dossier_.chemin());
+  EtatServeur etat_;
+  std::map<std::string, std::string> jetons_;
+};
+}  // namespace
+
+TEST_F(CollabEchange, RefusDeMutation) {
+  struct Cas {
+    std::string qui;
+    json corps;
+    int statut;
+    std::string message;
+  };
+  const Cas cas[] = {
+      {"lecteur1", upsert("o1", {{"id", "x"}}, std::nullopt, true), 403,
+       "Rôle Lecteur : accès strictement en lecture seule."},
+      {"serveur",
+       {{"op_uuid", "o2"}, {"type", "delete"}, {"table", "module1"}, {"id", "r1"}},
+       403,
+       "Rôle Opérateur : suppression réservée au Gestionnaire ou au Propriétaire."},
+      {"gerant",
+       {{"op_uuid", "o3"}, {"type", "upsert"}, {"table", ""}},
+       400,
+       "Paramètres de mutation incomplets (table/op_uuid)."},
+      {"gerant", {{"type", "upsert"}, {"table", "module1"}}, 400, "Paramètres de mutation incomplets (table/op_uuid)."},
+      {"gerant", {{"op_uuid", "o4"}, {"type", "patch"}, {"table", "module1"}}, 400, "Type de mutation inconnu."},
+      {"gerant",
+       {{"op_uuid", "o5"}, {"type", "delete"}, {"table", "module1"}},
+       400,
+       "Identifiant à supprimer manquant."},
+      {"gerant",
+       {{"op_uuid", "o6"}, {"type", "upsert"}, {"table", "module1"}, {"record", "x"}},
+       400,
+       "Enregistrement manquant."},
+      {"gerant", upsert("o7", {{"nom", "sans id"}}), 400, "Identifiant d'enregistrement manquant."},
+  };
+  const auto revision = etat_.revision;
+  for (const auto& c : cas) {
+    auto r = muter(c.qui, c.corps);
+    EXPECT_EQ(r.statut, c.statut) << c.corps;
+    EXPECT_EQ(json::parse(r.corps), json({{"ok", false}, {"erreur", c.message}})) << c.corps;
+  }
+  EXPECT_EQ(etat_.revision, revision);
+  EXPECT_TRUE(etat_.file_mutations.empty());
+
+  // An account without a role counts as a reader; a body that is not JSON is an empty object.
+  etat_.comptes[2].erase("role");
+  EXPECT_EQ(muter("serveur", upsert("o8", {{"id", "x"}})).statut, 403);
+  Requete brut;
+  brut.jeton = jetons_["gerant"];
+  brut.corps = "{pas du json";
+  EXPECT_EQ(traiterMutation(etat_, brut, *env_).statut, 400);
+  brut.corps = std::string(10'000, '[');
+  EXPECT_EQ(traiterMutation(etat_, brut, *env_).statut, 400);
+  EXPECT_EQ(muter("personne", upsert("o9", {{"id", "x"}})).statut, 401);
+}
+
+TEST_F(CollabEchange, VersionsEtConflits) {
+  struct Cas {
+    std::optional<int> base;
+    bool force;
+    int statut;
+    int version;  // expected stored version after the call
+  };
+  // r1 starts at version 3.
+  const Cas cas[] = {
+      {3, false, 200, 4},   // equal base: held + 1
+      {9, false, 200, 10},  // greater base: base + 1
+      {2, false, 409, 10},  // older base: conflict
+      {2, true, 200, 11},   // forced: held + 1
+      {std::nullopt, false, 200, 12},
+  };
+  int n = 0;
+  for (const auto& c : cas) {
+    auto r = muter("serveur", upsert("v" + std::to_string(n++),
+                                     {{"id", "r1"}, {"nom", "Gala"}, {"cree_le", "autre"}, {"est_formation", true}},
+                                     c.base, c.force));
+    EXPECT_EQ(r.statut, c.statut) << r.corps;
+    EXPECT_EQ(ligne("r1")["version_enregistrement"], c.version);
+    if (c.statut == 409) {
+      const json j = json::parse(r.corps);
+      EXPECT_EQ(j["conflit"], true);
+      EXPECT_EQ(j["erreur"], "Conflit de version : cette fiche a été modifiée ailleurs.");
+      EXPECT_EQ(j["current"], ligne("r1"));
+      EXPECT_EQ(j["revision"], etat_.revision);
+    }
+  }
+  EXPECT_EQ(ligne("r1")["cree_le"], "2024-01-01T00:00:00.000Z");  // the held creation time wins
+  EXPECT_EQ(ligne("r1")["est_formation"], false);
+  EXPECT_EQ(ligne("r1")["modifie_le"], "2023-11-14T22:13:20.000Z");
+  EXPECT_EQ(ligne("r1")["op_uuid"], "v4");
+
+  // A table the snapshot did not have is created with the record at version 1.
+  auto r = muter("serveur", upsert("n1", {{"id", "neuf"}}, 7));
+  const json j = json::parse(r.corps);
+  EXPECT_EQ(j["record"]["version_enregistrement"], 1);
+  EXPECT_EQ(j["record"]["cree_le"], "2023-11-14T22:13:20.000Z");
+  EXPECT_EQ(j["revision"], etat_.revision);
+}
+
+TEST_F(CollabEchange, DoublonsSuppressionsEtTombstones) {
+  ASSERT_EQ(muter("serveur", upsert("op-1", {{"id", "a"}})).statut, 200);
+  const auto revision = etat_.revision;
+  auto deuxieme = muter("serveur", upsert("op-1", {{"id", "autre"}, {"nom", "différent"}}));
+  EXPECT_EQ(json::parse(deuxieme.corps), json({{"ok", true}, {"idempotent", true}, {"revision", revision}}));
+  EXPECT_EQ(etat_.file_mutations.size(), 1u);
+
+  // Deleting what the server does not hold still answers, leaves a tombstone and is queued.
+  auto d = muter("gerant", {{"op_uuid", "del-1"}, {"type", "delete"}, {"table", "module9"}, {"id", "fantome"}});
+  EXPECT_EQ(d.statut, 200);
+  ASSERT_EQ(etat_.tombstones.size(), 1u);
+  EXPECT_EQ(etat_.tombstones[0], json({{"table", "module9"},
+                                       {"id", "fantome"},
+                                       {"deleted_at", "2023-11-14T22:13:20.000Z"},
+                                       {"deleted_by", "gerant"}}));
+  ASSERT_EQ(muter("patron", {{"op_uuid", "del-2"}, {"type", "delete"}, {"table", "module1"}, {"id", "r1"}}).statut,
+            200);
+  EXPECT_TRUE(ligne("r1").is_null());
+  EXPECT_EQ(etat_.tombstones.size(), 2u);
+  // Re-creating a deleted record removes its tombstone.
+  ASSERT_EQ(muter("serveur", upsert("op-2", {{"id", "r1"}})).statut, 200);
+  EXPECT_EQ(etat_.tombstones.size(), 1u);
+  EXPECT_EQ(etat_.file_mutations[1], json({{"op_uuid", "del-1"},
+                                           {"type", "delete"},
+                                           {"table", "module9"},
+                                           {"id", "fantome"},
+                                           {"utilisateur", "gerant"}}));
+  EXPECT_EQ(etat_.file_mutations[2]["utilisateur"], "Patron");
+}
+
+TEST_F(CollabEchange, OperationsRetenuesLimiteesA1000) {
+  for (int i = 0; i <= 1000; ++i)
+    ASSERT_EQ(muter("serveur", upsert("op-" + std::to_string(i), {{"id", "a"}})).statut, 200);
+  EXPECT_EQ(etat_.applied_op_uuids.size(), 1000u);
+  EXPECT_EQ(etat_.applied_op_uuids.front(), "op-1");
+  // The forgotten one is applied again.
+  EXPECT_FALSE(json::parse(muter("serveur", upsert("op-0", {{"id", "a"}})).corps).contains("idempotent"));
+  EXPECT_TRUE(json::parse(muter("serveur", upsert("op-1000", {{"id", "a"}})).corps).contains("idempotent"));
+}
+
+TEST_F(CollabEchange, PublicationRejoueLaFileEtRespecteLesDrapeaux) {
+  ASSERT_EQ(muter("serveur", upsert("op-1", {{"id", "r1"}, {"nom", "Collab"}}, 3)).statut, 200);
+  ASSERT_EQ(muter("gerant", {{"op_uuid", "op-2"}, {"type", "delete"}, {"table", "module2"}, {"id", "z"}}).statut, 200);
+  json snap = test::snapshotTest();
+  snap["tables"]["module2"] = {{{"id", "z"}}, {{"id", "y"}}};
+  const auto revision = etat_.revision;
+  appliquerSnapshot(etat_, snap);
+  EXPECT_EQ(etat_.revision, revision + 1);
+  EXPECT_EQ(ligne("r1")["nom"], "Collab");  // the principal has not pulled it yet
+  EXPECT_EQ(etat_.tables["module2"], json({{{"id", "y"}}}));
+  EXPECT_EQ(copie("gerant")["tables"]["module1"][0]["nom"], "Collab");
+
+  // A collaborator's first access is kept over a publication until the pull.
+  Requete r;
+  r.corps = json({{"identifiant", "nouveau"},
+                  {"pin_hash_hex", test::pin()},
+                  {"mot_de_passe_hash_hex", test::mdp()},
+                  {"nouveau_sel_hex", "s"},
+                  {"nouveau_pin_hash_hex", "p"},
+                  {"nouveau_mdp_hash_hex", "m"},
+                  {"code_invite", "123456"}})
+                .dump();
+  ASSERT_EQ(ouvrirSession(etat_, r, *env_).statut, 200);
+  appliquerSnapshot(etat_, snap);
+  EXPECT_EQ(etat_.comptes[5]["pin_hash_hex"], "p");
+  EXPECT_EQ(etat_.invitations[0]["statut"], "consommee");
+
+  const json tirage = tirerMutations(etat_, horloge_());
+  ASSERT_EQ(tirage["mutations"].size(), 2u);
+  EXPECT_EQ(tirage["mutations"][0]["op_uuid"], "op-1");
+  EXPECT_EQ(tirage["comptes_maj"][5]["pin_hash_hex"], "p");
+  EXPECT_EQ(tirage["invitations_maj"][0]["statut"], "consommee");
+  EXPECT_EQ(tirage["sessions"].size(), 5u);
+  EXPECT_EQ(tirage["revision"], etat_.revision);
+  const json vide = tirerMutations(etat_, horloge_());
+  EXPECT_TRUE(vide["mutations"].empty());
+  EXPECT_TRUE(vide["comptes_maj"].is_null());
+  EXPECT_TRUE(vide["invitations_maj"].is_null());
+
+  // After the pull the principal's own version shows again.
+  appliquerSnapshot(etat_, test::snapshotTest());
+  EXPECT_EQ(ligne("r1")["nom"], "Mariage");
+  EXPECT_EQ(etat_.comptes[5]["pin_hash_hex"], test::pin());
+}
+
+TEST_F(CollabEchange, PublicationRevoqueLesSessionsDesComptesRetires) {
+  json snap = test::snapshotTest();
+  snap["comptes"][2]["actif"] = false;  // serveur
+  snap["comptes"].erase(1);             // gerant
+  appliquerSnapshot(etat_, snap);
+  EXPECT_EQ(traiterSousVerrou(Route::Snapshot, etat_, Requete{.jeton = jetons_["serveur"]}, *env_).statut, 401);
+  EXPECT_EQ(json::parse(
+                traiterSousVerrou(Route::Snapshot, etat_, Requete{.jeton = jetons_["gerant"]}, *env_).corps)["erreur"],
+            "Session révoquée par le Propriétaire.");
+  EXPECT_EQ(copie("patron")["ok"], true);
+  snap["comptes"] = json::array();
+  appliquerSnapshot(etat_, snap);
+  for (const auto& s : etat_.sessions) EXPECT_EQ(s["revoquee"], true);
+}
+
+TEST_F(CollabEchange, CopieDuCollaborateurSuitLaRevision) {
+  const json c = copie("lecteur1");
+  EXPECT_EQ(c["revision"], etat_.revision);
+  EXPECT_EQ(c["compte"]["identifiant"], "lecteur1");
+  EXPECT_FALSE(c["compte"].contains("pin_hash_hex"));
+  EXPECT_FALSE(c.contains("comptes"));
+  EXPECT_FALSE(c.contains("sessions"));
+  EXPECT_EQ(c["tables"], etat_.tables);
+  EXPECT_EQ(c["tombstones"], json::array());
+  // Every change is seen at the next read, never a stale cached table.
+  ASSERT_EQ(muter("gerant", upsert("op-x", {{"id", "r2"}})).statut, 200);
+  EXPECT_EQ(copie("lecteur1")["tables"]["module1"].size(), 2u);
+  ASSERT_EQ(muter("gerant", {{"op_uuid", "op-y"}, {"type", "delete"}, {"table", "module1"}, {"id", "r2"}}).statut, 200);
+  EXPECT_EQ(copie("lecteur1")["tombstones"].size(), 1u);
+  appliquerSnapshot(etat_, {{"tables", {{"module3", json::array()}}}});
+  EXPECT_EQ(copie("serveur")["tables"],
+            json({{"module1", json::array()}, {"module3", json::array()}}));  // queue replayed
+  EXPECT_EQ(copie("serveur")["revision"], etat_.revision);
+}
+
+TEST_F(CollabEchange, UnUpsertRemplaceToujoursLaBonneFiche) {
+  // Positions move with every publication and deletion; an upsert must still land on its own record.
+  appliquerSnapshot(
+      etat_,
+      {{"tables",
+        {{"module1", {{{"id", "a"}, {"version_enregistrement", 1}}, {{"id", "b"}, {"version_enregistrement", 5}}}}}}});
+  ASSERT_EQ(muter("gerant", upsert("i1", {{"id", "b"}}, 5)).statut, 200);
+  appliquerSnapshot(etat_, {{"tables",
+                             {{"module1",
+                               {{{"id", "c"}},
+                                {{"id", "b"}, {"version_enregistrement", 6}},
+                                {{"id", "a"}, {"version_enregistrement", 2}}}}}}});
+  ASSERT_EQ(muter("gerant", upsert("i2", {{"id", "a"}, {"n", 1}}, 2)).statut, 200);
+  ASSERT_EQ(muter("gerant", {{"op_uuid", "i3"}, {"type", "delete"}, {"table", "module1"}, {"id", "c"}}).statut, 200);
+  ASSERT_EQ(muter("gerant", upsert("i4", {{"id", "b"}, {"n", 2}}, 6)).statut, 200);
+  ASSERT_EQ(muter("gerant", upsert("i5", {{"id", "d"}})).statut, 200);
+  ASSERT_EQ(muter("gerant", upsert("i6", {{"id", "d"}, {"n", 3}}, 1)).statut, 200);
+  const json& t = etat_.tables["module1"];
+  ASSERT_EQ(t.size(), 3u);
+  EXPECT_EQ(t[0]["id"], "b");
+  EXPECT_EQ(t[0]["n"], 2);
+  EXPECT_EQ(t[0]["version_enregistrement"], 7);
+  EXPECT_EQ(t[1]["id"], "a");
+  EXPECT_EQ(t[1]["version_enregistrement"], 3);
+  EXPECT_EQ(t[2]["id"], "d");
+  EXPECT_EQ(t[2]["version_enregistrement"], 2);
+}
