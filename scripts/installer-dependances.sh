@@ -5,6 +5,7 @@ paquets=(
   build-essential cmake pkg-config git
   libwebkit2gtk-4.1-dev libbrotli-dev brotli nlohmann-json3-dev libgtest-dev
   librsvg2-bin
+  clang libclang-rt-14-dev libfuzzer-14-dev
   chromium xvfb xauth dbus
 )
 # Node.js: the machines ship Node 20 with its own npm; Debian's packages are the fallback when none is present.

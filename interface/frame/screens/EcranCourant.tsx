@@ -1,12 +1,23 @@
-import { EcranJournal } from '../../data/journal/EcranJournal';
+import { lazy, Suspense } from 'react';
 import { moduleParId } from '../../data/modules/index';
-import { EspaceModule } from '../../workspace/EspaceModule';
-import { EcranParametres } from '../parametres/EcranParametres';
 import { useShell } from '../shell/contexte';
 import { Accueil } from './Accueil';
 import { EcranProvisoire } from './EcranProvisoire';
 
+// The big screens load on first visit so the first paint only waits for the shell and the dashboard.
+const EspaceModule = lazy(() => import('../../workspace/EspaceModule').then((m) => ({ default: m.EspaceModule })));
+const EcranParametres = lazy(() => import('../parametres/EcranParametres').then((m) => ({ default: m.EcranParametres })));
+const EcranJournal = lazy(() => import('../../data/journal/EcranJournal').then((m) => ({ default: m.EcranJournal })));
+
 export function EcranCourant() {
+  return (
+    <Suspense fallback={<div className="korval-chargement-ecran" aria-busy="true" />}>
+      <Ecran />
+    </Suspense>
+  );
+}
+
+function Ecran() {
   const c = useShell();
   switch (c.nav.ecran) {
     case 'accueil':
