@@ -1,5 +1,6 @@
 import type { Page } from '@playwright/test';
 import { test, expect } from './hote';
+import { ARGUMENTS_CHROMIUM, CHROMIUM } from './chromium';
 import { installerProprietaire } from './parcours';
 
 /** The owner is created through the real set-up, so the journal starts with its INITIALISATION entry. */
@@ -76,15 +77,9 @@ test('a tampered journal entry is reported at its index', async ({ page, hote })
 // Chromium maps the name to loopback, so nothing leaves the machine.
 test('on a plain-HTTP LAN address, samples and the journal check work without WebCrypto', async ({ playwright, hote }) => {
   const navigateur = await playwright.chromium.launch({
-    executablePath: '/usr/bin/chromium',
+    executablePath: CHROMIUM,
     args: [
-      '--no-sandbox',
-      '--disable-gpu',
-      '--disable-background-networking',
-      '--disable-component-update',
-      '--disable-sync',
-      '--no-first-run',
-      '--disable-quic',
+      ...ARGUMENTS_CHROMIUM,
       '--host-resolver-rules=MAP traiteur.lan 127.0.0.1',
     ],
   });

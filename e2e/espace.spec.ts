@@ -1,40 +1,10 @@
 import type { Page } from '@playwright/test';
 import { test, expect } from './hote';
+import { ouvrirAvecCompte } from './parcours';
 
 /** Signs in an account written straight into IndexedDB, optionally loads the samples, and opens a module. */
 async function ouvrirModule(page: Page, url: string, moduleId: string, o: { role?: string; exemples?: boolean; enPlus?: object[] } = {}) {
-  await page.goto(url);
-  await expect(page.getByText('Chargement de KORVAL Festivo Pro...')).toHaveCount(0);
-  await page.evaluate(
-    async ({ role, enPlus }) => {
-      const db = await new Promise<IDBDatabase>((ok, ko) => {
-        const r = indexedDB.open('korval_com_korval_festivo');
-        r.onsuccess = () => ok(r.result);
-        r.onerror = () => ko(r.error);
-      });
-      await new Promise<void>((ok, ko) => {
-        const tx = db.transaction(['comptes', 'evenements_devis'], 'readwrite');
-        tx.objectStore('comptes').put({
-          id: 'compte-e2e',
-          identifiant: 'Awa',
-          nom_affiche: 'Awa',
-          nom_complet: 'Awa Mbemba',
-          role,
-          sel_hex: '00112233445566778899aabbccddeeff',
-          pin_hash_hex: '0'.repeat(64),
-          actif: true,
-          cree_le: new Date().toISOString(),
-        });
-        for (const f of enPlus) tx.objectStore('evenements_devis').put(f);
-        tx.oncomplete = () => ok();
-        tx.onerror = () => ko(tx.error);
-      });
-      db.close();
-      sessionStorage.setItem('korval-session-uid', 'compte-e2e');
-    },
-    { role: o.role ?? 'proprietaire', enPlus: o.enPlus ?? [] },
-  );
-  await page.reload();
+  await ouvrirAvecCompte(page, url, { role: o.role, evenements: o.enPlus });
   if (o.exemples) {
     await page.getByTestId('charger-exemples-accueil').click();
     await expect(page.getByTestId('total-enregistrements')).toHaveText(String(15 + (o.enPlus?.length ?? 0)));

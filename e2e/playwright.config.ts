@@ -1,6 +1,7 @@
 import { defineConfig } from '@playwright/test';
+import { ARGUMENTS_CHROMIUM, CHROMIUM } from './chromium';
 
-// Debian's Chromium only: no browser is ever downloaded. The flags keep it off every network but loopback.
+// No browser is ever downloaded: Debian's Chromium with the flags of chromium.ts.
 export default defineConfig({
   testDir: '.',
   testMatch: '**/*.spec.ts',
@@ -13,17 +14,6 @@ export default defineConfig({
   use: {
     browserName: 'chromium',
     locale: 'fr-FR',
-    launchOptions: {
-      executablePath: '/usr/bin/chromium',
-      args: [
-        '--no-sandbox',
-        '--disable-gpu',
-        '--disable-background-networking',
-        '--disable-component-update',
-        '--disable-sync',
-        '--no-first-run',
-        '--disable-quic',
-      ],
-    },
+    launchOptions: { executablePath: CHROMIUM, args: ARGUMENTS_CHROMIUM },
   },
 });

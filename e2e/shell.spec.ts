@@ -1,40 +1,10 @@
 import type { Page } from '@playwright/test';
 import { test, expect } from './hote';
+import { ouvrirAvecCompte as ouvrirAvecRole } from './parcours';
 
 const CHARGEMENT = 'Chargement de KORVAL Festivo Pro...';
 
-/** Opens the app once so its database exists, writes one account with the raw IndexedDB API and signs it in. */
-async function ouvrirAvecCompte(page: Page, url: string, role = 'proprietaire'): Promise<void> {
-  await page.goto(url);
-  await expect(page.getByText(CHARGEMENT)).toHaveCount(0);
-  await page.evaluate(async (role) => {
-    const db = await new Promise<IDBDatabase>((ok, ko) => {
-      const r = indexedDB.open('korval_com_korval_festivo');
-      r.onsuccess = () => ok(r.result);
-      r.onerror = () => ko(r.error);
-    });
-    await new Promise<void>((ok, ko) => {
-      const tx = db.transaction('comptes', 'readwrite');
-      tx.objectStore('comptes').put({
-        id: 'compte-e2e',
-        identifiant: 'Awa',
-        nom_affiche: 'Awa',
-        nom_complet: 'Awa Mbemba',
-        role,
-        sel_hex: '00112233445566778899aabbccddeeff',
-        pin_hash_hex: '0'.repeat(64),
-        actif: true,
-        cree_le: new Date().toISOString(),
-      });
-      tx.oncomplete = () => ok();
-      tx.onerror = () => ko(tx.error);
-    });
-    db.close();
-    sessionStorage.setItem('korval-session-uid', 'compte-e2e');
-  }, role);
-  await page.reload();
-  await expect(page.getByTestId('accueil')).toBeVisible();
-}
+const ouvrirAvecCompte = (page: Page, url: string, role = 'proprietaire') => ouvrirAvecRole(page, url, { role });
 
 test('boot leaves the loading face for the owner set-up on a fresh device', async ({ page, hote }) => {
   await page.goto(hote.url);
