@@ -175,14 +175,20 @@ void verifierPage(WebKitWebView* vue) {
 
 void mesurerPeinture(WebKitWebView* vue, const OptionsFenetre* options) {
   webkit_web_view_call_async_javascript_function(
-      vue, "await new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r))); return 1;", -1, nullptr,
+      vue, "await new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r))); const n = performance.getEntriesByType('navigation')[0]; return JSON.stringify({dcl: Math.round(n.domContentLoadedEventEnd), load: Math.round(n.loadEventEnd), peinture: Math.round(performance.now())});", -1, nullptr,
       nullptr, nullptr, nullptr,
       [](GObject* objet, GAsyncResult* res, gpointer donnees) {
         const auto* opts = static_cast<const OptionsFenetre*>(donnees);
-        if (JSCValue* v = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(objet), res, nullptr))
+        std::string detail;
+        if (JSCValue* v = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(objet), res, nullptr)) {
+          char* t = jsc_value_to_string(v);
+          detail = t ? t : "";
+          g_free(t);
           g_object_unref(v);
+        }
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - opts->debut);
-        std::cout << "PEINTURE_MS " << ms.count() << std::endl;
+        // Page-side times (ms from navigation start) tell the page's share from the process and web view start-up.
+        std::cout << "PEINTURE_MS " << ms.count() << " " << detail << std::endl;
       },
       const_cast<OptionsFenetre*>(options));
 }
