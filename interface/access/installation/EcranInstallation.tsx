@@ -1,5 +1,5 @@
 import { useEffect, useState, type FormEvent } from 'react';
-import { PAYS, libellePays } from '../../frame/profil/pays.ts';
+import { ChoixPays } from '../../frame/profil/ChoixPays.tsx';
 import type { Structure } from '../../frame/profil/structure.ts';
 import '../access.css';
 import {
@@ -82,13 +82,7 @@ export function EcranInstallation({ onTerminer }: ProprietesInstallation) {
           </label>
           <label className="korval-acces-champ">
             <span>Pays et devise (CFA / RDC hors ligne) *</span>
-            <select data-testid="champ-pays" value={brouillon.paysCode} onChange={(e) => changer('paysCode', e.target.value)}>
-              {PAYS.map((p) => (
-                <option key={p.code} value={p.code}>
-                  {libellePays(p)}
-                </option>
-              ))}
-            </select>
+            <ChoixPays testId="champ-pays" code={brouillon.paysCode} onChange={(code) => changer('paysCode', code)} />
           </label>
           <div className="korval-acces-actions">
             <button type="button" onClick={() => changer('etape', 2)}>

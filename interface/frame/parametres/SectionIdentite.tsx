@@ -1,6 +1,6 @@
 // Identity form: every keystroke changes the profile in memory (the dashboard follows at once); only the button,
 // or one of the visual controls, stores it.
-import { libellePays, PAYS } from '../profil/pays';
+import { ChoixPays } from '../profil/ChoixPays';
 import { avecPays, paysDeStructure, type Structure } from '../profil/structure';
 
 type ChampTexte = 'nomOrganisme' | 'villeSignature' | 'signataireFonction' | 'signataireNom' | 'mentionsDroite';
@@ -39,17 +39,7 @@ export function SectionIdentite({ structure: s, modifier, enregistrer }: Props) 
         </label>
         <label className="korval-parametres-champ">
           <span>Pays &amp; devise</span>
-          <select
-            data-testid="param-pays"
-            value={paysDeStructure(s).code}
-            onChange={(e) => modifier(avecPays(s, e.target.value))}
-          >
-            {PAYS.map((p) => (
-              <option key={p.code} value={p.code}>
-                {libellePays(p)}
-              </option>
-            ))}
-          </select>
+          <ChoixPays testId="param-pays" code={paysDeStructure(s).code} onChange={(code) => modifier(avecPays(s, code))} />
         </label>
         <div className="korval-parametres-grille">
           <label className="korval-parametres-champ">
