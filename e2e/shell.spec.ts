@@ -12,6 +12,19 @@ test('boot leaves the loading face for the owner set-up on a fresh device', asyn
   await expect(page.getByText(CHARGEMENT)).toHaveCount(0);
 });
 
+test('the loading face is up before the interface arrives, and says so when the interface cannot load', async ({ page, hote }) => {
+  let liberer: () => void = () => {};
+  const retenue = new Promise<void>((r) => (liberer = r));
+  await page.route(/\/assets\/monter-[^/]+\.js$/, async (route) => {
+    await retenue;
+    await route.abort();
+  });
+  await page.goto(hote.url);
+  await expect(page.getByText(CHARGEMENT)).toBeVisible();
+  liberer();
+  await expect(page.getByRole('alert')).toContainText("Chargement de l'interface impossible : ");
+});
+
 test.describe('tablet', () => {
   test.use({ viewport: { width: 820, height: 900 } });
 

@@ -17,10 +17,12 @@ pss_arbre() {  # PSS in KiB of a process and its descendants
   echo $total
 }
 
+mediane() { tr ' ' '\n' | grep . | sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'; }
+
 mesure() {  # $1 label, rest: command
   local label=$1; shift
   local tmp; tmp=$(mktemp -d)
-  local peintures=() memoires=()
+  local peintures=() faces=() memoires=() composition=''
   for _ in $(seq "$runs"); do
     rm -rf "$tmp"/*; mkdir -p "$tmp/run"; chmod 700 "$tmp/run"
     HOME=$tmp XDG_DATA_HOME=$tmp/data XDG_CACHE_HOME=$tmp/cache XDG_RUNTIME_DIR=$tmp/run LIBGL_ALWAYS_SOFTWARE=1 \
@@ -29,14 +31,21 @@ mesure() {  # $1 label, rest: command
     for _ in $(seq 300); do grep -q PEINTURE_MS "$tmp/out" && break; sleep 0.1; done
     sleep 3
     peintures+=("$(awk '/PEINTURE_MS/{print $2}' "$tmp/out")")
-    memoires+=("$(pss_arbre $pid)")
+    faces+=("$(awk '/FACE_MS/{print $4}' "$tmp/out")")
+    composition=$(awk '/COMPOSITION/{print $6}' "$tmp/out")
+    memoires+=("$(( $(pss_arbre $pid) / 1024 ))")
     kill $pid 2>/dev/null; wait $pid 2>/dev/null || true
   done
   rm -rf "$tmp"
-  printf '%s : première peinture (ms) %s ; PSS au repos (Mio) %s\n' "$label" "${peintures[*]}" \
-    "$(for m in "${memoires[@]}"; do printf '%d ' $((m / 1024)); done)"
+  printf '%s : première peinture (ms) %s (médiane %s) ; PSS au repos (Mio) %s (médiane %s)\n' "$label" \
+    "${peintures[*]}" "$(echo "${peintures[*]}" | mediane)" "${memoires[*]}" "$(echo "${memoires[*]}" | mediane)"
+  if [ -n "$(echo ${faces[*]})" ]; then
+    printf '%s : premier écran utilisable (ms) %s (médiane %s) ; rendu %s\n' "$label" "${faces[*]}" \
+      "$(echo "${faces[*]}" | mediane)" "${composition:-?}"
+  fi
 }
 
-export -f pss_arbre
-xvfb-run -a -s "-screen 0 1280x1024x24" bash -c "$(declare -f pss_arbre mesure); runs=$runs; \
-  mesure 'référence WebKitGTK' $ref; mesure 'KORVAL Festivo Pro' $hote --mesure-demarrage"
+xvfb-run -a -s "-screen 0 1280x1024x24" bash -c "$(declare -f pss_arbre mediane mesure); runs=$runs; \
+  mesure 'référence WebKitGTK, rendu GPU (défaut)' $ref; \
+  mesure 'référence WebKitGTK, rendu CPU' $ref --sans-acceleration; \
+  mesure 'KORVAL Festivo Pro' $hote --mesure-demarrage"

@@ -1,7 +1,9 @@
 /* Bare WebKitGTK reference: one window, one trivial page, same first-paint probe as the host's
- * --mesure-demarrage. Build: see README.md beside this file. */
+ * --mesure-demarrage. `--sans-acceleration` paints on the CPU, as the host does on a machine without a GPU.
+ * Build: see README.md beside this file. */
 #include <gtk/gtk.h>
 #include <stdio.h>
+#include <string.h>
 #include <time.h>
 #include <webkit2/webkit2.h>
 
@@ -31,6 +33,9 @@ int main(int argc, char **argv) {
   GtkWidget *w = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_default_size(GTK_WINDOW(w), 1200, 800);
   GtkWidget *v = webkit_web_view_new();
+  if (argc > 1 && strcmp(argv[1], "--sans-acceleration") == 0)
+    webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(WEBKIT_WEB_VIEW(v)),
+                                                     WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   gtk_container_add(GTK_CONTAINER(w), v);
   g_signal_connect(v, "load-changed", G_CALLBACK(charge), NULL);
   g_signal_connect(w, "destroy", G_CALLBACK(gtk_main_quit), NULL);

@@ -13,7 +13,8 @@ struct OptionsFenetre {
   // Test-only: once the page has loaded, check IndexedDB, crypto.subtle and the bridge from inside the page,
   // print one line "VERIFICATION <json>" on stdout and quit.
   bool verifierPage = false;
-  // Benchmark-only: print "PEINTURE_MS <n>" once the loaded page has painted twice, counted from `debut`.
+  // Benchmark-only: print "PEINTURE_MS <n> FACE_MS <n> COMPOSITION gpu|cpu <page times>": first paint and first
+  // usable face (beyond the loading face), counted from `debut`.
   bool mesurerDemarrage = false;
   std::chrono::steady_clock::time_point debut = std::chrono::steady_clock::now();
 };

@@ -8,9 +8,12 @@
 #include <string>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
 #include "assets/asset_table.hpp"
 #include "bridge/endpoint.hpp"
 #include "shell/pages.hpp"
+#include "shell/rendu.hpp"
 #include "shell/window.hpp"
 
 namespace korval::shell {
@@ -173,9 +176,27 @@ void verifierPage(WebKitWebView* vue) {
       nullptr);
 }
 
+// First paint: two animation frames after load, whatever the page shows (the loading face at first). Usable face:
+// two frames after the root shows something other than the loading face. Times in ms from navigation start.
+constexpr const char* kScriptMesure = R"JS(
+const image = () => new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)));
+await image();
+const peinture = performance.now();
+const limite = peinture + 30000;
+while (performance.now() < limite) {
+  const racine = document.getElementById('root');
+  if (racine && racine.firstElementChild && !document.querySelector('.korval-chargement')) break;
+  await new Promise(r => requestAnimationFrame(r));
+}
+await image();
+const n = performance.getEntriesByType('navigation')[0];
+return JSON.stringify({dcl: Math.round(n.domContentLoadedEventEnd), load: Math.round(n.loadEventEnd),
+  peinture: Math.round(peinture), face: Math.round(performance.now()), fin: performance.now()});
+)JS";
+
 void mesurerPeinture(WebKitWebView* vue, const OptionsFenetre* options) {
   webkit_web_view_call_async_javascript_function(
-      vue, "await new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r))); const n = performance.getEntriesByType('navigation')[0]; return JSON.stringify({dcl: Math.round(n.domContentLoadedEventEnd), load: Math.round(n.loadEventEnd), peinture: Math.round(performance.now())});", -1, nullptr,
+      vue, kScriptMesure, -1, nullptr,
       nullptr, nullptr, nullptr,
       [](GObject* objet, GAsyncResult* res, gpointer donnees) {
         const auto* opts = static_cast<const OptionsFenetre*>(donnees);
@@ -186,9 +207,22 @@ void mesurerPeinture(WebKitWebView* vue, const OptionsFenetre* options) {
           g_free(t);
           g_object_unref(v);
         }
-        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - opts->debut);
+        const double total = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - opts->debut).count();
+        // The page's clock and ours run at the same rate: each page-side instant maps back onto process time.
+        double peinture = 0, face = 0, fin = 0;
+        try {
+          const auto j = nlohmann::json::parse(detail);
+          peinture = j.at("peinture").get<double>();
+          face = j.at("face").get<double>();
+          fin = j.at("fin").get<double>();
+        } catch (const std::exception&) {
+        }
+        const auto depuisDebut = [&](double instant) { return static_cast<long>(total - (fin - instant)); };
+        const bool gpu = webkit_settings_get_hardware_acceleration_policy(webkit_web_view_get_settings(WEBKIT_WEB_VIEW(objet))) ==
+                         WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS;
         // Page-side times (ms from navigation start) tell the page's share from the process and web view start-up.
-        std::cout << "PEINTURE_MS " << ms.count() << " " << detail << std::endl;
+        std::cout << "PEINTURE_MS " << depuisDebut(peinture) << " FACE_MS " << depuisDebut(face) << " COMPOSITION "
+                  << (gpu ? "gpu" : "cpu") << " " << detail << std::endl;
       },
       const_cast<OptionsFenetre*>(options));
 }
@@ -231,6 +265,8 @@ int executerFenetre(const app::Configuration& config, const bridge::TableCommand
   GtkWidget* vue = webkit_web_view_new_with_context(ctx);
   WebKitSettings* reglages = webkit_web_view_get_settings(WEBKIT_WEB_VIEW(vue));
   webkit_settings_set_enable_developer_extras(reglages, FALSE);
+  if (!compositionMaterielle(std::getenv("LIBGL_ALWAYS_SOFTWARE"), noeudRenduPresent()))
+    webkit_settings_set_hardware_acceleration_policy(reglages, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   gtk_container_add(GTK_CONTAINER(fenetre), vue);
   g_signal_connect(fenetre, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
   if (options.mesurerDemarrage) {

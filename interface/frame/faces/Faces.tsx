@@ -5,9 +5,10 @@ import { EcranConnexion } from '../../access/connexion/EcranConnexion';
 import { EcranInstallation } from '../../access/installation/EcranInstallation';
 import type { Structure } from '../profil/structure';
 import type { CompteVue } from '../racine/comptes';
+import { CLASSE_CHARGEMENT, TEXTE_CHARGEMENT } from './chargement';
 
 export function Chargement() {
-  return <div className="korval-chargement">Chargement de KORVAL Festivo Pro...</div>;
+  return <div className={CLASSE_CHARGEMENT}>{TEXTE_CHARGEMENT}</div>;
 }
 
 function AvecEnTete({ children, testid }: { children: ReactNode; testid: string }) {
