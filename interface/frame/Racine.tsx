@@ -16,7 +16,7 @@ import type { CleEcran } from './navigation/types';
 import { compterTables } from './racine/collaboration';
 import { ecrireSessionUid, RAISON_VERROU_MANUEL, type CompteVue } from './racine/comptes';
 import type { Structure } from './profil/structure';
-import { demarrer } from './racine/demarrage';
+import { demarrer, type ResultatDemarrage } from './racine/demarrage';
 import { compterParModule, creerProprietaire, dependancesReelles, genererExemples, lireComptesVue, lireJournalRecent } from './racine/donnees';
 import { ETAT_RACINE_INITIAL, type EtatRacine } from './racine/etat';
 import { useRetour } from './racine/useRetour';
@@ -38,7 +38,8 @@ function oublierJetonCollaborateur(): void {
   }
 }
 
-export function Racine() {
+/** `demarrage`: the boot, when the caller started it before the first render so the database opens meanwhile. */
+export function Racine({ demarrage }: { demarrage?: Promise<ResultatDemarrage> } = {}) {
   const [etat, setEtat] = useState<EtatRacine>(ETAT_RACINE_INITIAL);
   const [nav, envoyer] = useReducer(reduireNavigation, MODULES[0].id, etatNavigationInitial);
   const [journal, setJournal] = useState<EntreeJournal[]>([]);
@@ -56,7 +57,7 @@ export function Racine() {
 
   useEffect(() => {
     let vivant = true;
-    void demarrer(dependancesReelles()).then((r) => {
+    void (demarrage ?? demarrer(dependancesReelles())).then((r) => {
       if (!vivant) return;
       setEtat((e) => ({
         ...e,
@@ -76,7 +77,7 @@ export function Racine() {
     return () => {
       vivant = false;
     };
-  }, []);
+  }, [demarrage]);
 
   const recompter = useCallback(async () => {
     const e = etatCourant.current;
