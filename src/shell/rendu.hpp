@@ -2,7 +2,6 @@
 // How the web view paints. With a GPU, WebKit composites on it. Without one, Mesa's software GL would run the same
 // pipeline on the CPU and compile a shader on the first use of each kind of drawing (text, borders, images…): the
 // first screens of a fresh start cost seconds. Painting directly on the CPU is then the faster path.
-#include <string_view>
 
 namespace korval::shell {
 
