@@ -47,8 +47,13 @@ describe('numeric box display', () => {
     [12, 'decimal', '12'],
   ])('%j as %s → %j', (valeur, type, attendu) => expect(afficherChampNumerique(valeur, type)).toBe(attendu));
 
-  it('shows the stored value unformatted while focused', () => {
-    expect(afficherChampNumerique(1234567, 'montant', true)).toBe('1234567');
+  it.each([
+    [1234567, '1234567'],
+    [1e24, '999999999999999983222784'],
+    [1e-7, '0.0000001'],
+    ['1 200', '1 200'],
+  ])('shows %j unformatted while focused, never in exponent notation: %j', (valeur, attendu) => {
+    expect(afficherChampNumerique(valeur, 'montant', true)).toBe(attendu);
   });
 });
 
@@ -70,7 +75,20 @@ describe('numeric box entry', () => {
     ['1,2,3', true, 1.23],
     ['1.2.3', true, ''],
     ['0', false, 0],
-  ])('%j (decimal %s) → %j', (texte, decimal, attendu) => expect(saisirChampNumerique(texte, decimal)).toBe(attendu));
+    ['9007199254740991', false, 9007199254740991],
+    ['-9 007 199 254 740 991', false, -9007199254740991],
+  ])('%j (decimal %s) → %j', (texte, decimal, attendu) => expect(saisirChampNumerique(texte, decimal)).toEqual({ ok: true, valeur: attendu }));
+
+  // Past 2^53 - 1 a double no longer holds every whole number: the next digit would silently change the amount.
+  it.each([
+    ['9007199254740992', false],
+    ['12345678901234567', false],
+    ['-99999999999999999', false],
+    ['1'.repeat(400), false],
+    ['99999999999999999.5', true],
+  ])('refuses %j (decimal %s) with a message', (texte, decimal) => {
+    expect(saisirChampNumerique(texte, decimal)).toEqual({ ok: false, message: 'Nombre trop grand : 9 007 199 254 740 991 au maximum.' });
+  });
 });
 
 describe('reference numbers', () => {

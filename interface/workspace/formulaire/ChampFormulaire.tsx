@@ -1,9 +1,10 @@
 // One field of the record form (and of the quick-creation dialog), drawn by type with its compact label, hint and
 // error line.
 import { useState } from 'react';
-import { afficherChampNumerique, afficherMontant, saisirChampNumerique } from '../../data/formats/montants.ts';
+import { afficherMontant } from '../../data/formats/montants.ts';
 import type { DefinitionChamp } from '../../data/modele/types.ts';
 import { SaisieDate } from './SaisieDate.tsx';
+import { SaisieNombre } from './SaisieNombre.tsx';
 import { estTelephone, indiceChamp, libelleCompact, placeholderChamp } from './libelles.ts';
 
 export interface ChampProps {
@@ -30,7 +31,9 @@ const texte = (v: unknown) => (v === undefined || v === null ? '' : String(v));
 
 export function ChampFormulaire(p: ChampProps) {
   const { champ } = p;
-  const [focus, setFocus] = useState(false);
+  // The box's own message (a date being typed, a refused number) wins over the one of the last save attempt.
+  const [note, setNote] = useState('');
+  const erreur = note || p.erreur || '';
   const id = `${p.prefixeId}-${champ.cle}`;
   const idErreur = `${id}-erreur`;
   const libelle = libelleCompact(champ, p.devise);
@@ -40,22 +43,20 @@ export function ChampFormulaire(p: ChampProps) {
   let controle: React.ReactNode;
   switch (champ.type) {
     case 'date':
-      return (
-        <div className="korval-champ">
-          <Libelle id={id} champ={champ} libelle={libelle} indice={indice} />
-          <SaisieDate
-            id={id}
-            testid={testid}
-            libelle={libelle}
-            valeur={texte(p.valeur)}
-            obligatoire={champ.obligatoire === true}
-            erreurEnregistrement={p.erreur}
-            idErreur={idErreur}
-            onChange={p.onChange}
-          />
-          <small className="korval-indice">{indice}</small>
-        </div>
+      controle = (
+        <SaisieDate
+          id={id}
+          testid={testid}
+          libelle={libelle}
+          valeur={texte(p.valeur)}
+          obligatoire={champ.obligatoire === true}
+          invalide={erreur !== ''}
+          idErreur={erreur ? idErreur : undefined}
+          onChange={p.onChange}
+          onErreur={setNote}
+        />
       );
+      break;
     case 'select':
     case 'statut':
       controle = (
@@ -90,17 +91,16 @@ export function ChampFormulaire(p: ChampProps) {
     case 'montant':
     case 'decimal':
       controle = (
-        <input
+        <SaisieNombre
           id={id}
-          data-testid={testid}
+          testid={testid}
           className={classe}
-          type="text"
-          inputMode={champ.type === 'decimal' ? 'decimal' : 'numeric'}
+          type={champ.type}
           placeholder={placeholderChamp(champ)}
-          value={focus ? texte(p.valeur) : afficherChampNumerique(p.valeur, champ.type)}
-          onFocus={() => setFocus(true)}
-          onBlur={() => setFocus(false)}
-          onChange={(e) => p.onChange(saisirChampNumerique(e.target.value, champ.type === 'decimal'))}
+          valeur={p.valeur}
+          idErreur={erreur ? idErreur : undefined}
+          onChange={p.onChange}
+          onRefus={setNote}
         />
       );
       break;
@@ -151,22 +151,30 @@ export function ChampFormulaire(p: ChampProps) {
       <Libelle id={id} champ={champ} libelle={libelle} indice={indice} />
       {controle}
       <small className="korval-indice">{indice}</small>
-      {p.erreur && (
+      {erreur && (
         <span className="korval-erreur-champ" id={idErreur} role="alert">
-          {p.erreur}
+          {erreur}
         </span>
       )}
     </div>
   );
 }
 
+/**
+ * A label may wrap but is never cut; its last word stays on one line with the required mark and the hint marker, so
+ * " *" never starts a line of its own.
+ */
 function Libelle({ id, champ, libelle, indice }: { id: string; champ: DefinitionChamp; libelle: string; indice: string }) {
+  const coupure = libelle.lastIndexOf(' ') + 1;
   return (
     <label htmlFor={id} className="korval-libelle" title={`${champ.libelle} — ${indice}`}>
-      {libelle}
-      {champ.obligatoire ? ' *' : ''}
-      <span className="korval-marque-aide" aria-hidden="true">
-        ?
+      {libelle.slice(0, coupure)}
+      <span className="korval-libelle-fin">
+        {libelle.slice(coupure)}
+        {champ.obligatoire ? ' *' : ''}
+        <span className="korval-marque-aide" aria-hidden="true">
+          ?
+        </span>
       </span>
     </label>
   );

@@ -11,11 +11,12 @@ interface Props {
   libelle: string;
   valeur: string;
   obligatoire: boolean;
-  /** Message from the last save attempt, shown when the box has none of its own. */
-  erreurEnregistrement?: string;
+  /** An error line shows for this field (its own message or the last save attempt's). */
+  invalide: boolean;
   onChange(texte: string): void;
-  onErreur?(message: string): void;
-  /** Where the error line goes (the form puts it under the hint). */
+  /** The box's own message, '' when it has none: the field draws it under its hint. */
+  onErreur(message: string): void;
+  /** Id of that error line while it shows. */
   idErreur?: string;
 }
 
@@ -26,7 +27,6 @@ function verifierSortie(texte: string, obligatoire: boolean): string {
 }
 
 export function SaisieDate(p: Props) {
-  const [erreur, setErreur] = useState('');
   const [panneau, setPanneau] = useState<MoisAffiche | null>(null);
   const cadre = useRef<HTMLDivElement>(null);
   const boite = useRef<HTMLInputElement>(null);
@@ -34,8 +34,13 @@ export function SaisieDate(p: Props) {
   const dernierToucher = useRef(0);
 
   const definirErreur = (m: string) => {
-    setErreur(m);
-    p.onErreur?.(m);
+    p.onErreur(m);
+  };
+  const saisir = (brut: string) => {
+    const t = masquerDate(brut);
+    p.onChange(t);
+    const r = verifierDateProgressive(t, p.obligatoire);
+    definirErreur(r.ok ? '' : r.message);
   };
   const fixer = (texte: string) => {
     p.onChange(texte);
@@ -70,7 +75,6 @@ export function SaisieDate(p: Props) {
     b.setSelectionRange(s.debut, Math.min(s.fin, b.value.length));
   };
 
-  const affichee = erreur || p.erreurEnregistrement || '';
   const valeurCourante = verifierDateComplete(p.valeur);
   const jourCourant = valeurCourante.ok && valeurCourante.iso ? valeurCourante.iso : '';
   return (
@@ -96,14 +100,17 @@ export function SaisieDate(p: Props) {
           maxLength={10}
           inputMode="numeric"
           autoComplete="off"
-          aria-invalid={affichee !== ''}
+          aria-invalid={p.invalide}
           aria-describedby={p.idErreur}
           value={p.valeur}
-          onChange={(ev) => {
-            const t = masquerDate(ev.target.value);
-            p.onChange(t);
-            const r = verifierDateProgressive(t, p.obligatoire);
-            definirErreur(r.ok ? '' : r.message);
+          onChange={(ev) => saisir(ev.target.value)}
+          onPaste={(ev) => {
+            // The 10-character limit would cut " 20/11/2026 " or "20 / 11 / 2026" before the mask sees them: the
+            // mask takes the whole pasted text first, and its result never passes ten characters.
+            const b = ev.currentTarget;
+            const colle = ev.clipboardData.getData('text');
+            ev.preventDefault();
+            saisir(b.value.slice(0, b.selectionStart ?? b.value.length) + colle + b.value.slice(b.selectionEnd ?? b.value.length));
           }}
           onBlur={() => definirErreur(verifierSortie(p.valeur, p.obligatoire))}
           onDoubleClick={selectionnerSegment}
@@ -123,11 +130,6 @@ export function SaisieDate(p: Props) {
           📅
         </button>
       </div>
-      {affichee !== '' && (
-        <span className="korval-erreur-champ" id={p.idErreur} role="alert">
-          {affichee}
-        </span>
-      )}
       {panneau && (
         <div className="korval-calendrier" role="dialog" aria-label={`Calendrier ${p.libelle}`}>
           <div className="korval-calendrier-nav">
