@@ -1,7 +1,11 @@
 // Copies made when a reference field is given the display key of a referenced record: an event chosen in a
 // kitchen sheet or a mission brings its per-guest price as the unit cost, which the user may then overwrite.
+import { lireNombreStocke } from '../formats/montants.ts';
 import { cleAffichage } from './cleAffichage.ts';
+import { estVide } from './nombres.ts';
 import type { DefinitionModule, Valeurs } from './types.ts';
+
+const NUMERIQUES = new Set(['entier', 'montant', 'decimal']);
 
 /** [key in the referenced record, key in this record]. */
 const COPIES: readonly (readonly [string, string])[] = [
@@ -26,9 +30,15 @@ export function appliquerSaisieReference(
   const cible = referencees.find((r) => cleAffichage(r) === saisie);
   if (!cible) return resultat;
   for (const [source, destination] of COPIES) {
-    if (!def.champs.some((c) => c.cle === destination)) continue;
-    if (cible[source] === undefined || cible[source] === null) continue;
-    resultat[destination] = cible[source];
+    const champ = def.champs.find((c) => c.cle === destination);
+    if (!champ || estVide(cible[source])) continue;
+    if (!NUMERIQUES.has(champ.type)) {
+      resultat[destination] = cible[source];
+      continue;
+    }
+    // A price kept as text must still reach the form as a number, or the unit cost would be a text.
+    const n = lireNombreStocke(cible[source]);
+    if (n !== undefined) resultat[destination] = n;
   }
   return resultat;
 }

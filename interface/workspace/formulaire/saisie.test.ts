@@ -14,6 +14,21 @@ describe('form values', () => {
     expect(w).toEqual({ numero_evenement: 'EVE-2099-000', prix_unitaire: 9000 });
   });
 
+  // Restores, packages and collaborators may bring a price kept as text: the unit cost must stay a number.
+  it.each([
+    ['15 000', 15000],
+    ['12\u202f500', 12500],
+    [9500, 9500],
+    ['', 4800],
+    ['   ', 4800],
+    ['sur devis', 4800],
+    [null, 4800],
+  ])('an event price of %j gives the unit cost %j', (prix, attendu) => {
+    const v = changerValeur(module2, { prix_unitaire: 4800 }, 'numero_evenement', 'EVE-1', [{ id: 'e', numero_evenement: 'EVE-1', prix_unitaire: prix }]);
+    expect(v.prix_unitaire).toBe(attendu);
+    expect(valeursCalculees(module2, { ...v, quantite: 2 }).montant_total).toBe(attendu * 2);
+  });
+
   it('recomputes totals live and floors the balance at zero', () => {
     const v = valeursCalculees(module1, { quantite: 200, prix_unitaire: 15000, montant_verse: 4000000 });
     expect(v.montant_total).toBe(3000000);
