@@ -161,8 +161,8 @@ export function ChampFormulaire(p: ChampProps) {
 }
 
 /**
- * A label may wrap but is never cut; its last word stays on one line with the required mark and the hint marker, so
- * " *" never starts a line of its own.
+ * A label may wrap but is never cut; its last word moves with the required mark and the hint marker, so
+ * " *" starts a line of its own only in a box too narrow for both.
  */
 function Libelle({ id, champ, libelle, indice }: { id: string; champ: DefinitionChamp; libelle: string; indice: string }) {
   const coupure = libelle.lastIndexOf(' ') + 1;

@@ -1,9 +1,13 @@
 // Places fields on the form: proportional rows on wide windows, one per line in between, and pairs of small fields
-// on phones.
+// on phones. Each row is a grid whose fields share its lines (label, box, hint, error), so a label that wraps
+// keeps every box of the row on one level.
 import type { DefinitionChamp } from '../../data/modele/types.ts';
 import { lignesFormulaire } from './disposition.ts';
 import { estChampEtroit, lignesEtroites } from './etroit.ts';
 import { libelleCompact } from './libelles.ts';
+
+/** Column widths in proportion; a long word or value never widens its column. */
+const colonnes = (parts: readonly number[]) => parts.map((n) => `minmax(0, ${n}fr)`).join(' ');
 
 export function GrilleChamps({
   champs,
@@ -21,9 +25,9 @@ export function GrilleChamps({
     return (
       <div className="korval-grille">
         {lignesFormulaire(champs).map((ligne) => (
-          <div key={ligne[0].cle} className="korval-rangee">
+          <div key={ligne[0].cle} className="korval-rangee" style={{ gridTemplateColumns: colonnes(ligne.map((c) => c.pourcentage)) }}>
             {ligne.map((c) => (
-              <div key={c.cle} className="korval-case" style={{ flexBasis: `${c.pourcentage}%`, maxWidth: `${c.pourcentage}%` }}>
+              <div key={c.cle} className="korval-case">
                 {rendre(parCle.get(c.cle)!, c.profil === 'compact')}
               </div>
             ))}
@@ -39,9 +43,9 @@ export function GrilleChamps({
   return (
     <div className="korval-grille">
       {lignes.map((ligne) => (
-        <div key={ligne[0]} className="korval-rangee">
+        <div key={ligne[0]} className="korval-rangee" style={{ gridTemplateColumns: colonnes(ligne.map(() => 1)) }}>
           {ligne.map((cle) => (
-            <div key={cle} className="korval-case" style={{ flexBasis: `${100 / ligne.length}%`, maxWidth: `${100 / ligne.length}%` }}>
+            <div key={cle} className="korval-case">
               {rendre(parCle.get(cle)!, false)}
             </div>
           ))}
