@@ -29,6 +29,9 @@ export function useVeilleSession(actif: boolean, collaborateur: boolean, onFin: 
       derniereActivite.current = Date.now();
     };
     const verifier = () => {
+      // A hidden page belongs to the background rule: its return says why it locks. Checking inactivity meanwhile
+      // would lock it first with the wrong reason (timers may also fire just before the page says it is visible).
+      if (document.visibilityState === 'hidden' || cacheDepuis.current !== null) return;
       if (inactiviteDepassee(Date.now(), derniereActivite.current, limite)) fin.current('inactivite');
     };
     const visibilite = () => {
