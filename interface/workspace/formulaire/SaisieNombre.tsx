@@ -48,6 +48,10 @@ export function SaisieNombre(p: Props) {
       onPointerDown={() => {
         if (document.activeElement !== boite.current) parPointeur.current = true;
       }}
+      // A finger that starts a scroll on the box never focuses it: the next focus may well come from a keyboard.
+      onPointerCancel={() => {
+        parPointeur.current = false;
+      }}
       onFocus={(ev) => {
         const b = ev.currentTarget;
         const toutEstSelectionne = b.value !== '' && b.selectionStart === 0 && b.selectionEnd === b.value.length;
