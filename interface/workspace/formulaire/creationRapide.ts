@@ -4,6 +4,7 @@
 import { premierMessageCreationRapide } from '../../data/modele/validation.ts';
 import { recalculer, valeursParDefaut } from '../../data/modele/valeurs.ts';
 import type { DefinitionChamp, DefinitionModule, Valeurs } from '../../data/modele/types.ts';
+import { nombresInexacts } from './saisie.ts';
 
 const estSaisissable = (c: DefinitionChamp) => c.type !== 'calcule' && c.type !== 'textarea';
 
@@ -23,7 +24,7 @@ export function valeursCreationRapide(def: DefinitionModule): Valeurs {
 /** The record to store, or the one message to show. */
 export function preparerCreationRapide(def: DefinitionModule, valeurs: Valeurs): { ok: true; fiche: Valeurs } | { ok: false; message: string } {
   const calculees = recalculer(def, valeurs);
-  const message = premierMessageCreationRapide(def, calculees);
+  const message = premierMessageCreationRapide(def, calculees) ?? Object.values(nombresInexacts(def, calculees))[0];
   if (message !== undefined) return { ok: false, message };
   return { ok: true, fiche: { ...calculees, est_exemple: false } };
 }

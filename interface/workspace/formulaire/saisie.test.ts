@@ -1,8 +1,8 @@
 import { describe, expect, it } from 'vitest';
-import { module1, module2, module4 } from '../../data/modules/index.ts';
+import { module1, module2, module3, module4 } from '../../data/modules/index.ts';
 import { ANNEE_MAX, ANNEE_MIN, dateChoisie, decalerAnnees, grilleMois, moisOuverture } from './calendrier.ts';
 import { champsCreationRapide, preparerCreationRapide, valeursCreationRapide } from './creationRapide.ts';
-import { changerValeur, ficheAEnregistrer, valeursCalculees } from './saisie.ts';
+import { changerValeur, ficheAEnregistrer, nombresInexacts, valeursCalculees } from './saisie.ts';
 
 const evenements = [{ id: 'e1', numero_evenement: 'EVE-2026-011', prix_unitaire: 15000 }];
 
@@ -33,6 +33,21 @@ describe('form values', () => {
     const v = valeursCalculees(module1, { quantite: 200, prix_unitaire: 15000, montant_verse: 4000000 });
     expect(v.montant_total).toBe(3000000);
     expect(v.reste_a_payer).toBe(0);
+  });
+
+  it('refuses a typed or computed number past exact storage, at the limit it is kept', () => {
+    const limite = Number.MAX_SAFE_INTEGER;
+    expect(nombresInexacts(module1, valeursCalculees(module1, { quantite: 1, prix_unitaire: limite, montant_verse: 0 }))).toEqual({});
+    // Two numbers the boxes accept, whose product is past the limit.
+    expect(nombresInexacts(module1, valeursCalculees(module1, { quantite: 123456789, prix_unitaire: 987654321, montant_verse: 0 }))).toEqual({
+      montant_total: 'Le champ « Montant total devis (FCFA) » dépasse 9 007 199 254 740 991 : ce nombre ne peut pas être enregistré exactement.',
+      reste_a_payer: 'Le champ « Solde restant à payer (FCFA) » dépasse 9 007 199 254 740 991 : ce nombre ne peut pas être enregistré exactement.',
+    });
+    expect(Object.keys(nombresInexacts(module3, { quantite_stock: -1e17 }))).toEqual(['quantite_stock']);
+    expect(preparerCreationRapide(module1, { ...valeursCreationRapide(module1), client_nom: 'C', telephone_client: '1', lieu_reception: 'L', quantite: 1e9, prix_unitaire: 1e9, montant_verse: 0 })).toMatchObject({
+      ok: false,
+      message: expect.stringContaining('Montant total devis (FCFA)'),
+    });
   });
 
   it('saves computed values, never as a sample, with the edited id only in edition', () => {

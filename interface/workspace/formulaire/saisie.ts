@@ -1,5 +1,6 @@
 // Rules of the form's values: a change (with the reference auto-fill), the computed values that are shown,
 // validated and saved, and the record that goes to the save path.
+import { grouperChiffres, PLUS_GRAND_NOMBRE } from '../../data/formats/montants.ts';
 import { recalculer } from '../../data/modele/valeurs.ts';
 import { appliquerSaisieReference } from '../../data/modele/reference.ts';
 import type { DefinitionModule, Valeurs } from '../../data/modele/types.ts';
@@ -25,4 +26,20 @@ export function ficheAEnregistrer(def: DefinitionModule, valeurs: Valeurs, idEdi
   if (idEdite !== null) fiche.id = idEdite;
   else delete fiche.id;
   return fiche;
+}
+
+export const messageNombreInexact = (libelle: string) =>
+  `Le champ « ${libelle} » dépasse ${grouperChiffres(String(PLUS_GRAND_NOMBRE))} : ce nombre ne peut pas être enregistré exactement.`;
+
+/**
+ * Numbers past exact storage, by field key. The boxes already refuse them as typed, but a total computed from two
+ * accepted numbers, or a value brought by an import, can still pass the limit and would be saved slightly wrong.
+ */
+export function nombresInexacts(def: DefinitionModule, calculees: Valeurs): Record<string, string> {
+  const erreurs: Record<string, string> = {};
+  for (const champ of def.champs) {
+    const v = calculees[champ.cle];
+    if (typeof v === 'number' && Math.abs(v) > PLUS_GRAND_NOMBRE) erreurs[champ.cle] = messageNombreInexact(champ.libelle);
+  }
+  return erreurs;
 }

@@ -3,7 +3,7 @@ import { useCallback, useMemo, useRef, useState } from 'react';
 import { validerFiche } from '../../data/modele/validation.ts';
 import type { DefinitionModule, Fiche, Valeurs } from '../../data/modele/types.ts';
 import { cleBrouillon, ecrireBrouillon, lireBrouillon, stockageLocal, supprimerBrouillon, valeursCreation } from './brouillon.ts';
-import { changerValeur, ficheAEnregistrer, valeursCalculees } from './saisie.ts';
+import { changerValeur, ficheAEnregistrer, nombresInexacts, valeursCalculees } from './saisie.ts';
 import type { SourceFiches } from '../source/source.ts';
 
 export interface Edition {
@@ -59,7 +59,7 @@ export function useFormulaire(def: DefinitionModule, formation: boolean) {
     async (source: SourceFiches): Promise<IssueEnregistrement> => {
       const { valeurs: v, edition: ed } = courant.current;
       const calculees = valeursCalculees(def, v);
-      const e = validerFiche(def, calculees);
+      const e = { ...nombresInexacts(def, calculees), ...validerFiche(def, calculees) };
       setErreurs(e);
       if (Object.keys(e).length > 0) return { ok: false, message: '', validation: true };
       setEnCours(true);
