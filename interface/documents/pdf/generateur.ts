@@ -1,7 +1,7 @@
 // The PDF generator with the document font: Roboto in four styles from the generator's own font files, a style
 // whose file is missing falling back to the regular face. Pictures are checked before each document, and a
 // document that still fails with pictures is made again without them, so a bad logo never costs the document.
-import { decoderBase64Souple } from '../../frame/host/base64.ts';
+import { decoderBase64Souple, encoderBase64 } from '../../frame/host/base64.ts';
 import type { DocumentPdf } from './declaratif.ts';
 import { estAdresseImage, formatLisible, hydrater, imagesDu, remplacerImages } from './hydrater.ts';
 import { imagesAAfficher, type DescriptionDocument, type StructureDocument } from '../modele.ts';
@@ -122,10 +122,7 @@ export const verificationNavigateur: VerificateurImage = async (url) => {
     const toile = new OffscreenCanvas(bitmap.width, bitmap.height);
     toile.getContext('2d')?.drawImage(bitmap, 0, 0);
     const png = await toile.convertToBlob({ type: 'image/png' });
-    const octets = new Uint8Array(await png.arrayBuffer());
-    let binaire = '';
-    for (let i = 0; i < octets.length; i += 0x8000) binaire += String.fromCharCode(...octets.subarray(i, i + 0x8000));
-    return `data:image/png;base64,${btoa(binaire)}`;
+    return `data:image/png;base64,${encoderBase64(new Uint8Array(await png.arrayBuffer()))}`;
   } finally {
     bitmap.close();
   }
