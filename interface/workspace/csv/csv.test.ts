@@ -47,7 +47,7 @@ describe('CSV file format', () => {
 
 describe('reading a file into records', () => {
   it('round trip: an exported list re-reads as the same values, calculated fields recomputed', () => {
-    const fiches = module1.exemples.map((e, i) => ({ ...recalculer(module1, e), observations: i === 0 ? 'Ligne 1\nLigne "2" ; fin' : e.observations }));
+    const fiches: Valeurs[] = module1.exemples.map((e, i) => ({ ...recalculer(module1, e), observations: i === 0 ? 'Ligne 1\nLigne "2" ; fin' : e.observations }));
     const lu = lireCsv(module1, texteCsv(module1, fiches));
     expect(lu.ok).toBe(true);
     if (!lu.ok) return;
