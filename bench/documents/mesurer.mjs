@@ -20,27 +20,26 @@ const ARGUMENTS_CHROMIUM = [
   '--disable-sync', '--no-first-run', '--disable-quic',
 ];
 
-/** JavaScript the page loads before any screen: the entry chunk and everything it imports statically. */
-function javascriptInitial() {
+/** Raw and gzipped size of the interface's JavaScript files that the page fetched, by their names in dist/. */
+function tailleJavascript(noms) {
   const dist = join(racineDepot, 'interface', 'dist');
-  const html = readFileSync(join(dist, 'index.html'), 'utf8');
-  const aVisiter = [...html.matchAll(/<(?:script[^>]*src|link[^>]*rel="modulepreload"[^>]*href)="\.\/([^"]+\.js)"/g)].map((m) => m[1]);
-  const vus = new Set();
   let brut = 0;
   let gzip = 0;
-  while (aVisiter.length > 0) {
-    const f = aVisiter.pop();
-    if (vus.has(f)) continue;
-    vus.add(f);
-    const texte = readFileSync(join(dist, f));
+  for (const nom of noms) {
+    const texte = readFileSync(join(dist, nom));
     brut += texte.length;
     gzip += gzipSync(texte, { level: 9 }).length;
-    const dossier = f.includes('/') ? f.slice(0, f.lastIndexOf('/') + 1) : '';
-    // Static imports only: `import(...)` chunks load later, on demand.
-    for (const m of texte.toString().matchAll(/(?:^|[;\n}])\s*import\s*(?:[\w*{}\s,$]+from\s*)?["']\.\/([^"']+\.js)["']/g)) aVisiter.push(dossier + m[1]);
   }
-  return { fichiers: [...vus], ko_brut: Math.round(brut / 102.4) / 10, ko_gzip: Math.round(gzip / 102.4) / 10 };
+  return { fichiers: noms, ko_brut: Math.round(brut / 102.4) / 10, ko_gzip: Math.round(gzip / 102.4) / 10 };
 }
+
+const scriptsCharges = (page) =>
+  page.evaluate(() =>
+    performance
+      .getEntriesByType('resource')
+      .map((e) => new URL(e.name).pathname.replace(/^\//, ''))
+      .filter((n) => n.endsWith('.js')),
+  );
 
 async function demarrerHote() {
   const racine = mkdtempSync(join(tmpdir(), 'korval-banc-documents-'));
@@ -115,6 +114,9 @@ try {
     sessionStorage.setItem('korval-session-uid', 'compte-banc');
   }, evenements(N));
   await page.reload();
+  await page.getByTestId('accueil').waitFor();
+  // Everything the first screen needed, fetched before any document was asked for.
+  const initial = tailleJavascript(await scriptsCharges(page));
   await page.getByTestId('acces-module1').click();
   await page.getByTestId('liste-module1').waitFor();
   await page.getByRole('checkbox', { name: 'Tout sélectionner' }).check();
@@ -145,7 +147,20 @@ try {
     const chemin = /Fichier enregistré dans : (.*\.pdf)/.exec(r.message)?.[1];
     mesures.push({ essai, ...r, octets_pdf: chemin ? statSync(chemin).size : null });
   }
-  console.log(JSON.stringify({ enregistrements: N, export_pdf_selection: mesures, javascript_initial: javascriptInitial() }, null, 2));
+  console.log(
+    JSON.stringify(
+      {
+        enregistrements: N,
+        export_pdf_selection: mesures,
+        // The generator runs in its own thread: its worker's address, and the chunks it fetched (not the page).
+        travailleurs: page.workers().map((w) => w.url()),
+        javascript_initial: initial,
+        javascript_apres_exports: await scriptsCharges(page),
+      },
+      null,
+      2,
+    ),
+  );
 } finally {
   await navigateur.close();
   hote.processus.kill('SIGTERM');

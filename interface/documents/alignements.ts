@@ -119,6 +119,21 @@ export function alignementResolu(
   };
 }
 
+/**
+ * Resolution for a whole table at once: the defaults are worked out once per column, and cells without an entry
+ * of their own share their column's answer, so a statement of thousands of rows stays cheap to describe and to
+ * hand to the generator's thread.
+ */
+export function resolveurTableau(r: ReglagesAlignement, colonnes: readonly { cle: string; type?: TypeChamp }[]) {
+  const parColonne = colonnes.map((c) => alignementResolu(r, '\u0000', c.cle, c.type));
+  const aucuneCellule = Object.keys(r.cellules).length === 0;
+  return (idLigne: string, indexColonne: number): Required<AlignementCellule> => {
+    const c = colonnes[indexColonne];
+    if (aucuneCellule || !r.cellules[cleCellule(idLigne, c.cle)]) return parColonne[indexColonne];
+    return alignementResolu(r, idLigne, c.cle, c.type);
+  };
+}
+
 export function nombrePersonnalisations(r: ReglagesAlignement): number {
   return Object.keys(r.cellules).length + Object.keys(r.colonnes).length + (r.densiteGlobale !== 'normal' ? 1 : 0);
 }

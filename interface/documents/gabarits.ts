@@ -6,7 +6,7 @@ import { afficherMontant } from '../data/formats/montants.ts';
 import { estChampMontant } from '../data/modele/champs.ts';
 import { nombre } from '../data/modele/nombres.ts';
 import type { DefinitionChamp, DefinitionModule, Valeurs } from '../data/modele/types.ts';
-import { alignementResolu, LIGNE_ENTETE, reglagesParDefaut, type ReglagesAlignement } from './alignements.ts';
+import { LIGNE_ENTETE, reglagesParDefaut, resolveurTableau, type ReglagesAlignement } from './alignements.ts';
 import { GEOMETRIE, type DescriptionDocument, type Orientation, type StructureDocument } from './modele.ts';
 
 export interface ContexteDocument {
@@ -86,24 +86,26 @@ export function colonnesListe(def: DefinitionModule, orientation: Orientation): 
 export function descriptionListe(ctx: ContexteDocument, fiches: readonly Valeurs[], titre: string): DescriptionDocument {
   const reglages = ctx.reglages ?? reglagesParDefaut();
   const colonnes = colonnesListe(ctx.def, ctx.orientation);
-  const cellule = (c: DefinitionChamp, f: Valeurs) => (estChampMontant(c) ? afficherMontant(f[c.cle], ctx.devise) : texte(f[c.cle]));
-  const alignementsEntetes = colonnes.map((c) => alignementResolu(reglages, LIGNE_ENTETE, c.cle, c.type));
+  const montants = colonnes.map(estChampMontant);
+  const cellule = (c: DefinitionChamp, i: number, f: Valeurs) => (montants[i] ? afficherMontant(f[c.cle], ctx.devise) : texte(f[c.cle]));
+  const resoudre = resolveurTableau(reglages, colonnes);
+  const alignementsEntetes = colonnes.map((_, i) => resoudre(LIGNE_ENTETE, i));
   const description: DescriptionDocument = {
     ...base(ctx),
     titre,
     entetes: colonnes.map((c) => c.libelle),
-    lignes: fiches.map((f) => colonnes.map((c) => cellule(c, f))),
+    lignes: fiches.map((f) => colonnes.map((c, i) => cellule(c, i, f))),
     alignements: alignementsEntetes.map((a) => a.h),
     alignementsEntetes,
-    alignementsCellules: fiches.map((f) => colonnes.map((c) => alignementResolu(reglages, texte(f.id), c.cle, c.type))),
+    alignementsCellules: fiches.map((f) => colonnes.map((_, i) => resoudre(texte(f.id), i))),
     densiteTableau: reglages.densiteGlobale,
     signable: true,
   };
   if (fiches.length === 1 && colonnes.length > 0) description.reference = referenceFiche(ctx.def, fiches[0], colonnes[0].cle);
-  if (fiches.length >= 2 && colonnes.some(estChampMontant)) {
+  if (fiches.length >= 2 && montants.some(Boolean)) {
     description.ligneTotaux = colonnes.map((c, i) => {
       if (i === 0) return `TOTAL (${fiches.length})`;
-      if (!estChampMontant(c)) return '';
+      if (!montants[i]) return '';
       return afficherMontant(fiches.reduce((s, f) => s + nombre(f[c.cle]), 0), ctx.devise);
     });
   }
