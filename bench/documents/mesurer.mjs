@@ -121,6 +121,15 @@ try {
   await page.getByTestId('liste-module1').waitFor();
   await page.getByRole('checkbox', { name: 'Tout sélectionner' }).check();
 
+  // The same observer over 3 s of an idle page: what the machine's load alone costs the page's thread.
+  const repos = await page.evaluate(async () => {
+    const longues = [];
+    const observateur = new PerformanceObserver((l) => l.getEntries().forEach((e) => longues.push(Math.round(e.duration))));
+    observateur.observe({ type: 'longtask' });
+    await new Promise((ok) => setTimeout(ok, 3000));
+    observateur.disconnect();
+    return { taches_longues_ms: longues, plus_longue_ms: Math.max(0, ...longues) };
+  });
   const mesures = [];
   for (const essai of ['premier (chargement du générateur)', 'second (générateur chargé)']) {
     const r = await page.evaluate(async () => {
@@ -151,6 +160,8 @@ try {
     JSON.stringify(
       {
         enregistrements: N,
+        charge_machine: (await import('node:os')).loadavg().map((x) => Math.round(x * 10) / 10),
+        page_au_repos_3_s: repos,
         export_pdf_selection: mesures,
         // The generator runs in its own thread: its worker's address, and the chunks it fetched (not the page).
         travailleurs: page.workers().map((w) => w.url()),

@@ -14,6 +14,9 @@ interface Attente {
   ko(e: Error): void;
 }
 
+/** A worker that has not said it runs by then is given up for the page's generator. */
+export const DELAI_DEMARRAGE_TRAVAILLEUR_MS = 10_000;
+
 let travailleur: Worker | null | undefined;
 let dansLaPage: Promise<Generateur> | null = null;
 let numero = 0;
@@ -45,8 +48,17 @@ function obtenirTravailleur(): Worker | null {
   try {
     if (typeof Worker !== 'function') throw new Error('Web Worker indisponible');
     const w = new Worker(new URL('./travailleur.ts', import.meta.url), { type: 'module', name: 'korval-pdf' });
+    let pret = false;
+    const attente = setTimeout(() => {
+      if (!pret && travailleur === w) abandonnerTravailleur();
+    }, DELAI_DEMARRAGE_TRAVAILLEUR_MS);
     w.onmessage = (ev: MessageEvent<ReponseRendu>) => {
       const r = ev.data;
+      if ('pret' in r) {
+        pret = true;
+        clearTimeout(attente);
+        return;
+      }
       const a = attentes.get(r.numero);
       if (!a) return;
       attentes.delete(r.numero);

@@ -10,12 +10,17 @@ export type DemandeRendu = { numero: number; description: DescriptionDocument } 
 export const rendreDemande = (g: Generateur, d: DemandeRendu): Promise<string> =>
   'description' in d ? g.rendreDescription(d.description) : g.rendre(d.document);
 
-export type ReponseRendu = { numero: number; ok: true; base64: string } | { numero: number; ok: false; erreur: string };
+export type ReponseRendu =
+  | { numero: number; ok: true; base64: string }
+  | { numero: number; ok: false; erreur: string }
+  /** Sent once the thread runs, so the page knows the worker really started. */
+  | { pret: true };
 
 interface PorteeTravailleur {
   onmessage: ((ev: MessageEvent<DemandeRendu>) => void) | null;
   postMessage(message: ReponseRendu): void;
 }
+
 
 const portee = self as unknown as PorteeTravailleur;
 let generateur: Promise<Generateur> | null = null;
@@ -38,3 +43,5 @@ portee.onmessage = (ev) => {
       },
     );
 };
+
+portee.postMessage({ pret: true });
