@@ -100,7 +100,7 @@ test('the A4 viewer of a 17-record statement: pages, zoom, orientation, Escape',
   await expect(page.getByTestId('module-module1')).toBeVisible();
 });
 
-test('printing a list statement from the viewer writes the escaped print page into a hidden frame', async ({ page, hote }) => {
+test('printing a list statement from the viewer writes the escaped print page into a hidden frame; sharing saves it', async ({ page, hote }) => {
   await ouvrirModule1(page, hote.url, 3);
   await page.getByTestId('apercu-module1').click();
   await page.getByTestId('apercu-imprimer').click();
@@ -112,6 +112,14 @@ test('printing a list statement from the viewer writes the escaped print page in
   await expect(cadre.locator('tbody tr')).toHaveCount(4);
   await expect(cadre.locator('tbody')).toContainText('Famille « Ngoma » & <Fils>');
   await expect(cadre.locator('.cloture')).toHaveText('A4 Paysage · Page 1 / 1');
+
+  // Sharing a statement from the desktop saves it under the viewer's fixed name and gives the path.
+  await page.getByTestId('apercu-partager').click();
+  const attendu = join(hote.home, 'Documents', 'KORVAL Festivo Pro', 'module1-landscape.pdf');
+  await expect(page.getByTestId('visualiseur-a4-interne').getByRole('status')).toHaveText(`Fichier prêt à partager : ${attendu}`, {
+    timeout: 30_000,
+  });
+  expect(existsSync(attendu)).toBe(true);
 });
 
 test('settings orientation block, alignment mode and the blank form', async ({ page, hote }) => {
