@@ -107,7 +107,7 @@ test.describe('phone', () => {
       await expect(page.getByTestId('ecran-parametres')).toBeVisible();
     };
     await ouvrir();
-    await expect(page.getByRole('navigation', { name: 'Sections des paramètres' })).toContainText('IdentitéVisuels A4Affichage');
+    await expect(page.getByRole('navigation', { name: 'Sections des paramètres' })).toContainText('IdentitéVisuels A4OrientationAffichage');
     const hauteur = page.getByTestId('slider-hauteur-champs');
     await expect(hauteur).toHaveValue('40');
     await hauteur.fill('56');

@@ -12,6 +12,8 @@ export default defineConfig({
   base: './',
   publicDir: 'public',
   plugins: [copyIcons()],
+  // The PDF worker loads the generator and its fonts as two chunks of their own, shared with the in-page fallback.
+  worker: { format: 'es' },
   build: {
     outDir: 'dist',
     emptyOutDir: true,

@@ -5,6 +5,9 @@ import { DEVISE_PAR_DEFAUT } from '../data/formats/montants.ts';
 import { cleAffichage } from '../data/modele/cleAffichage.ts';
 import type { Fiche } from '../data/modele/types.ts';
 import { moduleParTable } from '../data/modules/index.ts';
+import { useDocumentsEspace } from '../documents/espace/useDocumentsEspace.ts';
+import { VisualiseurEspace } from '../documents/espace/VisualiseurEspace.tsx';
+import '../documents/documents.css';
 import { useDisposition } from '../frame/layout/useDisposition.ts';
 import { DialogueSuppression } from './DialogueSuppression.tsx';
 import { REFUS_ENREGISTREMENT } from './droits.ts';
@@ -14,6 +17,7 @@ import { DialogueProtectionSaisie } from './formulaire/DialogueProtectionSaisie.
 import { VueFormulaire } from './formulaire/VueFormulaire.tsx';
 import { ligneComptage } from './liste/comptage.ts';
 import { MenuActionsLigne } from './liste/MenuActionsLigne.tsx';
+import { OutilsListe } from './liste/OutilsListe.tsx';
 import { VueListe } from './liste/VueListe.tsx';
 import type { EspaceModuleProps, VueEspace } from './types.ts';
 import { useEspace, type Espace } from './useEspace.ts';
@@ -34,6 +38,7 @@ export function titreVue(vue: VueEspace, e: Pick<Espace, 'def' | 'formulaire'>):
 
 function EspaceInterne(p: EspaceModuleProps) {
   const e = useEspace(p);
+  const docs = useDocumentsEspace(e, p);
   const { def, formulaire: f } = e;
   const devise = p.devise || DEVISE_PAR_DEFAUT;
   const telephone = useDisposition() === 'telephone';
@@ -67,14 +72,16 @@ function EspaceInterne(p: EspaceModuleProps) {
   };
 
   // Back requests close the workspace's own layers first; only a bare list lets the root navigate.
-  const courant = useRef({ e, enregistrer });
-  courant.current = { e, enregistrer };
+  const courant = useRef({ e, enregistrer, docs });
+  courant.current = { e, enregistrer, docs };
   useEffect(() => {
     const surRetour = (ev: Event) => {
-      const x = courant.current.e;
+      const { e: x, docs: d } = courant.current;
       if (x.protection) x.setProtection(false);
+      else if (d.outilsOuverts) d.setOutilsOuverts(false);
       else if (x.suppression) x.setSuppression(null);
       else if (x.creationRapide) x.setCreationRapide(null);
+      else if (d.visualiseur) d.fermerVisualiseur();
       else if (x.menuLigne) x.setMenuLigne(null);
       else if (x.vue !== 'liste') x.quitterVue();
       else return;
@@ -117,6 +124,7 @@ function EspaceInterne(p: EspaceModuleProps) {
             {ligneComptage(e.visibles, e.droits.peutEcrire)}
           </p>
         </div>
+        {e.vue === 'liste' && <OutilsListe e={e} docs={docs} telephone={telephone} onDonneesModifiees={p.onDonneesModifiees} />}
         {e.vue !== 'liste' && !telephone && (
           <button type="button" onClick={e.quitterVue}>
             Retour à la liste
@@ -131,8 +139,8 @@ function EspaceInterne(p: EspaceModuleProps) {
           </button>
         </div>
       )}
-      {e.vue === 'liste' && <VueListe e={e} devise={devise} telephone={telephone} />}
-      {e.vue === 'fiche' && e.ficheOuverte && <VueFiche e={e} fiche={e.ficheOuverte} devise={devise} nomOrganisme={p.structure.nomOrganisme} />}
+      {e.vue === 'liste' && <VueListe e={e} devise={devise} telephone={telephone} docs={docs} />}
+      {e.vue === 'fiche' && e.ficheOuverte && <VueFiche e={e} fiche={e.ficheOuverte} devise={devise} nomOrganisme={p.structure.nomOrganisme} docs={docs} telephone={telephone} />}
       {e.vue === 'formulaire' && (
         <VueFormulaire
           e={e}
@@ -142,7 +150,8 @@ function EspaceInterne(p: EspaceModuleProps) {
           entrainer={p.onEntrainerFormulaire && !p.formation ? () => p.onEntrainerFormulaire!(def.id) : undefined}
         />
       )}
-      {e.menuLigne && <MenuActionsLigne e={e} fiche={e.menuLigne} />}
+      {e.menuLigne && <MenuActionsLigne e={e} fiche={e.menuLigne} docs={docs} />}
+      <VisualiseurEspace e={e} docs={docs} />
       {e.suppression && <DialogueSuppression cible={e.suppression} annuler={() => e.setSuppression(null)} confirmer={() => void e.confirmerSuppression()} />}
       {cibleRapide && (
         <DialogueCreationRapide

@@ -27,3 +27,11 @@ export function decoderBase64Souple(texte: string): Uint8Array<ArrayBuffer> | nu
   }
   return octets.slice(0, n);
 }
+
+/** Base64 in slices: one String.fromCharCode over a whole photo or PDF would overflow the call stack. */
+export function encoderBase64(octets: Uint8Array): string {
+  const TRANCHE = 0x8000;
+  let binaire = '';
+  for (let i = 0; i < octets.length; i += TRANCHE) binaire += String.fromCharCode(...octets.subarray(i, i + TRANCHE));
+  return btoa(binaire);
+}

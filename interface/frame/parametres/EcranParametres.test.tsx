@@ -30,13 +30,13 @@ describe('settings screen per layout', () => {
   it.each([
     {
       disposition: 'telephone' as const,
-      present: ['|Identité|', '|Visuels A4|', '|Affichage|', 'Hauteur (40 dp)', 'Écart libellé (2 dp)', 'Rétablir par défaut (40 dp / 2 dp)', 'Saisie 40 dp / 2 dp — compacte et confortable'],
-      absent: ['Orientation', 'Hauteur (40 px)', 'Rétablir les valeurs par défaut'],
+      present: ['|Identité|', '|Visuels A4|', '|Orientation|', '|Affichage|', 'Hauteur (40 dp)', 'Écart libellé (2 dp)', 'Rétablir par défaut (40 dp / 2 dp)', 'Saisie 40 dp / 2 dp — compacte et confortable'],
+      absent: ['Hauteur (40 px)', 'Rétablir les valeurs par défaut'],
     },
     {
       disposition: 'bureau' as const,
       present: ['Hauteur (44 px)', 'Écart libellé (8 px)', 'Rétablir les valeurs par défaut', 'Saisie confortable 16 px — hauteur et espacement appliqués'],
-      absent: ['Sections des paramètres', 'dp', 'Orientation'],
+      absent: ['Sections des paramètres', 'dp'],
     },
   ])('$disposition', ({ disposition, present, absent }) => {
     const html = rendre(disposition);

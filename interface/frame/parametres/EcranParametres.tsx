@@ -7,6 +7,8 @@ import { useShell } from '../shell/contexte';
 import { decoderDansLaPage, lireImage } from './image';
 import { SectionAffichage } from './SectionAffichage';
 import { SectionIdentite } from './SectionIdentite';
+import { SectionOrientation } from './SectionOrientation';
+import '../../documents/documents.css';
 import { SectionVisuels } from './SectionVisuels';
 import { MESSAGE_RETOUR_MANUSCRIT, MESSAGE_VISUEL_IMPORTE, messageEchecExemples } from './textes';
 import { avecDrapeau, avecVisuel, retourAuManuscrit, type DescriptionVisuel } from './visuels';
@@ -16,6 +18,7 @@ import './parametres.css';
 const LIENS_SECTIONS = [
   { cible: 'parametres-identite', titre: 'parametres-titre-identite', libelle: 'Identité' },
   { cible: 'parametres-visuels', titre: 'parametres-titre-visuels', libelle: 'Visuels A4' },
+  { cible: 'parametres-orientation', titre: 'parametres-titre-orientation', libelle: 'Orientation' },
   { cible: 'parametres-affichage', titre: 'parametres-titre-affichage', libelle: 'Affichage' },
 ] as const;
 
@@ -93,6 +96,7 @@ export function EcranParametres() {
         cocher={(v, actif) => void sauver(avecDrapeau(courante.current, v, actif))}
         retourManuscrit={() => void sauver(retourAuManuscrit(courante.current), MESSAGE_RETOUR_MANUSCRIT)}
       />
+      <SectionOrientation informer={setMessage} />
       <SectionAffichage
         telephone={telephone}
         affichage={c.affichage}

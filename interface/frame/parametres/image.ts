@@ -2,6 +2,7 @@
 // snapshot and backup. Its type is taken from the file's own first bytes rather than from its name or the picker's
 // guess, so a renamed text file or a truncated download is refused here instead of printing as a broken image
 // on every document later. No size limit and no resizing: the picture is kept exactly as chosen.
+import { encoderBase64 } from '../host/base64';
 import { MESSAGE_IMAGE_ILLISIBLE } from './textes';
 
 export type TypeImage = 'image/png' | 'image/jpeg' | 'image/webp';
@@ -27,15 +28,7 @@ export function typeImage(octets: Uint8Array): TypeImage | null {
   return null;
 }
 
-/** Base64 in slices: one String.fromCharCode over a whole photo would overflow the call stack. */
-export function base64(octets: Uint8Array): string {
-  const TRANCHE = 0x8000;
-  let binaire = '';
-  for (let i = 0; i < octets.length; i += TRANCHE) {
-    binaire += String.fromCharCode(...octets.subarray(i, i + TRANCHE));
-  }
-  return btoa(binaire);
-}
+export const base64 = encoderBase64;
 
 export function adresseDonnees(type: TypeImage, octets: Uint8Array): string {
   return `data:${type};base64,${base64(octets)}`;

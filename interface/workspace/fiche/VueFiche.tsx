@@ -1,11 +1,22 @@
 // The read-only sheet of one record and its actions.
 import type { Fiche } from '../../data/modele/types.ts';
+import type { DocumentsEspace } from '../../documents/espace/useDocumentsEspace.ts';
+import { SelecteurOrientation } from '../../documents/SelecteurOrientation.tsx';
 import { partagerWhatsApp } from '../../frame/host/partage.ts';
 import { BadgeStatut } from '../Badge.tsx';
 import type { Espace } from '../useEspace.ts';
 import { champsFiche, resumeWhatsApp, titreFiche } from './affichage.ts';
 
-export function VueFiche({ e, fiche, devise, nomOrganisme }: { e: Espace; fiche: Fiche; devise: string; nomOrganisme: string }) {
+interface Props {
+  e: Espace;
+  fiche: Fiche;
+  devise: string;
+  nomOrganisme: string;
+  docs: DocumentsEspace;
+  telephone: boolean;
+}
+
+export function VueFiche({ e, fiche, devise, nomOrganisme, docs, telephone }: Props) {
   const { def, droits } = e;
   const statut = e.statut ? fiche[e.statut.cle] : undefined;
   const whatsapp = async () => {
@@ -46,6 +57,35 @@ export function VueFiche({ e, fiche, devise, nomOrganisme }: { e: Espace; fiche:
         <button type="button" onClick={() => void whatsapp()}>
           WhatsApp
         </button>
+        <SelecteurOrientation
+          type="fiche"
+          valeur={docs.orientations.fiche}
+          choisir={(o) => docs.choisirOrientation('fiche', o)}
+          prefixe="orientation-fiche"
+          compact={telephone}
+        />
+        <button type="button" onClick={() => docs.ouvrirApercuFiche(fiche)}>
+          Aperçu
+        </button>
+        <button type="button" data-testid={`imprimer-${def.id}`} disabled={docs.enCours} onClick={() => void docs.imprimerFiche(fiche)}>
+          Imprimer
+        </button>
+        {telephone ? (
+          <button type="button" className="korval-bouton-principal" data-testid={`pdf-${def.id}`} onClick={() => docs.ouvrirApercuFiche(fiche)}>
+            PDF interne
+          </button>
+        ) : (
+          <button
+            type="button"
+            className="korval-bouton-principal"
+            data-testid={`pdf-${def.id}`}
+            disabled={docs.enCours}
+            aria-busy={docs.enCours}
+            onClick={() => void docs.exporterFiche(fiche)}
+          >
+            Exporter PDF
+          </button>
+        )}
       </div>
     </article>
   );

@@ -1,9 +1,10 @@
 import { cleAffichage } from '../../data/modele/cleAffichage.ts';
 import type { Fiche } from '../../data/modele/types.ts';
+import type { DocumentsEspace } from '../../documents/espace/useDocumentsEspace.ts';
 import type { Espace } from '../useEspace.ts';
 
 /** The phone row's action sheet; every item closes it, and so does a press outside. */
-export function MenuActionsLigne({ e, fiche }: { e: Espace; fiche: Fiche }) {
+export function MenuActionsLigne({ e, fiche, docs }: { e: Espace; fiche: Fiche; docs: DocumentsEspace }) {
   const id = e.def.id;
   const fermer = () => e.setMenuLigne(null);
   const cle = cleAffichage(fiche);
@@ -34,6 +35,12 @@ export function MenuActionsLigne({ e, fiche }: { e: Espace; fiche: Fiche }) {
             Modifier l'enregistrement
           </button>
         )}
+        <button type="button" data-testid={`action-pdf-ligne-${id}`} onClick={() => docs.ouvrirApercuFiche(fiche)}>
+          Consulter / PDF A4 interne
+        </button>
+        <button type="button" onClick={() => void docs.imprimerFiche(fiche)}>
+          Imprimer A4
+        </button>
         {e.droits.peutSupprimer && (
           <button type="button" className="korval-bouton-danger" onClick={() => e.demanderSuppression({ ids: [fiche.id], texte: cle })}>
             Supprimer

@@ -1,15 +1,26 @@
 // The wide-screen table: a selection column, the first six list columns under their full labels, and the row
 // actions. Clicking elsewhere in a row does nothing, so a stray click never leaves the list.
+import type { CSSProperties } from 'react';
+import { alignementResolu, LIGNE_ENTETE } from '../../documents/alignements.ts';
+import type { DocumentsEspace } from '../../documents/espace/useDocumentsEspace.ts';
+import { paddingEcran } from '../../documents/modele.ts';
+import type { DefinitionChamp } from '../../data/modele/types.ts';
 import { BadgeExemple, BadgeStatut } from '../Badge.tsx';
 import { texteCellule } from '../fiche/affichage.ts';
 import type { Espace } from '../useEspace.ts';
 import { basculerTri } from './tri.ts';
 import { useFenetre } from './useFenetre.ts';
 import { CaseLigne, CaseToutSelectionner } from './Selection.tsx';
-import { alignementColonne } from './telephone.ts';
 
-export function TableLarge({ e, devise }: { e: Espace; devise: string }) {
+export function TableLarge({ e, devise, docs }: { e: Espace; devise: string; docs: DocumentsEspace }) {
   const { def } = e;
+  // Cells take the alignment and spacing chosen for the module, exactly as the documents will.
+  const style = (idLigne: string, cle: string, champ: DefinitionChamp | undefined): CSSProperties => {
+    const a = alignementResolu(docs.reglages, idLigne, cle, champ?.type);
+    return { textAlign: a.h, verticalAlign: a.v, padding: paddingEcran(a.pad) };
+  };
+  const cible = (idLigne: string, cle: string) =>
+    docs.modeAlignement && docs.cible?.idLigne === idLigne && docs.cible.cle === cle ? 'korval-cellule-cible' : undefined;
   const { corps, fenetre } = useFenetre(e.visibles.length);
   const colonnes = def.colonnes.slice(0, 6).map((cle) => ({ cle, champ: def.champs.find((c) => c.cle === cle) }));
   return (
@@ -23,9 +34,12 @@ export function TableLarge({ e, devise }: { e: Espace; devise: string }) {
             {colonnes.map(({ cle, champ }) => (
               <th
                 key={cle}
-                title="Cliquer pour trier"
+                title={docs.modeAlignement ? 'Cliquer pour aligner cette colonne' : 'Cliquer pour trier (double-clic pour aligner)'}
                 aria-sort={e.tri.colonne === cle ? (e.tri.sens === 'asc' ? 'ascending' : 'descending') : undefined}
-                onClick={() => e.setTri(basculerTri(e.tri, cle))}
+                className={cible(LIGNE_ENTETE, cle)}
+                style={style(LIGNE_ENTETE, cle, champ)}
+                onClick={() => (docs.modeAlignement ? docs.selectionnerCellule({ idLigne: LIGNE_ENTETE, cle }, false) : e.setTri(basculerTri(e.tri, cle)))}
+                onDoubleClick={() => docs.selectionnerCellule({ idLigne: LIGNE_ENTETE, cle }, true)}
               >
                 {(champ?.libelle ?? cle) + (e.tri.colonne === cle ? (e.tri.sens === 'asc' ? ' [A-Z]' : ' [Z-A]') : '')}
               </th>
@@ -41,7 +55,13 @@ export function TableLarge({ e, devise }: { e: Espace; devise: string }) {
                 <CaseLigne fiche={f} selection={e.selection} setSelection={e.setSelection} />
               </td>
               {colonnes.map(({ cle, champ }, i) => (
-                <td key={cle} className={`korval-align-${alignementColonne(champ)}`}>
+                <td
+                  key={cle}
+                  className={cible(f.id, cle)}
+                  style={style(f.id, cle, champ)}
+                  onClick={() => docs.selectionnerCellule({ idLigne: f.id, cle }, false)}
+                  onDoubleClick={() => docs.selectionnerCellule({ idLigne: f.id, cle }, true)}
+                >
                   {i === 0 && f.est_exemple === true && <BadgeExemple />}
                   {champ?.type === 'statut' ? <BadgeStatut valeur={f[cle]} /> : texteCellule(champ, f[cle], devise)}
                 </td>

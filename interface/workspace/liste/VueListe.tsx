@@ -1,11 +1,20 @@
 // The list view: indicators, search and filter bar, selection bar, and the table (wide or phone).
+import type { DocumentsEspace } from '../../documents/espace/useDocumentsEspace.ts';
 import type { Espace } from '../useEspace.ts';
+import { BarreAlignement } from './BarreAlignement.tsx';
 import { Indicateurs } from './Indicateurs.tsx';
 import { FILTRE_TOUS } from './recherche.ts';
 import { TableLarge } from './TableLarge.tsx';
 import { TableTelephone } from './TableTelephone.tsx';
 
-export function VueListe({ e, devise, telephone }: { e: Espace; devise: string; telephone: boolean }) {
+interface Props {
+  e: Espace;
+  devise: string;
+  telephone: boolean;
+  docs: DocumentsEspace;
+}
+
+export function VueListe({ e, devise, telephone, docs }: Props) {
   const { def, droits } = e;
   const options = e.statut?.options ?? [];
   return (
@@ -43,25 +52,30 @@ export function VueListe({ e, devise, telephone }: { e: Espace; devise: string; 
           </button>
         )}
       </div>
-      {e.selection.length > 0 && droits.peutSupprimer && (
+      {e.selection.length > 0 && (
         <div className="korval-barre-selection">
-          <button
-            type="button"
-            className="korval-bouton-danger"
-            onClick={() =>
-              e.demanderSuppression({ ids: [...e.selection], texte: `${e.selection.length} élément(s) sélectionné(s)` })
-            }
-          >
-            Supprimer ({e.selection.length})
+          {droits.peutSupprimer && (
+            <button
+              type="button"
+              className="korval-bouton-danger"
+              onClick={() =>
+                e.demanderSuppression({ ids: [...e.selection], texte: `${e.selection.length} élément(s) sélectionné(s)` })
+              }
+            >
+              Supprimer ({e.selection.length})
+            </button>
+          )}
+          <button type="button" disabled={docs.enCours} aria-busy={docs.enCours} onClick={docs.exporterSelection}>
+            Exporter PDF sélection
           </button>
         </div>
       )}
-      <CorpsListe e={e} devise={devise} telephone={telephone} />
+      <CorpsListe e={e} devise={devise} telephone={telephone} docs={docs} />
     </>
   );
 }
 
-function CorpsListe({ e, devise, telephone }: { e: Espace; devise: string; telephone: boolean }) {
+function CorpsListe({ e, devise, telephone, docs }: Props) {
   const { def } = e;
   if (e.chargement) return <p className="korval-chargement">Chargement des données locales...</p>;
   if (e.visibles.length === 0) {
@@ -91,5 +105,13 @@ function CorpsListe({ e, devise, telephone }: { e: Espace; devise: string; telep
       </div>
     );
   }
-  return telephone ? <TableTelephone e={e} devise={devise} /> : <TableLarge e={e} devise={devise} />;
+  // Alignment works on the wide table, so it shows even on phones while the mode is on.
+  if (docs.modeAlignement)
+    return (
+      <>
+        <BarreAlignement e={e} docs={docs} />
+        <TableLarge e={e} devise={devise} docs={docs} />
+      </>
+    );
+  return telephone ? <TableTelephone e={e} devise={devise} /> : <TableLarge e={e} devise={devise} docs={docs} />;
 }
