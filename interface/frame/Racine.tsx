@@ -248,6 +248,8 @@ export function Racine({ demarrage }: { demarrage?: Promise<ResultatDemarrage> }
     enregistrerStructure,
     affichage,
     reglerAffichage,
+    sauvegardeOuverte: etat.sauvegardeOuverte,
+    basculerSauvegarde: (sauvegardeOuverte) => setEtat((e) => ({ ...e, sauvegardeOuverte })),
   };
   return (
     <ContexteShellReact.Provider value={contexte}>

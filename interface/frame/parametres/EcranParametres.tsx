@@ -5,6 +5,7 @@ import { effacerExemples, genererExemples, messageExemplesCrees, messageExemples
 import type { Structure } from '../profil/structure';
 import { useShell } from '../shell/contexte';
 import { decoderDansLaPage, lireImage } from './image';
+import { BlocSauvegarde } from './BlocSauvegarde';
 import { SectionAffichage } from './SectionAffichage';
 import { SectionIdentite } from './SectionIdentite';
 import { SectionVisuels } from './SectionVisuels';
@@ -100,6 +101,7 @@ export function EcranParametres() {
         occupe={occupe}
         generer={() => void exemples('generer')}
         effacer={() => void exemples('effacer')}
+        sauvegarde={<BlocSauvegarde annoncer={setMessage} />}
       />
     </section>
   );

@@ -54,6 +54,9 @@ export interface ContexteShell {
   /** Form display preferences of this layout and account, and their setter (clamps, applies, remembers). */
   affichage: PreferencesAffichage;
   reglerAffichage(p: Pick<PreferencesAffichage, 'hauteurChampPx' | 'espacementLibellePx'>): void;
+  /** The backup pass-phrase window: open state kept by the root so that back closes it. */
+  sauvegardeOuverte: boolean;
+  basculerSauvegarde(ouverte: boolean): void;
 }
 
 export const ContexteShellReact = createContext<ContexteShell | null>(null);
