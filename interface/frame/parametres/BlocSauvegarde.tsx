@@ -1,6 +1,6 @@
 // The encrypted backup's two buttons and its window. The window's open state belongs to the root, so the global
 // back action closes it like any other dialog; which mode and which file it holds stay here.
-import { useRef, useState, type ReactNode } from 'react';
+import { useRef, useState } from 'react';
 import { ModalSauvegarde, type ModeSauvegarde } from '../../exchange/sauvegarde/ModalSauvegarde';
 import type { ResultatRestauration } from '../../exchange/sauvegarde/restauration';
 import { Icone } from '../icone/Icone';
@@ -8,7 +8,7 @@ import { fusionnerStructure } from '../profil/structure';
 import { useShell } from '../shell/contexte';
 import { utilisateurActif } from './enregistrement';
 
-export function BlocSauvegarde({ annoncer, enPlus }: { annoncer(message: string): void; enPlus?: ReactNode }) {
+export function BlocSauvegarde({ annoncer }: { annoncer(message: string): void }) {
   const c = useShell();
   const [mode, setMode] = useState<ModeSauvegarde>('export');
   const [texteFichier, setTexteFichier] = useState('');
@@ -59,7 +59,6 @@ export function BlocSauvegarde({ annoncer, enPlus }: { annoncer(message: string)
           if (fichier) void choisirFichier(fichier);
         }}
       />
-      {enPlus}
       {c.sauvegardeOuverte && (
         <ModalSauvegarde
           mode={mode}
