@@ -8,20 +8,36 @@ export function ceder(): Promise<void> {
   return new Promise((ok) => setTimeout(ok, 0));
 }
 
-/** Bytes per slice: a multiple of 3, so each slice encodes to Base64 without padding in the middle. */
-const TRANCHE_BASE64 = 3 * 128 * 1024;
+const ALPHABET = Uint8Array.from('ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/', (c) => c.charCodeAt(0));
+/** Input bytes per slice: a multiple of 3, so slices meet without padding. */
+const TRANCHE_BASE64 = 3 * 512 * 1024;
+const ascii = new TextDecoder('latin1');
 
-/** Standard Base64 of the bytes, built slice by slice. */
+/** Standard Base64 of the bytes, written slice by slice into one buffer and read out as text once. */
 export async function base64EnTranches(octets: Uint8Array, pause: () => Promise<void> = ceder): Promise<string> {
-  const morceaux: string[] = [];
-  for (let i = 0; i < octets.length; i += TRANCHE_BASE64) {
-    const tranche = octets.subarray(i, Math.min(i + TRANCHE_BASE64, octets.length));
-    let binaire = '';
-    for (let j = 0; j < tranche.length; j += 0x8000) binaire += String.fromCharCode(...tranche.subarray(j, j + 0x8000));
-    morceaux.push(btoa(binaire));
-    if (i + TRANCHE_BASE64 < octets.length) await pause();
+  const n = octets.length;
+  const sortie = new Uint8Array(Math.ceil(n / 3) * 4);
+  let p = 0;
+  let i = 0;
+  while (i + 3 <= n) {
+    const fin = Math.min(n - (n % 3), i + TRANCHE_BASE64);
+    for (; i < fin; i += 3) {
+      const v = (octets[i] << 16) | (octets[i + 1] << 8) | octets[i + 2];
+      sortie[p++] = ALPHABET[v >> 18];
+      sortie[p++] = ALPHABET[(v >> 12) & 63];
+      sortie[p++] = ALPHABET[(v >> 6) & 63];
+      sortie[p++] = ALPHABET[v & 63];
+    }
+    if (i + 3 <= n) await pause();
   }
-  return morceaux.join('');
+  if (n - i === 1) {
+    const v = octets[i] << 16;
+    sortie.set([ALPHABET[v >> 18], ALPHABET[(v >> 12) & 63], 61, 61], p);
+  } else if (n - i === 2) {
+    const v = (octets[i] << 16) | (octets[i + 1] << 8);
+    sortie.set([ALPHABET[v >> 18], ALPHABET[(v >> 12) & 63], ALPHABET[(v >> 6) & 63], 61], p);
+  }
+  return ascii.decode(sortie);
 }
 
 /** UTF-8 bytes of a text as Base64 (package files, small enough to encode at once). */

@@ -26,16 +26,15 @@ export function nomFichierSauvegarde(ms: number = Date.now()): string {
 
 const encodeur = new TextEncoder();
 
-/** "    12,\n" for every byte value, with and without the comma. */
-const LIGNES = Array.from({ length: 256 }, (_, v) => encodeur.encode(`    ${v},\n`));
-const DERNIERES = Array.from({ length: 256 }, (_, v) => encodeur.encode(`    ${v}\n`));
+/** The digits of every byte value, and the file length each value's line takes ("    12,\n"). */
+const CHIFFRES = Array.from({ length: 256 }, (_, v) => Array.from(String(v), (c) => c.charCodeAt(0)));
 const OCTETS_PAR_TRANCHE = 256 * 1024;
 
 function tailleTableau(o: Uint8Array): number {
   if (o.length === 0) return 2; // []
-  let n = 2 + 3; // "[\n" … "  ]"
-  for (let i = 0; i < o.length; i++) n += LIGNES[o[i]].length;
-  return n - 1; // no comma after the last element
+  let n = 2 + 3 - 1; // "[\n" and "  ]", no comma after the last element
+  for (let i = 0; i < o.length; i++) n += 6 + CHIFFRES[o[i]].length;
+  return n;
 }
 
 /** The file's bytes, identical to the UTF-8 of JSON.stringify with two-space indentation. */
@@ -63,7 +62,14 @@ export async function octetsFichierSauvegarde(e: EnveloppeSauvegarde, pause: () 
     else {
       ecrire(encodeur.encode('[\n'));
       for (let i = 0; i < o.length; i++) {
-        ecrire(i === o.length - 1 ? DERNIERES[o[i]] : LIGNES[o[i]]);
+        sortie[p++] = 32;
+        sortie[p++] = 32;
+        sortie[p++] = 32;
+        sortie[p++] = 32;
+        const chiffres = CHIFFRES[o[i]];
+        for (let k = 0; k < chiffres.length; k++) sortie[p++] = chiffres[k];
+        if (i < o.length - 1) sortie[p++] = 44;
+        sortie[p++] = 10;
         if (i % OCTETS_PAR_TRANCHE === OCTETS_PAR_TRANCHE - 1) await pause();
       }
       ecrire(encodeur.encode('  ]'));
@@ -105,7 +111,7 @@ async function lireDonneesRapide(texte: string, pause: () => Promise<void>): Pro
   let valeur = -1;
   let attendVirgule = false;
   for (i = debut + 1; i < texte.length; i++) {
-    if (i % (4 * 1024 * 1024) === 0) await pause();
+    if (i % (1024 * 1024) === 0) await pause();
     const c = texte.charCodeAt(i);
     if (c >= 48 && c <= 57) {
       if (attendVirgule && valeur < 0) return null;
