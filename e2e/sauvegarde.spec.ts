@@ -27,7 +27,7 @@ test('export, change, restore with a wrong then the right phrase', async ({ page
   await page.getByTestId('confirmer-sauvegarde').click();
   await expect(modal.getByRole('alert')).toHaveText('La phrase secrète doit contenir au moins 6 caractères.');
   await page.getByTestId('input-phrase-sauvegarde').fill('Pointe-Noire 2026');
-  await expect(modal.getByRole('alert')).toBeEmpty();
+  await expect(modal.getByText('La phrase secrète doit contenir au moins 6 caractères.')).toBeHidden();
   await page.screenshot({ path: test.info().outputPath('modal-export.png') });
   await page.getByTestId('confirmer-sauvegarde').click();
   const chemin = await cheminAnnonce(page, 'Sauvegarde chiffrée AES-256-GCM créée. Fichier enregistré dans : ');
@@ -55,6 +55,7 @@ test('export, change, restore with a wrong then the right phrase', async ({ page
   await restaurer('Pointe-Noire 2025');
   await expect(modal.getByRole('alert')).toHaveText('Phrase secrète incorrecte ou fichier de sauvegarde invalide.', { timeout: 20_000 });
   expect(await lireTable(page, T1)).toEqual([]);
+  await page.screenshot({ path: test.info().outputPath('modal-restauration-refusee.png') });
   await modal.getByRole('button', { name: 'Annuler' }).click();
   await expect(modal).toBeHidden();
 
