@@ -106,12 +106,14 @@ async function lancer(n: number) {
 /** The same path step by step, on a fresh database, to tell where the time goes. */
 async function etapes(n: number) {
   await remplir(n);
-  const t: Record<string, number> = {};
+  const t: Record<string, { ms: number; plus_longue_tache_ms: number }> = {};
   let x = performance.now();
+  let arret = sonde();
   const lap = (k: string) => {
     const now = performance.now();
-    t[k] = Math.round(now - x);
-    x = now;
+    t[k] = { ms: Math.round(now - x), plus_longue_tache_ms: arret().plus_longue_tache_ms };
+    arret = sonde();
+    x = performance.now();
   };
   const clair = await construireClair({});
   lap('lecture_tables');
