@@ -10,12 +10,13 @@ export const MESSAGE_PHRASE_COURTE = 'La phrase secrète doit contenir au moins 
 export const MESSAGE_RESTAURATION_IMPOSSIBLE = 'Phrase secrète incorrecte ou fichier de sauvegarde invalide.';
 export const MESSAGE_ECHEC_SAUVEGARDE = 'Échec de la sauvegarde.';
 
-export type EtapeSauvegarde = 'lecture' | 'derivation' | 'ecriture' | 'restauration';
+export type EtapeSauvegarde = 'lecture' | 'chiffrement' | 'ecriture' | 'dechiffrement' | 'restauration';
 
 export const TEXTES_ETAPES: Record<EtapeSauvegarde, string> = {
-  lecture: 'Lecture des fiches…',
-  derivation: 'Dérivation de la clé et chiffrement (600 000 itérations)…',
+  lecture: 'Lecture des données…',
+  chiffrement: 'Dérivation de la clé (600 000 itérations) et chiffrement…',
   ecriture: 'Écriture du fichier…',
+  dechiffrement: 'Dérivation de la clé (600 000 itérations) et déchiffrement…',
   restauration: 'Remplacement des fiches…',
 };
 
@@ -47,7 +48,7 @@ export async function exporterSauvegarde(
     const maintenant = d.maintenant?.() ?? new Date();
     surEtape('lecture');
     const clair = await construireClair(structure, maintenant);
-    surEtape('derivation');
+    surEtape('chiffrement');
     const enveloppe = await chiffrerSauvegarde(clair, phrase, d.iterations);
     surEtape('ecriture');
     const contenu = await base64EnTranches(await octetsFichierSauvegarde(enveloppe));
@@ -73,7 +74,7 @@ export async function restaurerDepuisFichier(
     surEtape('lecture');
     const lu = await lireEnveloppe(texte);
     if (!lu.ok) return { ok: false, fenetre: MESSAGE_RESTAURATION_IMPOSSIBLE };
-    surEtape('derivation');
+    surEtape('dechiffrement');
     const clair = await dechiffrerSauvegarde(lu.enveloppe, phrase);
     surEtape('restauration');
     const r = await restaurerSauvegarde(clair, utilisateur);
