@@ -6,6 +6,9 @@ import { useVeilleSession } from '../access/useVeilleSession';
 import { texteFin } from '../access/veille';
 import type { EntreeJournal } from '../data/modele/types';
 import { MODULES } from '../data/modules/index';
+import { FenetreConflits } from '../exchange/conflits/FenetreConflits';
+import { resoudreConflit } from '../exchange/conflits/resolution';
+import type { ChoixConflit, Conflit } from '../exchange/conflits/types';
 import { Chargement, FaceConnexion, FaceInstallation, FaceRejoindre } from './faces/Faces';
 import { texteErreur } from './host/detection';
 import { useClavier } from './layout/useClavier';
@@ -176,6 +179,28 @@ export function Racine({ demarrage }: { demarrage?: Promise<ResultatDemarrage> }
     [redemarrerVeille, recompter],
   );
 
+  /** Settles the head of the conflict queue; null on success, else the sentence the window shows. */
+  const resoudreTete = useCallback(
+    async (c: Conflit, choix: ChoixConflit): Promise<string | null> => {
+      const e = etatCourant.current;
+      // The collaborator client lends its sending, offline queue and snapshot refresh here once it exists.
+      const r = await resoudreConflit(c, choix, {
+        utilisateur: utilisateurActif(e.compte?.identifiant),
+        estCollaborateur: e.info.estSecondaire,
+        collaborateur: null,
+      });
+      if (!r.ok) return r.message;
+      setEtat((x) => ({
+        ...x,
+        conflits: x.conflits[0] === c ? x.conflits.slice(1) : x.conflits.filter((y) => y !== c),
+        messageEquipe: x.info.estSecondaire ? x.messageEquipe : r.message,
+      }));
+      await recompter();
+      return null;
+    },
+    [recompter],
+  );
+
   useRetour(
     {
       protectionOuverte: nav.navigationEnAttente !== null,
@@ -248,10 +273,23 @@ export function Racine({ demarrage }: { demarrage?: Promise<ResultatDemarrage> }
     enregistrerStructure,
     affichage,
     reglerAffichage,
+    sauvegardeOuverte: etat.sauvegardeOuverte,
+    basculerSauvegarde: (sauvegardeOuverte) => setEtat((e) => ({ ...e, sauvegardeOuverte })),
+    ajouterConflits: (conflits) => setEtat((e) => ({ ...e, conflits: [...e.conflits, ...conflits] })),
+    messageEquipe: etat.messageEquipe,
+    annoncerEquipe: (messageEquipe) => setEtat((e) => ({ ...e, messageEquipe })),
   };
   return (
     <ContexteShellReact.Provider value={contexte}>
       <Shell />
+      {etat.conflits.length > 0 && (
+        <FenetreConflits
+          file={etat.conflits}
+          modules={MODULES}
+          resoudre={resoudreTete}
+          reporter={() => setEtat((e) => ({ ...e, conflits: [] }))}
+        />
+      )}
     </ContexteShellReact.Provider>
   );
 }

@@ -1,5 +1,6 @@
 // Form display preferences with their live preview, and the sample records. The preview reads the same CSS
 // variables as every real form, so what it shows is what the forms get.
+import type { ReactNode } from 'react';
 import { Icone } from '../icone/Icone';
 import {
   defautsAffichage,
@@ -18,9 +19,11 @@ interface Props {
   occupe: boolean;
   generer(): void;
   effacer(): void;
+  /** The backup controls, between the display reset and the samples. */
+  sauvegarde?: ReactNode;
 }
 
-export function SectionAffichage({ telephone, affichage, regler, occupe, generer, effacer }: Props) {
+export function SectionAffichage({ telephone, affichage, regler, occupe, generer, effacer, sauvegarde }: Props) {
   const unite = telephone ? 'dp' : 'px';
   const { hauteurChampPx: hauteur, espacementLibellePx: ecart } = affichage;
   return (
@@ -74,6 +77,7 @@ export function SectionAffichage({ telephone, affichage, regler, occupe, generer
           {telephone ? 'Rétablir par défaut (40 dp / 2 dp)' : 'Rétablir les valeurs par défaut'}
         </button>
       </div>
+      {sauvegarde}
       <div className="korval-parametres-actions">
         <button type="button" className="korval-bouton" data-testid="btn-generer-exemples" disabled={occupe} onClick={generer}>
           <Icone nom="ajouter" />

@@ -1,4 +1,5 @@
 import type { InfoServeur } from '../../collaboration/detection';
+import type { Conflit } from '../../exchange/conflits/types';
 import { fusionnerStructure, type Structure } from '../profil/structure';
 import { COLLABORATION_INITIALE, type EtatCollaboration } from './collaboration';
 import type { CompteVue } from './comptes';
@@ -16,7 +17,9 @@ export interface EtatRacine {
   structure: Structure;
   comptages: Record<string, number>;
   formation: boolean;
-  conflits: unknown[];
+  conflits: Conflit[];
+  /** The team screen's message line, written also by conflict resolutions made over any screen. */
+  messageEquipe: string;
   collaboration: EtatCollaboration;
   invitations: unknown[];
   telephoneEquipe: string;
@@ -39,6 +42,7 @@ export const ETAT_RACINE_INITIAL: EtatRacine = {
   comptages: {},
   formation: false,
   conflits: [],
+  messageEquipe: '',
   collaboration: COLLABORATION_INITIALE,
   invitations: [],
   telephoneEquipe: '',

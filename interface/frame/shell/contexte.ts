@@ -1,6 +1,7 @@
 import { createContext, useContext } from 'react';
 import type { Droits } from '../../access/droits';
 import type { DefinitionModule, EntreeJournal } from '../../data/modele/types';
+import type { Conflit } from '../../exchange/conflits/types';
 import type { Disposition } from '../layout/disposition';
 import type { EtatNavigation } from '../navigation/etat';
 import type { CleEcran } from '../navigation/types';
@@ -54,6 +55,14 @@ export interface ContexteShell {
   /** Form display preferences of this layout and account, and their setter (clamps, applies, remembers). */
   affichage: PreferencesAffichage;
   reglerAffichage(p: Pick<PreferencesAffichage, 'hauteurChampPx' | 'espacementLibellePx'>): void;
+  /** The backup pass-phrase window: open state kept by the root so that back closes it. */
+  sauvegardeOuverte: boolean;
+  basculerSauvegarde(ouverte: boolean): void;
+  /** Appends to the conflict queue; the conflict window opens over any screen while it is not empty. */
+  ajouterConflits(conflits: readonly Conflit[]): void;
+  /** The team screen's message line (package outcomes, conflict resolutions). */
+  messageEquipe: string;
+  annoncerEquipe(message: string): void;
 }
 
 export const ContexteShellReact = createContext<ContexteShell | null>(null);

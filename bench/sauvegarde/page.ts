@@ -1,0 +1,138 @@
+// Runs inside Chromium: the real backup path (read, derive, encrypt, write the file's Base64; then read the file,
+// decrypt, restore) over N records spread across the five module tables, driven by mesurer.mjs.
+import Dexie from 'dexie';
+import { uuidV4 } from '../../interface/data/identifiants.ts';
+import { recalculer } from '../../interface/data/modele/valeurs.ts';
+import { MODULES } from '../../interface/data/modules/index.ts';
+import { NOM_BASE, base, fermerBase, lireTable } from '../../interface/data/store/base.ts';
+import { exporterSauvegarde, restaurerDepuisFichier } from '../../interface/exchange/sauvegarde/actions.ts';
+import { base64EnTranches } from '../../interface/exchange/octets.ts';
+import { chiffrerSauvegarde, dechiffrerSauvegarde } from '../../interface/exchange/sauvegarde/chiffrement.ts';
+import { lireEnveloppe, octetsFichierSauvegarde } from '../../interface/exchange/sauvegarde/enveloppe.ts';
+import { moteurWebCrypto } from '../../interface/exchange/sauvegarde/moteurs.ts';
+import { construireClair, restaurerSauvegarde } from '../../interface/exchange/sauvegarde/restauration.ts';
+
+const PHRASE = 'Banc Pointe-Noire 2026';
+
+/** Longest stretch the page's thread was held, seen by a 5 ms timer that notes how late each tick comes. */
+function sonde() {
+  let pire = 0;
+  let dernier = performance.now();
+  const id = setInterval(() => {
+    const now = performance.now();
+    pire = Math.max(pire, now - dernier - 5);
+    dernier = now;
+  }, 5);
+  const longues: number[] = [];
+  const obs = new PerformanceObserver((l) => l.getEntries().forEach((e) => longues.push(e.duration)));
+  obs.observe({ type: 'longtask' });
+  return () => {
+    clearInterval(id);
+    obs.disconnect();
+    return { plus_long_blocage_ms: Math.round(pire), taches_longues_50ms: longues.length, plus_longue_tache_ms: Math.round(Math.max(0, ...longues)) };
+  };
+}
+
+async function remplir(n: number) {
+  fermerBase();
+  await Dexie.delete(NOM_BASE);
+  const parModule = Math.ceil(n / MODULES.length);
+  const maintenant = new Date().toISOString();
+  for (const def of MODULES) {
+    const modele = recalculer(def, def.exemples[0]);
+    const fiches = Array.from({ length: parModule }, (_, i) => ({
+      ...modele,
+      id: uuidV4(),
+      op_uuid: uuidV4(),
+      version_enregistrement: 1 + (i % 4),
+      cree_le: maintenant,
+      modifie_le: maintenant,
+      est_exemple: false,
+      est_formation: false,
+    }));
+    await base().table(def.table).bulkPut(fiches);
+  }
+}
+
+async function lancer(n: number) {
+  await remplir(n);
+  const avant = await lireTable(MODULES[0].table);
+
+  const t0d = performance.now();
+  await moteurWebCrypto.deriverCle(PHRASE, new Uint8Array(16), 600_000);
+  const derivation = performance.now() - t0d;
+
+  let base64 = '';
+  let arret = sonde();
+  const t0 = performance.now();
+  const issue = await exporterSauvegarde({ nomOrganisme: 'Banc' }, PHRASE, undefined, {
+    enregistrer: async (nom, _t, contenu) => {
+      base64 = contenu;
+      return { ok: true, message: nom, chemin: nom };
+    },
+  });
+  const exportMs = performance.now() - t0;
+  const blocageExport = arret();
+  if (!issue.ok) throw new Error(issue.fenetre);
+  const octets = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+  const texte = new TextDecoder().decode(octets);
+
+  await base().table(MODULES[0].table).clear();
+  arret = sonde();
+  const t1 = performance.now();
+  const r = await restaurerDepuisFichier(texte, PHRASE, 'banc');
+  const restaurationMs = performance.now() - t1;
+  const blocageRestauration = arret();
+  if (!r.ok) throw new Error(r.fenetre);
+  const apres = await lireTable(MODULES[0].table);
+
+  return {
+    n,
+    message: r.ecran,
+    identiques: JSON.stringify(apres) === JSON.stringify(avant),
+    derivation_seule_ms: Math.round(derivation),
+    export_ms: Math.round(exportMs),
+    export_hors_derivation_ms: Math.round(exportMs - derivation),
+    export_blocage: blocageExport,
+    restauration_ms: Math.round(restaurationMs),
+    restauration_hors_derivation_ms: Math.round(restaurationMs - derivation),
+    restauration_blocage: blocageRestauration,
+    fichier_octets: octets.length,
+    fichier_mo: Number((octets.length / 1024 / 1024).toFixed(1)),
+    etapes_ms: await etapes(n),
+  };
+}
+
+/** The same path step by step, on a fresh database, to tell where the time goes. */
+async function etapes(n: number) {
+  await remplir(n);
+  const t: Record<string, { ms: number; plus_longue_tache_ms: number }> = {};
+  let x = performance.now();
+  let arret = sonde();
+  const lap = (k: string) => {
+    const now = performance.now();
+    t[k] = { ms: Math.round(now - x), plus_longue_tache_ms: arret().plus_longue_tache_ms };
+    arret = sonde();
+    x = performance.now();
+  };
+  const clair = await construireClair({});
+  lap('lecture_tables');
+  const env = await chiffrerSauvegarde(clair, PHRASE);
+  lap('derivation_et_chiffrement');
+  const o = await octetsFichierSauvegarde(env);
+  lap('octets_fichier');
+  await base64EnTranches(o);
+  lap('base64');
+  const texte = new TextDecoder().decode(o);
+  lap('decodage_texte_banc');
+  const lu = await lireEnveloppe(texte);
+  lap('lecture_enveloppe');
+  if (!lu.ok) throw new Error('lecture');
+  const c2 = await dechiffrerSauvegarde(lu.enveloppe, PHRASE);
+  lap('derivation_et_dechiffrement');
+  await restaurerSauvegarde(c2, 'banc');
+  lap('remplacement_tables');
+  return t;
+}
+
+(window as unknown as { __banc: unknown }).__banc = { lancer };

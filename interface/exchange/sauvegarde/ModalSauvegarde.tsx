@@ -1,0 +1,124 @@
+// The pass-phrase window for both directions. It stays open while the key is derived and the data encrypted or
+// restored, saying which step is running, and closes only on an outcome the settings screen reports.
+import { useEffect, useRef, useState } from 'react';
+import {
+  exporterSauvegarde,
+  restaurerDepuisFichier,
+  TEXTES_ETAPES,
+  type EtapeSauvegarde,
+  type IssueSauvegarde,
+} from './actions';
+import type { ResultatRestauration } from './restauration';
+import './sauvegarde.css';
+
+export type ModeSauvegarde = 'export' | 'restauration';
+
+interface Props {
+  mode: ModeSauvegarde;
+  /** The chosen file's text (restore mode). */
+  texteFichier: string;
+  /** The profile held in memory, written into an export. */
+  structure: unknown;
+  /** The signed-in identifier, for the restore's journal entry. */
+  utilisateur: string;
+  fermer(): void;
+  /** The window has closed on an outcome: the sentence for the screen, and what a restore brought back. */
+  surIssue(message: string, restauration?: ResultatRestauration): void;
+}
+
+export function ModalSauvegarde({ mode, texteFichier, structure, utilisateur, fermer, surIssue }: Props) {
+  const [phrase, setPhrase] = useState('');
+  const [erreur, setErreur] = useState('');
+  const [etape, setEtape] = useState<EtapeSauvegarde | null>(null);
+  const champ = useRef<HTMLInputElement>(null);
+  const occupe = etape !== null;
+  const exporter = mode === 'export';
+
+  useEffect(() => {
+    champ.current?.focus();
+  }, []);
+
+  const confirmer = async () => {
+    if (occupe) return;
+    if (!exporter && texteFichier === '') return;
+    setErreur('');
+    setEtape('lecture');
+    let issue: IssueSauvegarde;
+    try {
+      issue = exporter
+        ? await exporterSauvegarde(structure, phrase, setEtape)
+        : await restaurerDepuisFichier(texteFichier, phrase, utilisateur, setEtape);
+    } finally {
+      setEtape(null);
+    }
+    if (!issue.ok) {
+      setErreur(issue.fenetre);
+      champ.current?.focus();
+      return;
+    }
+    surIssue(issue.ecran, issue.restauration);
+  };
+
+  return (
+    <div className="korval-voile-modal">
+      <form
+        className="korval-modal korval-modal-sauvegarde"
+        role="dialog"
+        aria-modal="true"
+        aria-label="Sauvegarde chiffrée AES-256-GCM"
+        aria-busy={occupe}
+        data-testid="modal-sauvegarde"
+        onSubmit={(e) => {
+          e.preventDefault();
+          void confirmer();
+        }}
+        onKeyDown={(e) => {
+          if (e.key === 'Escape' && !occupe) {
+            e.stopPropagation();
+            fermer();
+          }
+        }}
+      >
+        <h2>{exporter ? 'Exporter une sauvegarde chiffrée' : 'Restaurer une sauvegarde chiffrée'}</h2>
+        <p className="korval-sauvegarde-note">
+          Chiffrement local AES-256-GCM (PBKDF2 600 000 itérations). Conservez soigneusement cette phrase secrète.
+        </p>
+        <label className="korval-sauvegarde-champ">
+          <span>Phrase secrète *</span>
+          <input
+            ref={champ}
+            type="password"
+            autoComplete={exporter ? 'new-password' : 'current-password'}
+            placeholder="6 caractères minimum"
+            data-testid="input-phrase-sauvegarde"
+            value={phrase}
+            disabled={occupe}
+            aria-invalid={erreur !== ''}
+            aria-describedby="korval-sauvegarde-erreur"
+            onChange={(e) => {
+              setPhrase(e.target.value);
+              setErreur('');
+            }}
+          />
+        </label>
+        <p id="korval-sauvegarde-erreur" className="korval-sauvegarde-erreur" role="alert">
+          {erreur}
+        </p>
+        {occupe && (
+          <p className="korval-sauvegarde-etape" role="status" data-testid="etape-sauvegarde">
+            <span className="korval-sauvegarde-roue" aria-hidden="true" />
+            {TEXTES_ETAPES[etape]}
+          </p>
+        )}
+        <div className="korval-modal-actions">
+          <button type="button" className="korval-bouton" disabled={occupe} onClick={fermer}>
+            Annuler
+          </button>
+          <button type="submit" className="korval-bouton-principal" data-testid="confirmer-sauvegarde" disabled={occupe}>
+            {exporter ? 'Chiffrer et enregistrer' : 'Déchiffrer et restaurer'}
+          </button>
+        </div>
+      </form>
+    </div>
+  );
+}

@@ -1,0 +1,87 @@
+// Building a backup's plaintext from the database, and putting one back.
+//
+// A restore replaces whole module tables, so it must never leave a device worse than it found it: the decrypted
+// plaintext is checked in full first (every record of every table it carries has a text `id`), and only then are
+// the tables emptied and refilled, all of them with the profile and the journal entry in one transaction. A
+// damaged file, or a failure half-way through the writes, leaves the previous data whole.
+import { ajouterJournal } from '../../data/journal/journal';
+import type { Fiche } from '../../data/modele/types';
+import { MODULES, TABLES_MODULES } from '../../data/modules/index';
+import { base, ecrireParametre } from '../../data/store/base';
+import { ceder } from '../octets';
+
+export const APPLICATION = 'com.korval.festivo';
+const PAR_LOT = 500;
+
+export interface ResultatRestauration {
+  tablesRestaurees: number;
+  lignesRestaurees: number;
+  structure?: Record<string, unknown>;
+}
+
+/**
+ * Every record of a table, read a batch at a time in key order: one read of ten thousand records would hold the
+ * page while the browser rebuilds them.
+ */
+export async function lireTableParLots(table: string, lot = PAR_LOT): Promise<Fiche[]> {
+  const t = base().table<Fiche, string>(table);
+  const tout: Fiche[] = [];
+  let dernier: string | null = null;
+  for (;;) {
+    const page: Fiche[] = await (dernier === null ? t.orderBy(':id') : t.where(':id').above(dernier)).limit(lot).toArray();
+    tout.push(...page);
+    if (page.length < lot) return tout;
+    dernier = page[page.length - 1].id;
+    await ceder();
+  }
+}
+
+/** The plaintext, members in the file's order: application, time, profile, then every module table whole. */
+export async function construireClair(structure: unknown, maintenant = new Date()): Promise<Record<string, unknown>> {
+  const clair: Record<string, unknown> = {
+    application: APPLICATION,
+    exporte_le: maintenant.toISOString(),
+    structure,
+  };
+  for (const def of MODULES) clair[def.table] = await lireTableParLots(def.table);
+  return clair;
+}
+
+const estObjet = (v: unknown): v is Record<string, unknown> => !!v && typeof v === 'object' && !Array.isArray(v);
+
+/** A plaintext the restore can take whole: an object whose module-table arrays hold only records with a text id. */
+export function clairRestaurable(clair: unknown): clair is Record<string, unknown> {
+  if (!estObjet(clair)) return false;
+  for (const table of TABLES_MODULES) {
+    const lignes = clair[table];
+    if (!Array.isArray(lignes)) continue;
+    if (!lignes.every((f) => estObjet(f) && typeof f.id === 'string' && f.id !== '')) return false;
+  }
+  return true;
+}
+
+/**
+ * Replaces every module table the plaintext carries as an array (records stored exactly as they come) and the
+ * profile when it carries one, then journals the restore. Throws, having changed nothing, on a plaintext that
+ * fails the check above or on any storage failure.
+ */
+export async function restaurerSauvegarde(clair: unknown, utilisateur: string): Promise<ResultatRestauration> {
+  if (!clairRestaurable(clair)) throw new Error('Contenu de sauvegarde invalide');
+  const tables = TABLES_MODULES.filter((t) => Array.isArray(clair[t]));
+  const structure = estObjet(clair.structure) ? clair.structure : undefined;
+  let lignes = 0;
+  await base().transaction('rw', [...tables, 'parametres', 'journal'], async () => {
+    for (const nom of tables) {
+      const t = base().table(nom);
+      const fiches = clair[nom] as Fiche[];
+      await t.clear();
+      // Batches keep each synchronous burst of the browser's record copying short; the transaction stays open
+      // because every batch is issued from the previous one's completion.
+      for (let i = 0; i < fiches.length; i += PAR_LOT) await t.bulkPut(fiches.slice(i, i + PAR_LOT));
+      lignes += fiches.length;
+    }
+    if (structure) await ecrireParametre('structure', structure);
+    await ajouterJournal(utilisateur, 'RESTAURATION_SAUVEGARDE', 'base_locale', `tables=${tables.length};lignes=${lignes}`);
+  });
+  return { tablesRestaurees: tables.length, lignesRestaurees: lignes, ...(structure ? { structure } : {}) };
+}
