@@ -7,6 +7,7 @@ paquets=(
   librsvg2-bin
   clang libclang-rt-14-dev libfuzzer-14-dev
   chromium xvfb xauth dbus
+  lintian
 )
 # Node.js: the machines ship Node 20 with its own npm; Debian's packages are the fallback when none is present.
 command -v node >/dev/null && command -v npm >/dev/null || paquets+=(nodejs npm)
