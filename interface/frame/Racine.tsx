@@ -6,6 +6,7 @@ import { useVeilleSession } from '../access/useVeilleSession';
 import { texteFin } from '../access/veille';
 import type { EntreeJournal } from '../data/modele/types';
 import { MODULES } from '../data/modules/index';
+import { usePartagePrincipal } from '../collaboration/principal/usePartagePrincipal';
 import { Chargement, FaceConnexion, FaceInstallation, FaceRejoindre } from './faces/Faces';
 import { texteErreur } from './host/detection';
 import { useClavier } from './layout/useClavier';
@@ -132,9 +133,19 @@ export function Racine({ demarrage }: { demarrage?: Promise<ResultatDemarrage> }
     setEtat((e) => ({ ...e, verrouille: true, raisonVerrou: texte }));
   });
 
-  // Sharing must hand collaborators the new profile at once; that cycle arrives with the principal's side of
-  // local sharing and plugs in here.
-  const publierProfilAuxCollaborateurs = useCallback(async (): Promise<void> => {}, []);
+  // Local sharing on the principal: server switch, snapshots, and the exchange cycle with collaborators.
+  const partage = usePartagePrincipal({
+    enService: etat.pret && !collaborateur,
+    collaboration: etat.collaboration,
+    invitations: etat.invitations,
+    comptes: etat.comptes,
+    structure: etat.structure,
+    utilisateur: etat.compte?.identifiant,
+    majEtat: useCallback((patch) => setEtat((e) => ({ ...e, ...patch })), []),
+    recompter,
+  });
+  // Sharing must hand collaborators the new profile at once.
+  const publierProfilAuxCollaborateurs = partage.publier;
 
   /** The settings screen's save path: adopt, store with its journal entry, then let collaborators know. */
   const enregistrerStructure = useCallback(
@@ -229,7 +240,10 @@ export function Racine({ demarrage }: { demarrage?: Promise<ResultatDemarrage> }
     tablesCollaborateur: etat.tables,
     signalerDirty: (valeur) => envoyer({ type: 'dirty', valeur }),
     signalerSousVue: (valeur) => envoyer({ type: 'sous-vue', valeur }),
-    donneesModifiees: () => void recompter(),
+    donneesModifiees: () => {
+      void recompter();
+      partage.changementLocal();
+    },
     entrainerFormulaire: (moduleId) => {
       setEtat((e) => ({ ...e, formation: true }));
       envoyer({ type: 'naviguer', intention: { type: 'module', moduleId }, droits, collaborateur });
@@ -248,6 +262,7 @@ export function Racine({ demarrage }: { demarrage?: Promise<ResultatDemarrage> }
     enregistrerStructure,
     affichage,
     reglerAffichage,
+    partage,
   };
   return (
     <ContexteShellReact.Provider value={contexte}>

@@ -7,6 +7,7 @@ import type { CleEcran } from '../navigation/types';
 import type { PreferencesAffichage } from '../profil/affichageFormulaires';
 import type { Structure } from '../profil/structure';
 import type { CompteVue } from '../racine/comptes';
+import type { PartagePrincipal } from '../../collaboration/principal/usePartagePrincipal';
 import type { Theme } from '../theme/theme';
 
 /** Everything the working shell's pieces read or trigger; the root provides it. */
@@ -54,6 +55,8 @@ export interface ContexteShell {
   /** Form display preferences of this layout and account, and their setter (clamps, applies, remembers). */
   affichage: PreferencesAffichage;
   reglerAffichage(p: Pick<PreferencesAffichage, 'hauteurChampPx' | 'espacementLibellePx'>): void;
+  /** Local sharing on the principal: the team screen's panel, lists and actions. */
+  partage: PartagePrincipal;
 }
 
 export const ContexteShellReact = createContext<ContexteShell | null>(null);
