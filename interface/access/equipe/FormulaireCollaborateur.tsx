@@ -52,7 +52,7 @@ export function FormulaireCollaborateur({ valeurs: v, changer, creer, occupe }: 
             onChange={(e) => changer({ ...v, pin: chiffres(e.target.value) })}
           />
         </label>
-        <label className="korval-equipe-champ">
+        <label className="korval-equipe-champ korval-equipe-champ-large">
           <span>Rôle</span>
           <select
             data-testid="collab-role"

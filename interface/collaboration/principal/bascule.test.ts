@@ -14,6 +14,8 @@ const ETAT_ACTIF: ResultatEtatWifi = {
   revision: 3,
 };
 
+const retenir = vi.fn();
+
 function dependances(p: Partial<DependancesBascule> = {}) {
   const journaliser = vi.fn(async () => undefined);
   const demarrer = vi.fn(async () => ETAT_ACTIF);
@@ -23,7 +25,7 @@ function dependances(p: Partial<DependancesBascule> = {}) {
     etat: COLLABORATION_INITIALE,
     utilisateur: 'Patron',
     codeCourant: '004217',
-    construireSnapshot: async () => '{"tables":{}}',
+    construireSnapshot: async () => ({ json: '{"tables":{}}', retenir }),
     demarrer,
     arreter,
     journaliser,
@@ -45,8 +47,10 @@ describe('bascule du serveur', () => {
 
   it('démarre sur 47820, adopte l’état, réécrit le lien affiché et journalise', async () => {
     const { d, demarrer, journaliser } = dependances();
+    retenir.mockClear();
     const issue = await basculerPartage(d);
     expect(demarrer).toHaveBeenCalledWith('{"tables":{}}', 47820);
+    expect(retenir).toHaveBeenCalledTimes(1);
     expect(issue).toEqual({
       message:
         "Partage Wi-Fi local actif sur http://192.168.1.20:47821/. Vos collaborateurs peuvent scanner le QR Code ou ouvrir le lien d'invitation.",
@@ -61,9 +65,11 @@ describe('bascule du serveur', () => {
     const { d, journaliser } = dependances({
       demarrer: async () => ({ ...ETAT_ACTIF, ok: false, actif: false, erreur: "Impossible d'ouvrir le port Wi-Fi local : refusé" }),
     });
+    retenir.mockClear();
     expect(await basculerPartage(d)).toEqual({
       message: "Impossible de basculer le serveur Wi-Fi local : Impossible d'ouvrir le port Wi-Fi local : refusé",
     });
+    expect(retenir).not.toHaveBeenCalled();
     const lecture = await basculerPartage({ ...d, construireSnapshot: async () => Promise.reject(new Error('base illisible')) });
     expect(lecture).toEqual({ message: 'Impossible de basculer le serveur Wi-Fi local : base illisible' });
     expect(journaliser).not.toHaveBeenCalled();

@@ -20,7 +20,8 @@ export interface DependancesBascule {
   utilisateur: string;
   /** Code of the invitation on screen, whose link follows the server's address. */
   codeCourant: string | null;
-  construireSnapshot(): Promise<string>;
+  /** A complete snapshot; `retenir` once the server started with it. */
+  construireSnapshot(): Promise<{ json: string; retenir(): void }>;
   demarrer(snapshotJson: string, port: number): Promise<ResultatEtatWifi>;
   arreter(): Promise<ResultatSimple>;
   journaliser(utilisateur: string, action: string, cible: string, details: string): Promise<unknown>;
@@ -44,14 +45,15 @@ export async function basculerPartage(d: DependancesBascule): Promise<IssueBascu
     await d.journaliser(d.utilisateur, 'ARRET_WIFI_LOCAL', 'serveur_lan', 'arrete').catch(() => undefined);
     return { message: MESSAGE_ARRET, etat: { ...COLLABORATION_INITIALE } };
   }
-  let snapshot: string;
+  let snapshot: { json: string; retenir(): void };
   try {
     snapshot = await d.construireSnapshot();
   } catch (e) {
     return { message: messageEchecBascule(texteErreur(e)) };
   }
-  const r = await d.demarrer(snapshot, PORT_PARTAGE);
+  const r = await d.demarrer(snapshot.json, PORT_PARTAGE);
   if (!r.ok) return { message: messageEchecBascule(r.erreur ?? r.message) };
+  snapshot.retenir();
   const etat: EtatCollaboration = {
     actif: r.actif,
     ip: r.ip,

@@ -27,7 +27,7 @@ describe('snapshot', () => {
     await enregistrerFiche(T, { id: 'efface' }, 'patron');
     await supprimerFiches(T, ['efface'], 'patron');
 
-    const s = JSON.parse(await new SourceSnapshot().construire(fusionnerStructure(undefined), []));
+    const s = JSON.parse((await new SourceSnapshot().construire(fusionnerStructure(undefined), [])).json);
     expect(Object.keys(s)).toEqual(['app_nom', 'app_version', 'identifiant_paquet', 'structure', 'comptes', 'invitations', 'tables', 'tombstones']);
     expect(s).toMatchObject({ app_nom: 'KORVAL Festivo Pro', app_version: '1.0.1', identifiant_paquet: 'com.korval.festivo' });
     expect(s.structure).toEqual(fusionnerStructure({ nomOrganisme: 'Saveurs du Fleuve' }));
@@ -40,7 +40,7 @@ describe('snapshot', () => {
 
   it('sans profil ni invitations stockés, prend ceux en mémoire', async () => {
     const enMemoire = fusionnerStructure({ nomOrganisme: 'En mémoire' });
-    const s = JSON.parse(await new SourceSnapshot().construire(enMemoire, [{ code: '000001', expire_le_ms: 9 }]));
+    const s = JSON.parse((await new SourceSnapshot().construire(enMemoire, [{ code: '000001', expire_le_ms: 9 }])).json);
     expect(s.structure.nomOrganisme).toBe('En mémoire');
     expect(s.invitations).toEqual([{ code: '000001', expire_le_ms: 9 }]);
   });
@@ -48,7 +48,7 @@ describe('snapshot', () => {
   it('ne relit une table qu’après une écriture validée sur elle', async () => {
     const lecteur = vi.fn(lireTableJson);
     const source = new SourceSnapshot(lecteur);
-    const tables = async () => JSON.parse(await source.construire(fusionnerStructure(undefined), [])).tables;
+    const tables = async () => JSON.parse((await source.construire(fusionnerStructure(undefined), [])).json).tables;
     await tables();
     expect(lecteur).toHaveBeenCalledTimes(MODULES.length);
     await tables();
@@ -72,8 +72,35 @@ describe('snapshot', () => {
       return json;
     });
     const ids = async () =>
-      JSON.parse(await source.construire(fusionnerStructure(undefined), [])).tables[T].map((f: { id: string }) => f.id);
+      JSON.parse((await source.construire(fusionnerStructure(undefined), [])).json).tables[T].map((f: { id: string }) => f.id);
     expect(await ids()).toEqual([]);
     expect(await ids()).toEqual(['pendant']);
+  });
+});
+
+describe('publication allégée', () => {
+  it('laisse de côté tables et tombstones déjà acceptés par le serveur, jamais le reste', async () => {
+    const source = new SourceSnapshot();
+    const membres = async (complet: boolean) => {
+      const pret = await source.construire(fusionnerStructure(undefined), [], complet);
+      pret.retenir();
+      return Object.keys(JSON.parse(pret.json));
+    };
+    const tout = ['app_nom', 'app_version', 'identifiant_paquet', 'structure', 'comptes', 'invitations', 'tables', 'tombstones'];
+    const sansDonnees = tout.slice(0, 6);
+    expect(await membres(false)).toEqual(tout); // nothing retained yet
+    expect(await membres(false)).toEqual(sansDonnees);
+    await enregistrerFiche(T, { id: 'r1' }, 'patron');
+    expect(await membres(false)).toEqual(tout.slice(0, 7));
+    await supprimerFiches(T, ['r1'], 'patron');
+    expect(await membres(false)).toEqual(tout);
+    expect(await membres(true)).toEqual(tout);
+    expect(await membres(false)).toEqual(sansDonnees);
+    source.oublierPublication();
+    expect(await membres(false)).toEqual(tout);
+    // A publication built but never accepted is not retained.
+    await enregistrerFiche(T, { id: 'r2' }, 'patron');
+    await source.construire(fusionnerStructure(undefined), [], false);
+    expect(await membres(false)).toEqual(tout.slice(0, 7));
   });
 });

@@ -93,15 +93,26 @@ export function usePartagePrincipal(e: EntreesPartage): PartagePrincipal {
     return suite;
   }, []);
 
-  const construireSnapshot = useCallback(
-    () => source.construire(entrees.current.structure, entrees.current.invitations),
-    [],
-  );
+  const construireSnapshot = useCallback(async (complet: boolean) => {
+    const debut = performance.now();
+    const pret = await source.construire(entrees.current.structure, entrees.current.invitations, complet);
+    mesurer('korval-snapshot-construction', debut);
+    return pret;
+  }, []);
+
+  const envoyerSnapshot = useCallback(async () => {
+    const pret = await construireSnapshot(false);
+    const debut = performance.now();
+    const r = await majSnapshotWifi(pret.json);
+    mesurer('korval-snapshot-publication', debut);
+    if (r.ok) pret.retenir();
+    else source.oublierPublication();
+    return r;
+  }, [construireSnapshot]);
 
   const publierMaintenant = useCallback(async () => {
-    if (!entrees.current.collaboration.actif) return;
-    await majSnapshotWifi(await construireSnapshot());
-  }, [construireSnapshot]);
+    if (entrees.current.collaboration.actif) await envoyerSnapshot();
+  }, [envoyerSnapshot]);
 
   const rechargerComptes = useCallback(async () => {
     try {
@@ -119,10 +130,10 @@ export function usePartagePrincipal(e: EntreesPartage): PartagePrincipal {
         supprimer: (table, ids, utilisateur) => supprimerFiches(table, ids, utilisateur),
         stockerComptes,
         stockerInvitations,
-        publier: async () => majSnapshotWifi(await construireSnapshot()),
+        publier: envoyerSnapshot,
         tablesModules: TABLES_MODULES,
       }),
-    [construireSnapshot],
+    [envoyerSnapshot],
   );
 
   const echanger = useCallback(async () => {
@@ -174,13 +185,14 @@ export function usePartagePrincipal(e: EntreesPartage): PartagePrincipal {
           etat: entrees.current.collaboration,
           utilisateur: utilisateurActif(entrees.current.utilisateur),
           codeCourant: courante.current?.code ?? null,
-          construireSnapshot,
+          construireSnapshot: () => construireSnapshot(true),
           demarrer: demarrerServeurWifi,
           arreter: arreterServeurWifi,
           journaliser: ajouterJournal,
         }),
       );
       if (issue.etat) entrees.current.majEtat({ collaboration: issue.etat });
+      if (!issue.etat?.actif) source.oublierPublication();
       const lien = issue.lienCourant;
       if (lien) setInvitationCourante((i) => (i ? { ...i, lien_local: lien } : i));
       setMessage(issue.message);
