@@ -139,6 +139,11 @@ test('partage local : invitation, premier accès, fiche reprise par l’appareil
     const invitations = (await lireTable(page, 'meta')).find((m) => m.cle === 'invitations_equipe')!.valeur as { statut: string }[];
     expect(invitations[0].statut).toBe('consommee');
 
+    // The principal's publications since then keep the record in what collaborators read.
+    await page.waitForTimeout(2_500);
+    const relu = await appeler(collegue, '/api/wifi/snapshot', undefined, jeton);
+    expect((relu.corps.tables as Record<string, { id: string }[]>).evenements_devis.map((f) => f.id)).toEqual(['fiche-awa']);
+
     // The device appears in the table; revoking it locks the collaborator out at the next request.
     const appareils = page.getByTestId('table-appareils');
     await expect(appareils).toContainText('Awa Mbemba (awa)');

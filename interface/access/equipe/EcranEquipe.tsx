@@ -99,9 +99,10 @@ export function EcranEquipe() {
         </form>
       </section>
       <TableComptes comptes={p.comptes} inviter={(x) => void actions.inviter(x)} basculer={(x) => void actions.basculer(x)} />
-      {/* Synchronisation packages: their export and import buttons are placed here. */}
+      {/* Synchronisation packages: their export and import buttons go into this card's action row. */}
       <section className="korval-equipe-carte" data-testid="emplacement-paquets-sync" aria-labelledby="equipe-titre-paquets">
         <h3 id="equipe-titre-paquets">Paquets de synchronisation (.json)</h3>
+        <div className="korval-equipe-actions" />
       </section>
     </section>
   );

@@ -35,16 +35,16 @@ export function TableComptes({ comptes, inviter, basculer }: Props) {
               const actif = c.actif === true;
               return (
                 <tr key={c.id} data-testid={`compte-${c.identifiant}`}>
-                  <td>{c.identifiant}</td>
-                  <td>{typeof c.nom_complet === 'string' ? c.nom_complet : ''}</td>
-                  <td>{libelleRole(c.role)}</td>
-                  <td>{premierAcces(c)}</td>
-                  <td>
+                  <td data-libelle="Identifiant">{c.identifiant}</td>
+                  <td data-libelle="Nom">{typeof c.nom_complet === 'string' ? c.nom_complet : ''}</td>
+                  <td data-libelle="Rôle">{libelleRole(c.role)}</td>
+                  <td data-libelle="Premier accès">{premierAcces(c)}</td>
+                  <td data-libelle="Statut">
                     <span className={actif ? 'korval-equipe-statut-actif' : 'korval-equipe-statut-revoque'}>
                       {actif ? 'Actif' : 'Révoqué'}
                     </span>
                   </td>
-                  <td className="korval-equipe-actions-ligne">
+                  <td className="korval-equipe-actions-ligne" data-libelle="Actions">
                     {estProprietaire(c) ? (
                       <span className="korval-equipe-maitre">Maître</span>
                     ) : (

@@ -71,13 +71,13 @@ export function PanneauPartage({ collaboration: c, occupe, basculer, revoquer }:
                 <tbody>
                   {sessions.map((s, i) => (
                     <tr key={texte(s.token) || i}>
-                      <td>
+                      <td data-libelle="Collaborateur">
                         {texte(s.nom_complet)} ({texte(s.identifiant)})
                       </td>
-                      <td>{libelleRole(s.role)}</td>
-                      <td>{texte(s.device_label)}</td>
-                      <td>{heureActivite(s.derniere_activite_ms)}</td>
-                      <td>
+                      <td data-libelle="Rôle">{libelleRole(s.role)}</td>
+                      <td data-libelle="Appareil">{texte(s.device_label)}</td>
+                      <td data-libelle="Dernière activité">{heureActivite(s.derniere_activite_ms)}</td>
+                      <td data-libelle="Action">
                         <button
                           type="button"
                           className="korval-bouton-danger"
