@@ -35,6 +35,9 @@ describe('snapshot', () => {
     expect(s.invitations.map((i: { expire_le_ms: number }) => i.expire_le_ms)).toEqual([Date.parse('2026-12-13T14:35:00.000Z'), 5]);
     expect(Object.keys(s.tables)).toEqual(MODULES.map((m) => m.table));
     expect(s.tables[T].map((f: { id: string }) => f.id)).toEqual(['reel']);
+    expect((await new SourceSnapshot().construire(fusionnerStructure(undefined), [])).comptages).toEqual(
+      Object.fromEntries(MODULES.map((m) => [m.id, m.table === T ? 1 : 0])),
+    );
     expect(s.tombstones).toEqual([expect.objectContaining({ table: T, id: 'efface', deleted_by: 'patron' })]);
   });
 
@@ -64,12 +67,12 @@ describe('snapshot', () => {
   it('jette une lecture chevauchée par une écriture au lieu de la garder', async () => {
     let ecrire = true;
     const source = new SourceSnapshot(async (table) => {
-      const json = await lireTableJson(table);
+      const lue = await lireTableJson(table);
       if (table === T && ecrire) {
         ecrire = false;
         await enregistrerFiche(T, { id: 'pendant' }, 'patron');
       }
-      return json;
+      return lue;
     });
     const ids = async () =>
       JSON.parse((await source.construire(fusionnerStructure(undefined), [])).json).tables[T].map((f: { id: string }) => f.id);

@@ -18,7 +18,7 @@ import { lireTombstones } from '../../data/store/tombstones';
 import { MODULES } from '../../data/modules/index';
 import { IDENTITE_APPLICATION } from '../../frame/host/marque';
 import { fusionnerStructure, type Structure } from '../../frame/profil/structure';
-import { lireTableJson } from './lectureTable';
+import { lireTableJson, type TableLue } from './lectureTable';
 
 export interface PartiesSnapshot {
   structure: unknown;
@@ -57,13 +57,15 @@ export function assemblerSnapshot(p: PartiesSnapshot): string {
 
 export interface SnapshotPret {
   json: string;
+  /** Records outside training mode per module id, as read for this snapshot (the dashboard's counts). */
+  comptages: Record<string, number>;
   /** To call once the server accepted it: later publications may then leave out what did not change. */
   retenir(): void;
 }
 
 interface EntreeCache {
   generation: number;
-  json: string | null;
+  lue: TableLue | null;
 }
 
 interface Publie {
@@ -82,7 +84,7 @@ export class SourceSnapshot {
   private abonne = false;
   private publie: Publie | null = null;
 
-  constructor(private readonly lireTable: (table: string) => Promise<string> = lireTableJson) {}
+  constructor(private readonly lireTable: (table: string) => Promise<TableLue> = lireTableJson) {}
 
   private suivreChangements(): void {
     if (this.abonne) return;
@@ -92,7 +94,7 @@ export class SourceSnapshot {
         if (!cle.startsWith(PREFIXE_CHANGEMENT)) continue;
         const table = cle.slice(PREFIXE_CHANGEMENT.length).split('/')[0];
         const e = this.cache.get(table);
-        if (e) this.cache.set(table, { generation: e.generation + 1, json: null });
+        if (e) this.cache.set(table, { generation: e.generation + 1, lue: null });
       }
     });
   }
@@ -102,14 +104,14 @@ export class SourceSnapshot {
     this.publie = null;
   }
 
-  private async tableJson(table: string): Promise<string> {
-    const e = this.cache.get(table) ?? { generation: 0, json: null };
+  private async table(table: string): Promise<TableLue> {
+    const e = this.cache.get(table) ?? { generation: 0, lue: null };
     if (!this.cache.has(table)) this.cache.set(table, e);
-    if (e.json !== null) return e.json;
-    const json = await this.lireTable(table);
+    if (e.lue !== null) return e.lue;
+    const lue = await this.lireTable(table);
     // Only a read that no write overlapped may be kept.
-    if (this.cache.get(table)?.generation === e.generation) this.cache.set(table, { generation: e.generation, json });
-    return json;
+    if (this.cache.get(table)?.generation === e.generation) this.cache.set(table, { generation: e.generation, lue });
+    return lue;
   }
 
   /**
@@ -121,7 +123,12 @@ export class SourceSnapshot {
     const stockee = await lireParametre('structure');
     const invitations = await lireMeta(CLE_INVITATIONS);
     const tables: [string, string][] = [];
-    for (const m of MODULES) tables.push([m.table, await this.tableJson(m.table)]);
+    const comptages: Record<string, number> = {};
+    for (const m of MODULES) {
+      const lue = await this.table(m.table);
+      tables.push([m.table, lue.json]);
+      comptages[m.id] = lue.nombre;
+    }
     const tombstones = JSON.stringify(await lireTombstones());
     const parties: PartiesSnapshot = {
       structure: stockee !== undefined && stockee !== null ? fusionnerStructure(stockee) : structureEnMemoire,
@@ -133,6 +140,7 @@ export class SourceSnapshot {
     if (!deja || deja.tombstones !== tombstones) parties.tombstonesJson = tombstones;
     return {
       json: assemblerSnapshot(parties),
+      comptages,
       retenir: () => {
         this.publie = { tables, tombstones };
       },

@@ -39,7 +39,12 @@ export interface EntreesPartage {
   comptes: CompteVue[];
   structure: Structure;
   utilisateur: string | undefined;
-  majEtat(patch: { collaboration?: EtatCollaboration; invitations?: unknown[]; comptes?: CompteVue[] }): void;
+  majEtat(patch: {
+    collaboration?: EtatCollaboration;
+    invitations?: unknown[];
+    comptes?: CompteVue[];
+    comptages?: Record<string, number>;
+  }): void;
   recompter(): Promise<void>;
 }
 
@@ -85,6 +90,9 @@ export function usePartagePrincipal(e: EntreesPartage): PartagePrincipal {
   const courante = useRef(invitationCourante);
   courante.current = invitationCourante;
   const chaine = useRef<Promise<unknown>>(Promise.resolve());
+  // Counts read by the last snapshot: after a cycle applied changes, the dashboard takes them from there rather
+  // than reading every table a second time.
+  const comptagesPublies = useRef<Record<string, number> | null>(null);
   const cycleDemande = useRef(false);
 
   const enchainer = useCallback(<T,>(travail: () => Promise<T>): Promise<T> => {
@@ -103,6 +111,7 @@ export function usePartagePrincipal(e: EntreesPartage): PartagePrincipal {
   const envoyerSnapshot = useCallback(async () => {
     const pret = await construireSnapshot(false);
     const debut = performance.now();
+    comptagesPublies.current = pret.comptages;
     const r = await majSnapshotWifi(pret.json);
     mesurer('korval-snapshot-publication', debut);
     if (r.ok) pret.retenir();
@@ -158,7 +167,10 @@ export function usePartagePrincipal(e: EntreesPartage): PartagePrincipal {
         if (!entrees.current.collaboration.actif) delete patch.collaboration;
         entrees.current.majEtat(patch);
         if (issue.comptesMaj) await rechargerComptes();
-        if (issue.appliquees > 0) await entrees.current.recompter();
+        if (issue.appliquees > 0) {
+          if (comptagesPublies.current) entrees.current.majEtat({ comptages: comptagesPublies.current });
+          else await entrees.current.recompter();
+        }
         if (issue.ignorees.length > 0) setMessage(issue.ignorees.join(' '));
       } catch {
         // Silent: the next cycle, at most 2 s later, starts over with whatever was left unapplied.
