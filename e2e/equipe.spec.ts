@@ -156,6 +156,23 @@ test('partage local : invitation, premier accès, fiche reprise par l’appareil
     expect(await lireTable(page, 'journal')).toContainEqual(
       expect.objectContaining({ action: 'REVOCATION_APPAREIL_WIFI', cible: 'awa (Tablette salle)', details: jeton.slice(0, 10) }),
     );
+
+    // Revoking the account itself: a fresh sign-in with the personal secrets works, then is refused at once.
+    const reconnexion = await appeler(collegue, '/api/wifi/login', {
+      identifiant: 'awa',
+      pin_hash_hex: deriver('654321', nouveauSel),
+      mot_de_passe_hash_hex: deriver('personnel9', nouveauSel),
+      device_label: 'Téléphone Awa',
+    });
+    expect(reconnexion.statut).toBe(200);
+    const jeton2 = String(reconnexion.corps.token);
+    await page.getByTestId('compte-awa').getByRole('button', { name: 'Révoquer' }).click();
+    await expect(page.getByTestId('message-equipe')).toHaveText('Accès de awa révoqué immédiatement.');
+    await expect(page.getByTestId('compte-awa')).toContainText('Révoqué');
+    await expect(page.getByTestId('compte-awa').getByRole('button', { name: 'Réactiver' })).toBeVisible();
+    const refuse = await appeler(collegue, '/api/wifi/snapshot', undefined, jeton2);
+    expect(refuse.statut).toBe(401);
+    expect(await lireTable(page, 'journal')).toContainEqual(expect.objectContaining({ action: 'REVOCATION_COLLAB', cible: 'awa', details: 'operateur' }));
     await contexte.close();
   } finally {
     if ((await page.getByTestId('btn-toggle-wifi').textContent()) === 'Arrêter le partage Wi-Fi') {

@@ -6,7 +6,8 @@ import { verifierJournal } from '../../data/journal/journal';
 import type { EntreeJournal } from '../../data/modele/types';
 import { construireCollaborateur } from './collaborateurs';
 import { creerInvitation } from './invitations';
-import { basculerActivite, stockerNouveauCollaborateur } from './stockage';
+import { basculerActivite, stockerCodeValide, stockerNouveauCollaborateur } from './stockage';
+import { verifierCodeManuel } from './collaborateurs';
 
 const journal = async () =>
   (await base().table<EntreeJournal>('journal').orderBy('horodatage').toArray()).map((e) => [e.utilisateur, e.action, e.cible, e.details]);
@@ -66,5 +67,16 @@ describe('comptes collaborateurs', () => {
       ['Patron', 'REACTIVATION_COLLAB', 'awa', 'operateur'],
     ]);
     expect((await verifierJournal()).intact).toBe(true);
+  });
+});
+
+describe('vérification à la main', () => {
+  it("consomme le code et journalise INVITATION_VALIDEE au nom du collaborateur", async () => {
+    const invitation = creerInvitation('c', 'awa', 'Awa Mbemba', '', 'http://127.0.0.1:5173', new Date(), '004217');
+    const r = verifierCodeManuel([invitation], '004217');
+    if (!r.ok) throw new Error(r.message);
+    await stockerCodeValide(r.liste, r.invitation);
+    expect(await lireMeta('invitations_equipe')).toEqual([{ ...invitation, statut: 'consommee' }]);
+    expect(await journal()).toEqual([['awa', 'INVITATION_VALIDEE', '004217', '15min_ok']]);
   });
 });
