@@ -1,4 +1,4 @@
-// Helpers shared by the backup and package end-to-end tests: the settings screen, and raw reads and edits of the
+// Helpers shared by the backup and package end-to-end tests: the settings and team screens, and raw reads and edits of the
 // page's own IndexedDB (the edits stand for a record changed on one device).
 import type { Page } from '@playwright/test';
 import { expect } from './hote';
@@ -8,14 +8,34 @@ export async function ouvrirParametres(page: Page): Promise<void> {
   await expect(page.getByTestId('ecran-parametres')).toBeVisible();
 }
 
-/** The path named by "… Fichier enregistré dans : {chemin}" in the settings message line. */
-export async function cheminAnnonce(page: Page, debut: string): Promise<string> {
-  const message = page.getByTestId('message-parametres');
-  await expect(message).toContainText(debut, { timeout: 20_000 });
-  const texte = (await message.locator('span').textContent()) ?? '';
-  const m = /Fichier enregistré dans : (.+)$/.exec(texte);
-  expect(m, texte).not.toBeNull();
-  return m![1];
+export async function ouvrirEquipe(page: Page): Promise<void> {
+  await page.getByRole('navigation', { name: 'Navigation principale' }).getByRole('button', { name: 'Équipe', exact: true }).click();
+  await expect(page.getByTestId('ecran-equipe')).toBeVisible();
+}
+
+/**
+ * The path named by "… Fichier enregistré dans : {chemin}" in a screen's message line (the settings' by default);
+ * `autreQue` waits past a previous announcement of the same kind.
+ */
+export async function cheminAnnonce(
+  page: Page,
+  debut: string,
+  { ligne = 'message-parametres', autreQue }: { ligne?: string; autreQue?: string } = {},
+): Promise<string> {
+  const message = page.getByTestId(ligne);
+  let chemin = '';
+  await expect
+    .poll(
+      async () => {
+        const texte = (await message.textContent()) ?? '';
+        const m = texte.includes(debut) ? /Fichier enregistré dans : (.+?)(?:Fermer)?$/.exec(texte) : null;
+        chemin = m ? m[1].trim() : '';
+        return chemin !== '' && chemin !== autreQue;
+      },
+      { timeout: 20_000 },
+    )
+    .toBe(true);
+  return chemin;
 }
 
 type Fiche = Record<string, unknown> & { id: string };

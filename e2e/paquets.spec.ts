@@ -3,24 +3,29 @@
 import { readFileSync } from 'node:fs';
 import type { Page } from '@playwright/test';
 import { arreterHote, demarrerHote, expect, test } from './hote';
-import { cheminAnnonce, lireTable, modifierFiche, ouvrirParametres } from './echanges';
+import { cheminAnnonce, lireTable, modifierFiche, ouvrirEquipe } from './echanges';
 import { installerProprietaire } from './parcours';
 
 test.use({ viewport: { width: 1280, height: 900 } });
 
 const T1 = 'evenements_devis';
 
+const derniers = new Map<Page, string>();
+
 async function exporter(page: Page): Promise<Buffer> {
   await page.getByTestId('btn-exporter-paquet-sync').click();
-  const chemin = await cheminAnnonce(page, 'Paquet de synchronisation exporté (incluant 0 suppression(s)). Fichier enregistré dans : ');
+  const chemin = await cheminAnnonce(page, 'Paquet de synchronisation exporté (incluant 0 suppression(s)). Fichier enregistré dans : ', {
+    ligne: 'message-equipe',
+    autreQue: derniers.get(page),
+  });
   expect(chemin).toMatch(/\/Documents\/KORVAL Festivo Pro\/sync-fsv-\d+\.json$/);
-  await page.getByTestId('message-parametres').getByRole('button', { name: 'Fermer' }).click();
+  derniers.set(page, chemin);
   return readFileSync(chemin);
 }
 
 async function importer(page: Page, paquet: Buffer, message: string): Promise<void> {
   await page.getByTestId('input-importer-paquet-sync').setInputFiles({ name: 'sync.json', mimeType: 'application/json', buffer: paquet });
-  await expect(page.getByTestId('message-parametres')).toContainText(message);
+  await expect(page.getByTestId('message-equipe')).toContainText(message);
 }
 
 test('two devices exchange packages and settle a conflict each way', async ({ page, hote, browser }) => {
@@ -30,12 +35,12 @@ test('two devices exchange packages and settle a conflict each way', async ({ pa
     await installerProprietaire(page, hote.url);
     await page.getByTestId('charger-exemples-accueil').click();
     await expect(page.getByTestId('total-enregistrements')).toHaveText('15');
-    await ouvrirParametres(page);
+    await ouvrirEquipe(page);
     const p1 = await exporter(page);
     expect(JSON.parse(p1.toString('utf8')).appareil_emetteur).toMatch(/^FSV-[0-9A-F]{8}$/);
 
     await installerProprietaire(pageB, hoteB.url);
-    await ouvrirParametres(pageB);
+    await ouvrirEquipe(pageB);
     await importer(pageB, Buffer.from('pas un paquet'), 'Fichier de synchronisation invalide.');
     await importer(pageB, p1, 'Synchronisation : 15 ajouté(s), 0 mis à jour, 0 supprimé(s), 0 conflit(s) à arbitrer.');
     expect(await lireTable(pageB, T1)).toEqual(await lireTable(page, T1));
@@ -81,7 +86,7 @@ test('two devices exchange packages and settle a conflict each way', async ({ pa
     await expect(journal.getByRole('row', { name: /CONFLIT_RESOLU_DISTANT/ })).toContainText('evenements_devis:ex-module1-2');
 
     // B's package takes both settled records back to A as newer versions.
-    await ouvrirParametres(pageB);
+    await ouvrirEquipe(pageB);
     const p3 = await exporter(pageB);
     await importer(page, p3, 'Synchronisation : 0 ajouté(s), 2 mis à jour, 0 supprimé(s), 0 conflit(s) à arbitrer.');
     const surA = await lireTable(page, T1);

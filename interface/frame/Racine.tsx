@@ -9,6 +9,7 @@ import { MODULES } from '../data/modules/index';
 import { FenetreConflits } from '../exchange/conflits/FenetreConflits';
 import { resoudreConflit } from '../exchange/conflits/resolution';
 import type { ChoixConflit, Conflit } from '../exchange/conflits/types';
+import { usePartagePrincipal } from '../collaboration/principal/usePartagePrincipal';
 import { Chargement, FaceConnexion, FaceInstallation, FaceRejoindre } from './faces/Faces';
 import { texteErreur } from './host/detection';
 import { useClavier } from './layout/useClavier';
@@ -135,9 +136,20 @@ export function Racine({ demarrage }: { demarrage?: Promise<ResultatDemarrage> }
     setEtat((e) => ({ ...e, verrouille: true, raisonVerrou: texte }));
   });
 
-  // Sharing must hand collaborators the new profile at once; that cycle arrives with the principal's side of
-  // local sharing and plugs in here.
-  const publierProfilAuxCollaborateurs = useCallback(async (): Promise<void> => {}, []);
+  // Local sharing on the principal: server switch, snapshots, and the exchange cycle with collaborators.
+  const partage = usePartagePrincipal({
+    enService: etat.pret && !collaborateur,
+    collaboration: etat.collaboration,
+    invitations: etat.invitations,
+    comptes: etat.comptes,
+    structure: etat.structure,
+    utilisateur: etat.compte?.identifiant,
+    majEtat: useCallback((patch) => setEtat((e) => ({ ...e, ...patch })), []),
+    recompter,
+  });
+  // Sharing must hand collaborators the new profile at once.
+  const publierProfilAuxCollaborateurs = partage.publier;
+  const afficherEquipe = partage.afficher;
 
   /** The settings screen's save path: adopt, store with its journal entry, then let collaborators know. */
   const enregistrerStructure = useCallback(
@@ -193,12 +205,13 @@ export function Racine({ demarrage }: { demarrage?: Promise<ResultatDemarrage> }
       setEtat((x) => ({
         ...x,
         conflits: x.conflits[0] === c ? x.conflits.slice(1) : x.conflits.filter((y) => y !== c),
-        messageEquipe: x.info.estSecondaire ? x.messageEquipe : r.message,
       }));
+      // On the principal the outcome is one sentence of the team screen's message line.
+      if (!e.info.estSecondaire) afficherEquipe(r.message);
       await recompter();
       return null;
     },
-    [recompter],
+    [recompter, afficherEquipe],
   );
 
   useRetour(
@@ -254,7 +267,10 @@ export function Racine({ demarrage }: { demarrage?: Promise<ResultatDemarrage> }
     tablesCollaborateur: etat.tables,
     signalerDirty: (valeur) => envoyer({ type: 'dirty', valeur }),
     signalerSousVue: (valeur) => envoyer({ type: 'sous-vue', valeur }),
-    donneesModifiees: () => void recompter(),
+    donneesModifiees: () => {
+      void recompter();
+      partage.changementLocal();
+    },
     entrainerFormulaire: (moduleId) => {
       setEtat((e) => ({ ...e, formation: true }));
       envoyer({ type: 'naviguer', intention: { type: 'module', moduleId }, droits, collaborateur });
@@ -276,8 +292,7 @@ export function Racine({ demarrage }: { demarrage?: Promise<ResultatDemarrage> }
     sauvegardeOuverte: etat.sauvegardeOuverte,
     basculerSauvegarde: (sauvegardeOuverte) => setEtat((e) => ({ ...e, sauvegardeOuverte })),
     ajouterConflits: (conflits) => setEtat((e) => ({ ...e, conflits: [...e.conflits, ...conflits] })),
-    messageEquipe: etat.messageEquipe,
-    annoncerEquipe: (messageEquipe) => setEtat((e) => ({ ...e, messageEquipe })),
+    partage,
   };
   return (
     <ContexteShellReact.Provider value={contexte}>

@@ -19,6 +19,8 @@ export interface EtatServeurWifi {
 export interface ResultatSimple {
   ok: boolean;
   message: string;
+  /** On a refusal by the host: its own error text, for callers that word the failure themselves. */
+  erreur?: string;
 }
 
 export type ResultatEtatWifi = ResultatSimple & EtatServeurWifi;
@@ -81,14 +83,16 @@ function origineDeLaPage(): string {
 export async function demarrerServeurWifi(snapshotJson: string, port = PORT_WIFI_DEFAUT): Promise<ResultatEtatWifi> {
   const r = await appelerHote('demarrer_serveur_wifi', { port, snapshotJson }, 'startWifiServer');
   if (!r) return { ok: true, message: HORS_HOTE, ...etatNeutre(), url_base: origineDeLaPage() };
-  if (!r.ok) return { ok: false, message: `Démarrage du serveur de collaboration impossible : ${r.erreur}`, ...etatNeutre() };
+  if (!r.ok) {
+    return { ok: false, message: `Démarrage du serveur de collaboration impossible : ${r.erreur}`, erreur: r.erreur, ...etatNeutre() };
+  }
   const etat = etatDepuis(lireJson(r));
   return { ok: true, message: `Serveur de collaboration démarré : ${etat.url_base}`, ...etat };
 }
 
 export async function arreterServeurWifi(): Promise<ResultatSimple> {
   const r = await appelerHote('arreter_serveur_wifi', {}, 'stopWifiServer');
-  if (r && !r.ok) return { ok: false, message: `Arrêt du serveur de collaboration impossible : ${r.erreur}` };
+  if (r && !r.ok) return { ok: false, message: `Arrêt du serveur de collaboration impossible : ${r.erreur}`, erreur: r.erreur };
   return { ok: true, message: 'Serveur de collaboration arrêté.' };
 }
 
@@ -131,6 +135,6 @@ export async function tirerMutationsWifi(): Promise<ResultatMutations> {
 
 export async function revoquerSessionWifi(token: string): Promise<ResultatSimple> {
   const r = await appelerHote('revoquer_session_wifi', { token }, 'revokeWifiSession');
-  if (r && !r.ok) return { ok: false, message: `Révocation de la session impossible : ${r.erreur}` };
+  if (r && !r.ok) return { ok: false, message: `Révocation de la session impossible : ${r.erreur}`, erreur: r.erreur };
   return { ok: true, message: 'Session révoquée.' };
 }

@@ -5,7 +5,6 @@ import { effacerExemples, genererExemples, messageExemplesCrees, messageExemples
 import type { Structure } from '../profil/structure';
 import { useShell } from '../shell/contexte';
 import { decoderDansLaPage, lireImage } from './image';
-import { BoutonsPaquet } from '../../exchange/paquets/BoutonsPaquet';
 import { BlocSauvegarde } from './BlocSauvegarde';
 import { SectionAffichage } from './SectionAffichage';
 import { SectionIdentite } from './SectionIdentite';
@@ -107,15 +106,7 @@ export function EcranParametres() {
         generer={() => void exemples('generer')}
         effacer={() => void exemples('effacer')}
         sauvegarde={
-          <>
-            <BlocSauvegarde annoncer={setMessage} />
-            <BoutonsPaquet
-              utilisateur={utilisateurActif(c.compte.identifiant)}
-              annoncer={setMessage}
-              ajouterConflits={c.ajouterConflits}
-              donneesModifiees={c.recompter}
-            />
-          </>
+          <BlocSauvegarde annoncer={setMessage} />
         }
       />
     </section>

@@ -19,7 +19,6 @@ export interface EtatRacine {
   formation: boolean;
   conflits: Conflit[];
   /** The team screen's message line, written also by conflict resolutions made over any screen. */
-  messageEquipe: string;
   collaboration: EtatCollaboration;
   invitations: unknown[];
   telephoneEquipe: string;
@@ -42,7 +41,6 @@ export const ETAT_RACINE_INITIAL: EtatRacine = {
   comptages: {},
   formation: false,
   conflits: [],
-  messageEquipe: '',
   collaboration: COLLABORATION_INITIALE,
   invitations: [],
   telephoneEquipe: '',

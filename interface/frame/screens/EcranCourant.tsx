@@ -7,6 +7,7 @@ import { EcranProvisoire } from './EcranProvisoire';
 // The big screens load on first visit so the first paint only waits for the shell and the dashboard.
 const EspaceModule = lazy(() => import('../../workspace/EspaceModule').then((m) => ({ default: m.EspaceModule })));
 const EcranParametres = lazy(() => import('../parametres/EcranParametres').then((m) => ({ default: m.EcranParametres })));
+const EcranEquipe = lazy(() => import('../../access/equipe/EcranEquipe').then((m) => ({ default: m.EcranEquipe })));
 const EcranJournal = lazy(() => import('../../data/journal/EcranJournal').then((m) => ({ default: m.EcranJournal })));
 
 export function EcranCourant() {
@@ -43,6 +44,8 @@ function Ecran() {
     }
     case 'parametres':
       return <EcranParametres />;
+    case 'equipe':
+      return <EcranEquipe />;
     case 'journal':
       return <EcranJournal entrees={c.journal} />;
     default:

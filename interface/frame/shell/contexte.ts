@@ -8,6 +8,7 @@ import type { CleEcran } from '../navigation/types';
 import type { PreferencesAffichage } from '../profil/affichageFormulaires';
 import type { Structure } from '../profil/structure';
 import type { CompteVue } from '../racine/comptes';
+import type { PartagePrincipal } from '../../collaboration/principal/usePartagePrincipal';
 import type { Theme } from '../theme/theme';
 
 /** Everything the working shell's pieces read or trigger; the root provides it. */
@@ -60,9 +61,8 @@ export interface ContexteShell {
   basculerSauvegarde(ouverte: boolean): void;
   /** Appends to the conflict queue; the conflict window opens over any screen while it is not empty. */
   ajouterConflits(conflits: readonly Conflit[]): void;
-  /** The team screen's message line (package outcomes, conflict resolutions). */
-  messageEquipe: string;
-  annoncerEquipe(message: string): void;
+  /** Local sharing on the principal: the team screen's panel, lists and actions. */
+  partage: PartagePrincipal;
 }
 
 export const ContexteShellReact = createContext<ContexteShell | null>(null);

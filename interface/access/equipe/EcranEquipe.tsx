@@ -1,0 +1,117 @@
+// Team screen: local sharing at the top, then the message line, collaborator creation, the current invitation,
+// the hand check of a code, the accounts, and the place of the synchronisation-package buttons.
+import { useState } from 'react';
+import { PanneauPartage } from '../../collaboration/principal/PanneauPartage';
+import { BoutonsPaquet } from '../../exchange/paquets/BoutonsPaquet';
+import { utilisateurActif } from '../../frame/parametres/enregistrement';
+import { IDENTITE_APPLICATION } from '../../frame/host/marque';
+import { partagerWhatsApp } from '../../frame/host/partage';
+import { paysDeStructure } from '../../frame/profil/structure';
+import { nomDuCompte } from '../../frame/racine/comptes';
+import { useShell } from '../../frame/shell/contexte';
+import { BlocInvitation } from './BlocInvitation';
+import { FormulaireCollaborateur, type ValeursFormulaire } from './FormulaireCollaborateur';
+import { messageInvitation } from './invitations';
+import { TableComptes } from './TableComptes';
+import { useActionsEquipe } from './useActionsEquipe';
+import './equipe.css';
+
+async function copier(texte: string): Promise<boolean> {
+  try {
+    await navigator.clipboard.writeText(texte);
+    return true;
+  } catch {
+    return false;
+  }
+}
+
+export function EcranEquipe() {
+  const c = useShell();
+  const p = c.partage;
+  const [valeurs, setValeurs] = useState<ValeursFormulaire>(() => ({
+    nomComplet: '',
+    identifiant: '',
+    motDePasse: '',
+    pin: '',
+    role: 'operateur',
+    telephone: `${paysDeStructure(c.structure).indicatif} `,
+    nomWifi: 'Wi-Fi Équipe',
+  }));
+  const [code, setCode] = useState('');
+  const actions = useActionsEquipe(p, c.compte.identifiant);
+
+  const proprietaire = p.comptes.find((x) => x.role === 'proprietaire') ?? c.compte;
+  const invitation = p.invitationCourante;
+  const message = invitation
+    ? messageInvitation(IDENTITE_APPLICATION.nom, invitation, valeurs.nomWifi, nomDuCompte(proprietaire))
+    : '';
+
+  const creer = async () => {
+    if (await actions.creer(valeurs)) setValeurs((v) => ({ ...v, nomComplet: '', identifiant: '', motDePasse: '', pin: '' }));
+  };
+
+  return (
+    <section className="korval-ecran korval-equipe" data-testid="ecran-equipe">
+      {c.disposition !== 'telephone' && <h2 className="korval-ecran-titre">Équipe &amp; Wi-Fi local</h2>}
+      <PanneauPartage
+        collaboration={p.collaboration}
+        occupe={p.occupe}
+        basculer={() => void p.basculer()}
+        revoquer={(s) => void p.revoquerAppareil(s)}
+      />
+      <div className="korval-equipe-message" data-testid="message-equipe" role="status" aria-live="polite">
+        {p.message}
+      </div>
+      <FormulaireCollaborateur valeurs={valeurs} changer={setValeurs} creer={() => void creer()} occupe={actions.occupe} />
+      {invitation && (
+        <BlocInvitation
+          invitation={invitation}
+          message={message}
+          copierLien={() =>
+            void copier(invitation.lien_local).then((ok) => ok && p.afficher("Lien d'invitation exact copié dans le presse-papiers."))
+          }
+          copierMessage={() =>
+            void copier(message).then((ok) => ok && p.afficher("Message d'invitation copié dans le presse-papiers."))
+          }
+          whatsapp={() => void partagerWhatsApp(message, invitation.telephone_whatsapp).then((r) => p.afficher(r.message))}
+        />
+      )}
+      <section className="korval-equipe-carte" aria-labelledby="equipe-titre-code">
+        <h3 id="equipe-titre-code">Vérifier un code d'invitation (15 minutes)</h3>
+        <form
+          className="korval-equipe-ligne"
+          onSubmit={(e) => {
+            e.preventDefault();
+            void actions.verifier(code).then((ok) => ok && setCode(''));
+          }}
+        >
+          <input
+            type="text"
+            inputMode="numeric"
+            maxLength={6}
+            aria-label="Code d'invitation à vérifier"
+            placeholder="Code à 6 chiffres"
+            data-testid="input-rejoindre-code"
+            value={code}
+            onChange={(e) => setCode(e.target.value.replace(/\D/g, '').slice(0, 6))}
+          />
+          <button type="submit" className="korval-bouton-principal" data-testid="btn-valider-code">
+            Valider l'invitation
+          </button>
+        </form>
+      </section>
+      <TableComptes comptes={p.comptes} inviter={(x) => void actions.inviter(x)} basculer={(x) => void actions.basculer(x)} />
+      <section className="korval-equipe-carte" data-testid="emplacement-paquets-sync" aria-labelledby="equipe-titre-paquets">
+        <h3 id="equipe-titre-paquets">Paquets de synchronisation (.json)</h3>
+        <div className="korval-equipe-actions">
+          <BoutonsPaquet
+            utilisateur={utilisateurActif(c.compte.identifiant)}
+            annoncer={p.afficher}
+            ajouterConflits={c.ajouterConflits}
+            donneesModifiees={c.recompter}
+          />
+        </div>
+      </section>
+    </section>
+  );
+}

@@ -1,0 +1,259 @@
+// The principal's side of local sharing, held by the application root: the server switch, the device revocation,
+// publication of snapshots and the exchange cycle (every 2 s while sharing, and at once after a local change).
+//
+// Cycles and publications run one after the other on a single chain, so a snapshot built before a cycle applied
+// the collaborators' changes can never reach the server after the one built from them. A cycle asked for while
+// one is running or waiting is dropped: the next tick runs it.
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { lireInvitations, type Invitation } from '../../access/equipe/invitations';
+import { stockerComptes, stockerInvitations } from '../../access/equipe/stockage';
+import { ajouterJournal } from '../../data/journal/journal';
+import { TABLES_MODULES } from '../../data/modules/index';
+import { enregistrerFiche, supprimerFiches } from '../../data/store/fiches';
+import { utilisateurActif } from '../../frame/parametres/enregistrement';
+import {
+  arreterServeurWifi,
+  demarrerServeurWifi,
+  majSnapshotWifi,
+  revoquerSessionWifi,
+  tirerMutationsWifi,
+  type SessionWifi,
+} from '../../frame/host/collaboration';
+import { dansHoteNatif } from '../../frame/host/detection';
+import type { Structure } from '../../frame/profil/structure';
+import type { EtatCollaboration } from '../../frame/racine/collaboration';
+import type { CompteVue } from '../../frame/racine/comptes';
+import { lireComptesVue } from '../../frame/racine/donnees';
+import { basculerPartage, revoquerAppareil } from './bascule';
+import { Echangeur } from './cycle';
+import { SourceSnapshot } from './snapshot';
+
+export const PERIODE_ECHANGE_MS = 2000;
+
+/** What the root hands in, and what it takes back (`majEtat` merges into its state). */
+export interface EntreesPartage {
+  /** False in a collaborator's browser and before the boot finished: then nothing runs. */
+  enService: boolean;
+  collaboration: EtatCollaboration;
+  invitations: unknown[];
+  comptes: CompteVue[];
+  structure: Structure;
+  utilisateur: string | undefined;
+  majEtat(patch: {
+    collaboration?: EtatCollaboration;
+    invitations?: unknown[];
+    comptes?: CompteVue[];
+    comptages?: Record<string, number>;
+  }): void;
+  recompter(): Promise<void>;
+}
+
+export interface PartagePrincipal {
+  collaboration: EtatCollaboration;
+  invitations: Invitation[];
+  comptes: CompteVue[];
+  /** The invitation last created or renewed on the team screen, until the page is reloaded. */
+  invitationCourante: Invitation | null;
+  message: string;
+  occupe: boolean;
+  afficher(message: string): void;
+  basculer(): Promise<void>;
+  revoquerAppareil(session: SessionWifi): Promise<void>;
+  /** Publishes a fresh snapshot while sharing; does nothing otherwise. */
+  publier(): Promise<void>;
+  /** One exchange cycle now, while sharing. */
+  echanger(): Promise<void>;
+  /** The record workspace saved, imported or deleted something. */
+  changementLocal(): void;
+  adopterInvitations(liste: Invitation[], courante?: Invitation): void;
+  rechargerComptes(): Promise<void>;
+  /** Where join links point: the server while it runs, else this page's own origin. */
+  adresseInvitation(): string;
+}
+
+const source = new SourceSnapshot();
+
+function mesurer(nom: string, debut: number): void {
+  try {
+    performance.measure(nom, { start: debut });
+  } catch {
+    /* timing marks are for the benchmark only */
+  }
+}
+
+export function usePartagePrincipal(e: EntreesPartage): PartagePrincipal {
+  const [invitationCourante, setInvitationCourante] = useState<Invitation | null>(null);
+  const [message, setMessage] = useState('');
+  const [occupe, setOccupe] = useState(false);
+  const entrees = useRef(e);
+  entrees.current = e;
+  const courante = useRef(invitationCourante);
+  courante.current = invitationCourante;
+  const chaine = useRef<Promise<unknown>>(Promise.resolve());
+  // Counts read by the last snapshot: after a cycle applied changes, the dashboard takes them from there rather
+  // than reading every table a second time.
+  const comptagesPublies = useRef<Record<string, number> | null>(null);
+  const cycleDemande = useRef(false);
+
+  const enchainer = useCallback(<T,>(travail: () => Promise<T>): Promise<T> => {
+    const suite = chaine.current.then(travail, travail);
+    chaine.current = suite.catch(() => undefined);
+    return suite;
+  }, []);
+
+  const construireSnapshot = useCallback(async (complet: boolean) => {
+    const debut = performance.now();
+    const pret = await source.construire(entrees.current.structure, entrees.current.invitations, complet);
+    mesurer('korval-snapshot-construction', debut);
+    return pret;
+  }, []);
+
+  const envoyerSnapshot = useCallback(async () => {
+    const pret = await construireSnapshot(false);
+    const debut = performance.now();
+    comptagesPublies.current = pret.comptages;
+    const r = await majSnapshotWifi(pret.json);
+    mesurer('korval-snapshot-publication', debut);
+    if (r.ok) pret.retenir();
+    else source.oublierPublication();
+    return r;
+  }, [construireSnapshot]);
+
+  const publierMaintenant = useCallback(async () => {
+    if (entrees.current.collaboration.actif) await envoyerSnapshot();
+  }, [envoyerSnapshot]);
+
+  const rechargerComptes = useCallback(async () => {
+    try {
+      entrees.current.majEtat({ comptes: await lireComptesVue() });
+    } catch {
+      /* the table keeps its last rows */
+    }
+  }, []);
+
+  const echangeur = useMemo(
+    () =>
+      new Echangeur({
+        tirer: tirerMutationsWifi,
+        enregistrer: (table, record, utilisateur) => enregistrerFiche(table, record, utilisateur, false),
+        supprimer: (table, ids, utilisateur) => supprimerFiches(table, ids, utilisateur),
+        stockerComptes,
+        stockerInvitations,
+        publier: envoyerSnapshot,
+        tablesModules: TABLES_MODULES,
+      }),
+    [envoyerSnapshot],
+  );
+
+  const echanger = useCallback(async () => {
+    const pret = () => entrees.current.enService && entrees.current.collaboration.actif && dansHoteNatif();
+    if (!pret() || cycleDemande.current) return;
+    cycleDemande.current = true;
+    await enchainer(async () => {
+      if (!pret()) return;
+      const debut = performance.now();
+      try {
+        const issue = await echangeur.cycle();
+        const patch: Parameters<EntreesPartage['majEtat']>[0] = {};
+        if (issue.invitations) patch.invitations = issue.invitations;
+        if (issue.sessions || issue.revision !== undefined) {
+          patch.collaboration = {
+            ...entrees.current.collaboration,
+            ...(issue.sessions ? { sessions: issue.sessions } : {}),
+            ...(issue.revision !== undefined ? { revision: issue.revision } : {}),
+          };
+        }
+        // A server stopped meanwhile keeps its stopped state: the pull's figures only update a running one.
+        if (!entrees.current.collaboration.actif) delete patch.collaboration;
+        entrees.current.majEtat(patch);
+        if (issue.comptesMaj) await rechargerComptes();
+        if (issue.appliquees > 0) {
+          if (comptagesPublies.current) entrees.current.majEtat({ comptages: comptagesPublies.current });
+          else await entrees.current.recompter();
+        }
+        if (issue.ignorees.length > 0) setMessage(issue.ignorees.join(' '));
+      } catch {
+        // Silent: the next cycle, at most 2 s later, starts over with whatever was left unapplied.
+      } finally {
+        cycleDemande.current = false;
+        mesurer('korval-cycle-echange', debut);
+      }
+    }).catch(() => undefined);
+  }, [echangeur, enchainer, rechargerComptes]);
+
+  const actifEtNatif = e.enService && e.collaboration.actif && dansHoteNatif();
+  useEffect(() => {
+    if (!actifEtNatif) return;
+    const minuterie = window.setInterval(() => void echanger(), PERIODE_ECHANGE_MS);
+    return () => window.clearInterval(minuterie);
+  }, [actifEtNatif, echanger]);
+
+  const basculer = useCallback(async () => {
+    setOccupe(true);
+    try {
+      const issue = await enchainer(() =>
+        basculerPartage({
+          natif: dansHoteNatif(),
+          etat: entrees.current.collaboration,
+          utilisateur: utilisateurActif(entrees.current.utilisateur),
+          codeCourant: courante.current?.code ?? null,
+          construireSnapshot: () => construireSnapshot(true),
+          demarrer: demarrerServeurWifi,
+          arreter: arreterServeurWifi,
+          journaliser: ajouterJournal,
+        }),
+      );
+      if (issue.etat) entrees.current.majEtat({ collaboration: issue.etat });
+      if (!issue.etat?.actif) source.oublierPublication();
+      const lien = issue.lienCourant;
+      if (lien) setInvitationCourante((i) => (i ? { ...i, lien_local: lien } : i));
+      setMessage(issue.message);
+    } finally {
+      setOccupe(false);
+    }
+  }, [construireSnapshot, enchainer]);
+
+  const revoquer = useCallback(async (session: SessionWifi) => {
+    const r = await revoquerAppareil(
+      { utilisateur: utilisateurActif(entrees.current.utilisateur), revoquer: revoquerSessionWifi, journaliser: ajouterJournal },
+      session,
+    );
+    if (r.ok) {
+      const c = entrees.current.collaboration;
+      entrees.current.majEtat({ collaboration: { ...c, sessions: c.sessions.filter((s) => !(s && typeof s === 'object' && (s as SessionWifi).token === session.token)) } });
+    }
+    setMessage(r.message);
+  }, []);
+
+  const publier = useCallback(async () => {
+    await enchainer(publierMaintenant).catch(() => undefined);
+  }, [enchainer, publierMaintenant]);
+
+  const adopterInvitations = useCallback((liste: Invitation[], nouvelle?: Invitation) => {
+    entrees.current.majEtat({ invitations: liste });
+    if (nouvelle) setInvitationCourante(nouvelle);
+  }, []);
+
+  const adresseInvitation = useCallback(() => {
+    const c = entrees.current.collaboration;
+    return c.actif && c.url_base !== '' ? c.url_base : window.location.origin;
+  }, []);
+
+  return {
+    collaboration: e.collaboration,
+    invitations: useMemo(() => lireInvitations(e.invitations), [e.invitations]),
+    comptes: e.comptes,
+    invitationCourante,
+    message,
+    occupe,
+    afficher: setMessage,
+    basculer,
+    revoquerAppareil: revoquer,
+    publier,
+    echanger,
+    changementLocal: () => void echanger(),
+    adopterInvitations,
+    rechargerComptes,
+    adresseInvitation,
+  };
+}
