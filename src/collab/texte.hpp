@@ -16,7 +16,8 @@ std::string_view rogner(std::string_view s);
 // Words separated by runs of Unicode white space.
 std::vector<std::string_view> mots(std::string_view s);
 
-// Lower case for identifiers: ASCII, Latin-1, Latin Extended-A, Greek and Cyrillic letters.
+// Lower case for identifiers, exactly as the browser's toLowerCase gives it (all of Unicode, the final sigma
+// included), so that the principal and the server find the same account.
 std::string minuscules(std::string_view s);
 std::string minusculesAscii(std::string_view s);
 
