@@ -10,6 +10,15 @@ std::string_view cheminSeul(std::string_view cible) {
   return fin == std::string_view::npos ? cible : cible.substr(0, fin);
 }
 
+Navigation decisionNavigation(std::string_view uri) {
+  if (uri == "about:blank" || uri == "about:srcdoc") return Navigation::Autorisee;
+  if (!uri.starts_with(kOrigineFenetre)) return Navigation::Externe;
+  // "korval://localhost" exactly, or followed by the path, query or fragment (never "korval://localhost.evil").
+  const std::string_view reste = uri.substr(kOrigineFenetre.size());
+  return reste.empty() || reste.front() == '/' || reste.front() == '?' || reste.front() == '#' ? Navigation::Autorisee
+                                                                                                : Navigation::Externe;
+}
+
 Fichier servirFichier(std::string_view chemin, std::string_view jetonPont) {
   const assets::Entree* entree = assets::resoudre(cheminSeul(chemin));
   if (!entree) return {404, "text/plain; charset=utf-8", "Introuvable"};
