@@ -21,6 +21,7 @@
 #include "platform/dossier_etat.hpp"
 #include "support/client_http.hpp"
 #include "support/collab_fixture.hpp"
+#include "support/collab_serveur_fixture.hpp"
 
 using namespace korval;
 using nlohmann::json;
@@ -59,29 +60,14 @@ std::size_t descripteursOuverts() {
   return n;
 }
 
-class CollabRobustesse : public ::testing::Test {
+class CollabRobustesse : public test::ServeurCollab {
  protected:
-  void SetUp() override {
-    runtime_.env = env_;
-    collab::enregistrerCommandes(table_, runtime_);
-  }
-  void TearDown() override { table_.executer("arreter_serveur_wifi", json::object()); }
-
-  json commande(const std::string& nom, const json& args = json::object()) {
-    auto r = table_.executer(nom, args);
-    EXPECT_TRUE(r.ok) << nom << " : " << r.erreur;
-    return r.valeur.is_string() ? json::parse(r.valeur.get<std::string>()) : r.valeur;
-  }
   void demarrer() {
-    port_ = commande("demarrer_serveur_wifi", {{"port", 0}, {"snapshotJson", test::snapshotTest().dump()}})
-                .value("port", 0);
+    port_ = ServeurCollab::demarrer(0);
     ASSERT_NE(port_, 0);
   }
   test::ReponseClient poster(const std::string& chemin, const std::string& corps, const std::string& jeton = "") {
-    std::string r = "POST " + chemin + " HTTP/1.1\r\nHost: traiteur.lan\r\nContent-Length: " +
-                     std::to_string(corps.size()) + "\r\n";
-    if (!jeton.empty()) r += "Authorization: Bearer " + jeton + "\r\n";
-    return test::envoyer(port_, r + "\r\n" + corps);
+    return requete("POST", chemin, corps, jeton);
   }
   std::string connexion() {
     const auto r = poster("/api/wifi/login", json({{"identifiant", "gerant"},
@@ -91,13 +77,6 @@ class CollabRobustesse : public ::testing::Test {
     EXPECT_EQ(r.statut, 200) << r.corps;
     return r.statut == 200 ? json::parse(r.corps)["token"].get<std::string>() : "";
   }
-
-  test::HorlogeManuelle horloge_;
-  test::DossierTemporaire dossier_;
-  std::shared_ptr<collab::Environnement> env_ = test::environnementTest(horloge_, dossier_.chemin());
-  collab::WifiRuntime runtime_;
-  bridge::TableCommandes table_;
-  std::uint16_t port_ = 0;
 };
 }  // namespace
 
@@ -172,10 +151,10 @@ TEST_F(CollabRobustesse, DemarragesArretsEtRevocationsContreLEcrivain) {
   for (int i = 0; i < 150; ++i) {
     horloge_.avancer(10);
     const std::string jeton = connexion();
-    commande("demarrer_serveur_wifi", {{"port", 0}, {"snapshotJson", test::snapshotTest().dump()}});
+    ServeurCollab::demarrer(0);
     ASSERT_EQ(actives().count(jeton), 1u) << "session perdue au tour " << i;
     commande("revoquer_session_wifi", {{"token", jeton}});
-    commande("demarrer_serveur_wifi", {{"port", 0}, {"snapshotJson", test::snapshotTest().dump()}});
+    ServeurCollab::demarrer(0);
     ASSERT_EQ(actives().count(jeton), 0u) << "session révoquée revenue au tour " << i;
     if (i % 10 == 0) {
       commande("arreter_serveur_wifi");

@@ -38,22 +38,7 @@ std::string utf8(const std::string& hexa) {
   std::istringstream in(hexa);
   std::string mot;
   while (in >> mot) {
-    const auto c = static_cast<char32_t>(std::stoul(mot, nullptr, 16));
-    if (c < 0x80) {
-      r += static_cast<char>(c);
-    } else if (c < 0x800) {
-      r += static_cast<char>(0xC0 | (c >> 6));
-      r += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      r += static_cast<char>(0xE0 | (c >> 12));
-      r += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      r += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      r += static_cast<char>(0xF0 | (c >> 18));
-      r += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      r += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      r += static_cast<char>(0x80 | (c & 0x3F));
-    }
+    encoder(static_cast<char32_t>(std::stoul(mot, nullptr, 16)), r);
   }
   return r;
 }

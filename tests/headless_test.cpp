@@ -66,19 +66,22 @@ TEST_F(ServeurHeadless, PageAvecJetonEtCheminsInconnus) {
   EXPECT_EQ(test::envoyer(port_, "DELETE / HTTP/1.1\r\n" + hote() + "\r\n").statut, 405);
 }
 
-// A name pointed at 127.0.0.1 by another site (DNS rebinding) must not get the page and its token.
+// A name pointed at 127.0.0.1 by another site (DNS rebinding) gets the interface as any browser would, never the
+// bridge's token.
 TEST_F(ServeurHeadless, HoteVerifie) {
   const std::string p = std::to_string(port_);
-  const std::pair<std::string, int> cas[] = {
-      {"Host: 127.0.0.1:" + p + "\r\n", 200},  {"Host: localhost:" + p + "\r\n", 200},
-      {"Host: LocalHost:" + p + "\r\n", 200},  {"Host: evil.example:" + p + "\r\n", 403},
-      {"Host: 127.0.0.1\r\n", 403},            {"Host: 127.0.0.1:" + p + "0\r\n", 403},
-      {"", 403},                                 {"Host: localhost.evil.example:" + p + "\r\n", 403},
+  const std::pair<std::string, bool> cas[] = {
+      {"Host: 127.0.0.1:" + p + "\r\n", true},  {"Host: localhost:" + p + "\r\n", true},
+      {"Host: LocalHost:" + p + "\r\n", true},  {"Host: evil.example:" + p + "\r\n", false},
+      {"Host: 127.0.0.1\r\n", false},           {"Host: 127.0.0.1:" + p + "0\r\n", false},
+      {"", false},                               {"Host: localhost.evil.example:" + p + "\r\n", false},
   };
-  for (const auto& [entetes, statut] : cas) {
+  for (const auto& [entetes, avecPont] : cas) {
     auto r = get("/", entetes);
-    EXPECT_EQ(r.statut, statut) << entetes;
-    if (statut != 200) EXPECT_EQ(r.corps.find(jeton_), std::string::npos) << entetes;
+    EXPECT_EQ(r.statut, 200) << entetes;
+    EXPECT_NE(r.corps.find("accueil"), std::string::npos) << entetes;
+    EXPECT_EQ(r.corps.find(jeton_) != std::string::npos, avecPont) << entetes;
+    EXPECT_EQ(r.corps.find("korvalHote") != std::string::npos, avecPont) << entetes;
   }
 }
 

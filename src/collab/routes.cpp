@@ -141,7 +141,17 @@ void servirConnexion(const platform::Socket& s, LecteurRequete lecteur, const st
       case Route::Fichiers:
         return ecrire(s, servirFichiers(requete.chemin, runtime.env->dossierSecours), requete.methode != "HEAD");
       default: {
-        if (requete.corpsRefuse) return ecrire(s, refus(400, "Requête trop volumineuse."));
+        if (requete.corpsRefuse) {
+          ecrire(s, refus(400, "Requête trop volumineuse."));
+          // What the client already sent is read and dropped (a little of it, briefly): closing on unread bytes
+          // would reset the connection and could lose the answer on the way.
+          char poubelle[kMorceau];
+          std::size_t lus = 0;
+          platform::delais(s, 300, kDelaiMs);
+          for (long n; lus < 1024 * 1024 && (n = platform::lire(s, poubelle, sizeof poubelle)) > 0;)
+            lus += static_cast<std::size_t>(n);
+          return;
+        }
         // Parsed here, on this connection's own thread, before the lock: only the work on the state is serialised.
         const Demande demande(requete, adresse);
         // The answer is written after the lock is let go: a phone at the far end of the Wi-Fi taking seconds to

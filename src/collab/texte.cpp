@@ -33,6 +33,8 @@ std::size_t decoder(std::string_view s, std::size_t i, char32_t& c) {
   return 1;
 }
 
+}  // namespace
+
 void encoder(char32_t c, std::string& sortie) {
   if (c < 0x80) {
     sortie += static_cast<char>(c);
@@ -50,6 +52,8 @@ void encoder(char32_t c, std::string& sortie) {
     sortie += static_cast<char>(0x80 | (c & 0x3F));
   }
 }
+
+namespace {
 
 bool estEspace(char32_t c) {
   return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||

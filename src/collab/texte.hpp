@@ -10,6 +10,9 @@ namespace korval::collab {
 // The bytes as UTF-8, each invalid sequence (maximal invalid subpart) replaced by U+FFFD.
 std::string utf8Valide(std::string_view octets);
 
+// Appends one Unicode scalar value as UTF-8.
+void encoder(char32_t c, std::string& sortie);
+
 // Trims Unicode white space at both ends (input: valid UTF-8).
 std::string_view rogner(std::string_view s);
 

@@ -122,12 +122,12 @@ void servirConnexion(platform::Socket s, const OptionsHeadless& options, std::ui
     repondre(s, 400, "text/plain; charset=utf-8", "Requête invalide");
     return;
   }
-  if (!hoteLocal(entete(r, "host"), port)) return repondre(s, 403, "text/plain; charset=utf-8", "Accès refusé");
+  const bool local = hoteLocal(entete(r, "host"), port);
   const std::string_view chemin = cheminSeul(r.cible);
   if (chemin == bridge::kCheminInvoke) {
     const std::string refus = R"({"ok":false,"erreur":"Accès refusé."})";
     if (r.methode != "POST") return repondre(s, 405, "application/json", R"({"ok":false,"erreur":"Méthode non autorisée."})");
-    if (!origineLocale(entete(r, "origin"), port)) return repondre(s, 403, "application/json", refus);
+    if (!local || !origineLocale(entete(r, "origin"), port)) return repondre(s, 403, "application/json", refus);
     // Checked before the body is read: without the token nobody gets to send us megabytes.
     const std::string jeton = entete(r, minuscules(std::string(bridge::kEnteteJeton)));
     if (!bridge::jetonValide(options.jeton, jeton)) return repondre(s, 403, "application/json", refus);
@@ -140,7 +140,8 @@ void servirConnexion(platform::Socket s, const OptionsHeadless& options, std::ui
     return repondre(s, rep.statut, "application/json; charset=utf-8", rep.corps);
   }
   if (r.methode != "GET" && r.methode != "HEAD") return repondre(s, 405, "text/plain; charset=utf-8", "Méthode non autorisée");
-  const Fichier f = servirFichier(chemin, options.jeton);
+  // Under another name the page is served as to any browser: without the bridge and its token.
+  const Fichier f = servirFichier(chemin, local ? std::string_view(options.jeton) : std::string_view());
   repondre(s, f.statut, f.typeMedia, f.corps, r.methode == "HEAD");
 }
 

@@ -17,8 +17,9 @@ struct OptionsHeadless {
   std::string jeton;                              // 64 hex digits
 };
 
-// The page is ours only under the names of this machine: a Host header naming anything else is a page of another
-// site whose name was pointed at 127.0.0.1 (DNS rebinding), which must get neither the page's token nor a call.
+// The page is ours only under the names of this machine: a Host header naming anything else may be a page of
+// another site whose name was pointed at 127.0.0.1 (DNS rebinding). It gets the interface as any browser would,
+// without the bridge and its token, and no call is answered for it.
 bool hoteLocal(std::string_view hote, std::uint16_t port);
 // An invoke must come from our own page, under either loopback spelling.
 bool origineLocale(std::string_view origine, std::uint16_t port);

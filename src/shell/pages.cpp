@@ -24,7 +24,7 @@ Fichier servirFichier(std::string_view chemin, std::string_view jetonPont) {
   if (!entree) return {404, "text/plain; charset=utf-8", "Introuvable"};
   auto contenu = assets::decompresser(*entree);
   if (!contenu) return {500, "text/plain; charset=utf-8", "Fichier embarqué illisible"};
-  if (entree->chemin == "/index.html") return {200, std::string(entree->typeMedia), bridge::injecterPont(*contenu, jetonPont)};
+  if (entree->chemin == "/index.html" && !jetonPont.empty()) return {200, std::string(entree->typeMedia), bridge::injecterPont(*contenu, jetonPont)};
   return {200, std::string(entree->typeMedia), std::move(*contenu)};
 }
 

@@ -11,7 +11,8 @@ struct Fichier {
 };
 
 // A file of the embedded interface for the window or the headless port. The page itself gets the bridge token
-// and its installer script; the collaboration server serves the same table without them.
+// and its installer script (none when the token is empty); the collaboration server serves the same table without
+// them.
 Fichier servirFichier(std::string_view chemin, std::string_view jetonPont);
 
 // Where the window may go. Its one origin holds every user's data, so it never leaves it: an address of our own
