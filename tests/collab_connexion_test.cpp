@@ -259,9 +259,9 @@ TEST_F(CollabConnexion, TentativesLimitees) {
 // One machine on the Wi-Fi guessing must not lock the owner out of their own phone.
 TEST_F(CollabConnexion, UnDevineurNeBloquePasLesAutresAppareils) {
   const json faux = login("patron", {{"pin_hash_hex", std::string(64, '0')}});
-  for (int i = 0; i < 50; ++i) depuis("192.168.1.66", Route::Login, faux);
+  for (int i = 0; i < 50; ++i) depuis("192.168.1.66", Route::Login, faux);  // held off after five: not counted
   EXPECT_EQ(corpsDe(depuis("192.168.1.66", Route::Login, login("patron")))["erreur"],
-            "Trop de tentatives infructueuses : réessayez dans 3600 secondes.");
+            "Trop de tentatives infructueuses : réessayez dans 60 secondes.");
   EXPECT_EQ(depuis("192.168.1.20", Route::Login, login("patron")).statut, 200);
 
   // Invitation codes: a guesser gets five misses, then waits; the invited colleague elsewhere is not held up.

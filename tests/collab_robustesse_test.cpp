@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <set>
@@ -51,7 +52,9 @@ bool fermeeParLeServeur(int fd) {
   pollfd p{fd, POLLIN, 0};
   if (::poll(&p, 1, 0) != 1) return false;
   char c;
-  return ::recv(fd, &c, 1, MSG_DONTWAIT) == 0;
+  // End of stream, or a reset when the server closed on a byte it never read.
+  const auto n = ::recv(fd, &c, 1, MSG_DONTWAIT);
+  return n == 0 || (n < 0 && errno == ECONNRESET);
 }
 
 std::size_t descripteursOuverts() {
@@ -70,10 +73,10 @@ class CollabRobustesse : public test::ServeurCollab {
     return requete("POST", chemin, corps, jeton);
   }
   std::string connexion() {
-    const auto r = poster("/api/wifi/login", json({{"identifiant", "gerant"},
-                                                   {"pin_hash_hex", test::pin()},
-                                                   {"mot_de_passe_hash_hex", test::mdp()}})
-                                                 .dump());
+    const auto r =
+        poster("/api/wifi/login",
+               json({{"identifiant", "gerant"}, {"pin_hash_hex", test::pin()}, {"mot_de_passe_hash_hex", test::mdp()}})
+                   .dump());
     EXPECT_EQ(r.statut, 200) << r.corps;
     return r.statut == 200 ? json::parse(r.corps)["token"].get<std::string>() : "";
   }
@@ -130,10 +133,9 @@ TEST_F(CollabRobustesse, CorpsPlafonnesParRoute) {
   }
   const std::string jeton = connexion();
   json record = {{"id", "gros"}, {"notes", std::string(3'000'000, 'n')}};
-  const auto m = poster("/api/wifi/mutate",
-                        json({{"op_uuid", "op-gros"}, {"type", "upsert"}, {"table", "module1"}, {"record", record}})
-                            .dump(),
-                        jeton);
+  const auto m = poster(
+      "/api/wifi/mutate",
+      json({{"op_uuid", "op-gros"}, {"type", "upsert"}, {"table", "module1"}, {"record", record}}).dump(), jeton);
   EXPECT_EQ(m.statut, 200) << m.corps.substr(0, 200);
 }
 
@@ -145,7 +147,8 @@ TEST_F(CollabRobustesse, DemarragesArretsEtRevocationsContreLEcrivain) {
   const auto fichier = dossier_.chemin() / "com.korval.festivo" / "wifi_state.json";
   auto actives = [&] {
     std::set<std::string> jetons;
-    for (const auto& s : commande("etat_serveur_wifi")["sessions"]) jetons.insert(s["token"].get<std::string>());
+    const json statut = commande("etat_serveur_wifi");
+    for (const auto& s : statut["sessions"]) jetons.insert(s["token"].get<std::string>());
     return jetons;
   };
   for (int i = 0; i < 150; ++i) {

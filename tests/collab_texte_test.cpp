@@ -46,10 +46,22 @@ std::string utf8(const std::string& hexa) {
 
 TEST(CollabTexte, MinusculesDeQuelquesEcritures) {
   const std::pair<std::string, std::string> cas[] = {
-      {"ÉLODIE", "élodie"},   {"ƁELLO", "ɓello"},       {"ΟΔΥΣΣΕΑΣ", "οδυσσεας"}, {"ΣΑ", "σα"},
-      {"İZMIR", "i̇zmir"},     {"ДМИТРИЙ", "дмитрий"},   {"ՀԱՅ", "հայ"},          {"ႠႡ", "ⴀⴁ"},
-      {"𐐀𐐁", "𐐨𐐩"},          {"ǅ", "ǆ"},               {"ẞ", "ß"},              {"Ω", "ω"},
-      {"K", "k"},            {"ß", "ß"},               {"\xC3", "\xC3"},        {"", ""},
+      {"ÉLODIE", "élodie"},
+      {"ƁELLO", "ɓello"},
+      {"ΟΔΥΣΣΕΑΣ", "οδυσσεας"},
+      {"ΣΑ", "σα"},
+      {"İZMIR", "i̇zmir"},
+      {"ДМИТРИЙ", "дмитрий"},
+      {"ՀԱՅ", "հայ"},
+      {"ႠႡ", "ⴀⴁ"},
+      {"𐐀𐐁", "𐐨𐐩"},
+      {"ǅ", "ǆ"},
+      {"ẞ", "ß"},
+      {"Ω", "ω"},
+      {"K", "k"},
+      {"ß", "ß"},
+      {"\xC3", "\xC3"},
+      {"", ""},
   };
   for (const auto& [entree, attendu] : cas) EXPECT_EQ(minuscules(entree), attendu) << entree;
 }
@@ -59,7 +71,8 @@ TEST(CollabTexte, TableAJourEtConformeANode) {
   if (table.empty()) GTEST_SKIP() << "node introuvable";
   std::ifstream f(kRacine / "src/collab/minuscules_table.inc", std::ios::binary);
   const std::string engagee((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(engagee, table) << "table à régénérer : node tests/support/gen_minuscules.mjs > src/collab/minuscules_table.inc";
+  EXPECT_EQ(engagee, table)
+      << "table à régénérer : node tests/support/gen_minuscules.mjs > src/collab/minuscules_table.inc";
 
   const std::string echantillons = node("--echantillons");
   std::istringstream lignes(echantillons);

@@ -1,3 +1,5 @@
+#include "shell/headless.hpp"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -5,7 +7,6 @@
 #include <future>
 #include <thread>
 
-#include "shell/headless.hpp"
 #include "support/client_http.hpp"
 
 using namespace korval;
@@ -15,8 +16,9 @@ class ServeurHeadless : public ::testing::Test {
  protected:
   void SetUp() override {
     auto table = std::make_shared<bridge::TableCommandes>();
-    table->ajouter("ping", {{"texte", bridge::TypeArgument::Texte}},
-                   [](const nlohmann::json& a) { return bridge::Resultat::succes("pong " + a["texte"].get<std::string>()); });
+    table->ajouter("ping", {{"texte", bridge::TypeArgument::Texte}}, [](const nlohmann::json& a) {
+      return bridge::Resultat::succes("pong " + a["texte"].get<std::string>());
+    });
     pont_.table = table;
     std::promise<std::uint16_t> pret;
     auto futur = pret.get_future();
@@ -41,9 +43,7 @@ class ServeurHeadless : public ::testing::Test {
     return test::envoyer(port_, "POST /__hote/invoke HTTP/1.1\r\nContent-Type: application/json\r\n" + entetes +
                                     "Content-Length: " + std::to_string(corps.size()) + "\r\n\r\n" + corps);
   }
-  std::string normal() const {
-    return hote() + "Origin: " + origine() + "\r\nX-Korval-Bridge: " + jeton_ + "\r\n";
-  }
+  std::string normal() const { return hote() + "Origin: " + origine() + "\r\nX-Korval-Bridge: " + jeton_ + "\r\n"; }
 
   bridge::Pont pont_;
   std::atomic<bool> arret_{false};
@@ -71,10 +71,14 @@ TEST_F(ServeurHeadless, PageAvecJetonEtCheminsInconnus) {
 TEST_F(ServeurHeadless, HoteVerifie) {
   const std::string p = std::to_string(port_);
   const std::pair<std::string, bool> cas[] = {
-      {"Host: 127.0.0.1:" + p + "\r\n", true},  {"Host: localhost:" + p + "\r\n", true},
-      {"Host: LocalHost:" + p + "\r\n", true},  {"Host: evil.example:" + p + "\r\n", false},
-      {"Host: 127.0.0.1\r\n", false},           {"Host: 127.0.0.1:" + p + "0\r\n", false},
-      {"", false},                               {"Host: localhost.evil.example:" + p + "\r\n", false},
+      {"Host: 127.0.0.1:" + p + "\r\n", true},
+      {"Host: localhost:" + p + "\r\n", true},
+      {"Host: LocalHost:" + p + "\r\n", true},
+      {"Host: evil.example:" + p + "\r\n", false},
+      {"Host: 127.0.0.1\r\n", false},
+      {"Host: 127.0.0.1:" + p + "0\r\n", false},
+      {"", false},
+      {"Host: localhost.evil.example:" + p + "\r\n", false},
   };
   for (const auto& [entetes, avecPont] : cas) {
     auto r = get("/", entetes);
@@ -94,15 +98,15 @@ TEST_F(ServeurHeadless, RefusDuPont) {
     int statut;
   };
   const Cas cas[] = {
-      {hote() + "Origin: " + origine() + "\r\n", 403},                                 // no token
+      {hote() + "Origin: " + origine() + "\r\n", 403},  // no token
       {hote() + "Origin: " + origine() + "\r\nX-Korval-Bridge: " + std::string(64, 'f') + "\r\n", 403},
-      {hote() + jeton, 403},                                                            // no Origin
-      {hote() + "Origin: http://evil.example\r\n" + jeton, 403},                        // foreign origin
+      {hote() + jeton, 403},                                      // no Origin
+      {hote() + "Origin: http://evil.example\r\n" + jeton, 403},  // foreign origin
       {hote() + "Origin: http://localhost:1\r\n" + jeton, 403},
       {hote() + "Origin: null\r\n" + jeton, 403},
       {"Host: evil.example\r\nOrigin: " + origine() + "\r\n" + jeton, 403},
       {normal(), 200},
-      {hote() + "Origin: http://localhost:" + p + "\r\n" + jeton, 200},               // the other loopback spelling
+      {hote() + "Origin: http://localhost:" + p + "\r\n" + jeton, 200},  // the other loopback spelling
       {hote() + "Origin: " + origine() + "\r\nx-korval-bridge: " + jeton_ + "\r\n", 200},  // names are case-insensitive
   };
   for (const auto& c : cas) EXPECT_EQ(invoquer(c.entetes, corps).statut, c.statut) << c.entetes;
@@ -117,8 +121,7 @@ TEST_F(ServeurHeadless, RefusDuPont) {
 // Arguments nested two million deep once killed the host when the parsed value was copied.
 TEST_F(ServeurHeadless, ImbricationProfondeRefuseeHoteVivant) {
   const std::size_t n = 2'000'000;
-  const std::string corps =
-      R"({"commande":"ping","args":)" + std::string(n, '[') + std::string(n, ']') + "}";
+  const std::string corps = R"({"commande":"ping","args":)" + std::string(n, '[') + std::string(n, ']') + "}";
   auto r = invoquer(normal(), corps);
   ASSERT_EQ(r.statut, 200);
   EXPECT_EQ(nlohmann::json::parse(r.corps),

@@ -26,6 +26,7 @@ struct Contexte {
   bridge::Pont pont;
   std::string jeton;
   std::string politique;
+  bool verification = false;  // the test check reads refused navigations on stdout
 };
 
 std::filesystem::path dossierDonnees(const char* varXdg, const char* sousDossierHome, std::string_view identifiant) {
@@ -120,7 +121,7 @@ gboolean surDecision(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolic
   if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && decisionNavigation(adresse) == Navigation::Autorisee)
     return FALSE;  // WebKit's default: load it
   webkit_policy_decision_ignore(decision);
-  std::cout << "NAVIGATION_REFUSEE " << adresse << std::endl;
+  if (ctx->verification) std::cout << "NAVIGATION_REFUSEE " << adresse << std::endl;
   if (decisionNavigation(adresse) == Navigation::Externe) {
     try {
       std::thread([pont = ctx->pont, adresse] {
@@ -280,7 +281,7 @@ bool initialiserAffichage(int* argc, char*** argv) { return gtk_init_check(argc,
 int executerFenetre(const app::Configuration& config, const bridge::Pont& pont, const OptionsFenetre& options,
                     std::string& erreur) {
   static Contexte contexte;
-  contexte = Contexte{pont, options.jeton, config.politiqueSecurite};
+  contexte = Contexte{pont, options.jeton, config.politiqueSecurite, options.verifierPage};
 
   const auto donnees = dossierDonnees("XDG_DATA_HOME", ".local/share", config.identifiant);
   const auto cache = dossierDonnees("XDG_CACHE_HOME", ".cache", config.identifiant);

@@ -55,13 +55,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
   shell::origineLocale(octets, 47810);
   minuscules(utf8Valide(octets));
 
-  auto requete = lireRequete([&](char* t, std::size_t n) -> long {
-    if (position >= octets.size()) return 0;
-    const std::size_t k = std::min({n, morceau, octets.size() - position});
-    octets.copy(t, k, position);
-    position += k;
-    return static_cast<long>(k);
-  }, plafondCorpsRequete);
+  auto requete = lireRequete(
+      [&](char* t, std::size_t n) -> long {
+        if (position >= octets.size()) return 0;
+        const std::size_t k = std::min({n, morceau, octets.size() - position});
+        octets.copy(t, k, position);
+        position += k;
+        return static_cast<long>(k);
+      },
+      plafondCorpsRequete);
 
   EtatServeur etat;
   appliquerSnapshot(etat, test::snapshotTest());
