@@ -32,5 +32,5 @@ if (r.erreurPont !== "Commande inconnue : commande_inexistante") { console.error
 if (!require("fs").existsSync(process.argv[2] + "/com.korval.festivo")) { console.error("profil web absent de " + process.argv[2]); process.exit(1); }
 ' "$json" "$XDG_DATA_HOME"
 # The refused navigation went to the link rules (which refuse it too) instead of loading in the window.
-grep -q '^NAVIGATION_REFUSEE file:///etc/hosts$' "$tmp/out" || { echo "navigation non signalée"; cat "$tmp/out"; exit 1; }
+grep -q '^NAVIGATION_REFUSEE https://exemple.invalid/fiche$' "$tmp/out" || { echo "navigation non signalée"; cat "$tmp/out"; exit 1; }
 echo "fenêtre : OK"

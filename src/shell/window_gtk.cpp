@@ -196,7 +196,7 @@ try {
   await window.korvalHote.invoke('commande_inexistante', {});
 } catch (e) { r.erreurPont = String(e); }
 // The window never leaves its origin: a stray location change and a new window are both refused.
-location.href = 'file:///etc/hosts';
+location.href = 'https://exemple.invalid/fiche';
 await new Promise(ok => setTimeout(ok, 500));
 r.apresNavigation = location.origin;
 r.nouvelleFenetre = window.open('https://exemple.invalid/') === null ? 'refusee' : 'ouverte';
