@@ -10,6 +10,7 @@
 
 #include "app/commandes.hpp"
 #include "app/config.hpp"
+#include "collab/serveur.hpp"
 #include "collab/wifi_runtime.hpp"
 #include "platform/random.hpp"
 #include "shell/headless.hpp"
@@ -50,12 +51,19 @@ Arguments lireArguments(int argc, char** argv) {
   return a;
 }
 
-int executerHeadless(const korval::bridge::TableCommandes& table, const Arguments& args, const std::string& jeton) {
+// Closing the window or a signal: calls still running (a long save, a server command) are let finish, within
+// reason, and the collaboration state file gets its last write before the process ends.
+void terminer(const korval::bridge::Pont& pont, const korval::collab::WifiRuntime& runtime) {
+  pont.appels->attendre(std::chrono::seconds(10));
+  korval::collab::arreter(runtime);
+}
+
+int executerHeadless(const korval::bridge::Pont& pont, const Arguments& args, const std::string& jeton) {
   std::signal(SIGINT, surSignal);
   std::signal(SIGTERM, surSignal);
   std::signal(SIGPIPE, SIG_IGN);
   korval::shell::OptionsHeadless options{args.portInterface, jeton};
-  const std::string erreur = korval::shell::servirHeadless(options, table, gArret, [](std::uint16_t port) {
+  const std::string erreur = korval::shell::servirHeadless(options, pont, gArret, [](std::uint16_t port) {
     std::cout << "Interface: http://127.0.0.1:" << port << "/" << std::endl;
   });
   if (!erreur.empty()) {
@@ -77,7 +85,9 @@ int main(int argc, char** argv) {
 
   // Registered exactly once, before anything can reach it; lives as long as the process.
   const korval::collab::WifiRuntime runtime;
-  const korval::bridge::TableCommandes table = korval::app::tableCommandes(runtime);
+  // Shared with every thread that runs a call: a call may outlive the window that made it.
+  const korval::bridge::Pont pont{
+      std::make_shared<const korval::bridge::TableCommandes>(korval::app::tableCommandes(runtime))};
 
   const auto resultat = korval::app::construireSurThread8Mio(korval::app::configurationParDefaut);
   if (resultat.threadImpossible) {
@@ -99,11 +109,14 @@ int main(int argc, char** argv) {
     if (korval::shell::initialiserAffichage(&argc, &argv)) {
       std::signal(SIGPIPE, SIG_IGN);
       std::string erreur;
-      const int code = korval::shell::executerFenetre(*resultat.config, table, {jeton, args.verifierPage, args.mesurerDemarrage, debut}, erreur);
+      const int code = korval::shell::executerFenetre(*resultat.config, pont, {jeton, args.verifierPage, args.mesurerDemarrage, debut}, erreur);
       if (code != 0) std::cerr << "Erreur au démarrage de l'application KORVAL: " << erreur << std::endl;
+      terminer(pont, runtime);
       return code;
     }
     std::cerr << "Aucun affichage disponible : passage en mode sans fenêtre." << std::endl;
   }
-  return executerHeadless(table, args, jeton);
+  const int code = executerHeadless(pont, args, jeton);
+  terminer(pont, runtime);
+  return code;
 }

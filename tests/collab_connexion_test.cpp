@@ -19,14 +19,16 @@ class CollabConnexion : public ::testing::Test {
   void SetUp() override { appliquerSnapshot(etat_, test::snapshotTest()); }
 
   Reponse appel(Route route, const json& corps = json::object(), const std::string& jeton = "",
-                const std::string& requete = "") {
+                const std::string& requete = "", const std::string& adresse = "192.168.1.20") {
     Requete r;
     r.corps = corps.dump();
     r.jeton = jeton;
     r.requete = requete;
-    return traiterSousVerrou(route, etat_, r, *env_);
+    return traiterSousVerrou(route, etat_, Demande(r, adresse), *env_);
   }
+  Reponse depuis(const std::string& adresse, Route route, const json& corps) { return appel(route, corps, "", "", adresse); }
   json corpsDe(const Reponse& r) { return json::parse(r.corps); }
+  Reponse tirerMutationsPourTest() { return reponseJson(200, tirerMutations(etat_, horloge_())); }
 
   json login(const std::string& identifiant, json extra = json::object()) {
     json c = {{"identifiant", identifiant}, {"pin_hash_hex", test::pin()}, {"mot_de_passe_hash_hex", test::mdp()}};
@@ -221,7 +223,7 @@ TEST_F(CollabConnexion, CompteDisparuOuRevoque) {
 TEST_F(CollabConnexion, TentativesLimitees) {
   const json faux = login("patron", {{"pin_hash_hex", std::string(64, '0')}});
   for (int i = 0; i < 5; ++i) attendreRefus(appel(Route::Login, faux), 401, "Code PIN incorrect.");
-  // Locked, even with the right PIN, and other accounts are not affected.
+  // This client is held off, even with the right PIN; other accounts from it are not.
   attendreRefus(appel(Route::Login, login("patron")), 401,
                 "Trop de tentatives infructueuses : réessayez dans 60 secondes.");
   EXPECT_EQ(appel(Route::Login, login("serveur")).statut, 200);
@@ -244,10 +246,61 @@ TEST_F(CollabConnexion, TentativesLimitees) {
   attendreRefus(appel(Route::Login, faux), 401, "Code PIN incorrect.");  // a success starts the count again
   EXPECT_EQ(appel(Route::Login, login("patron")).statut, 200);
 
-  // Wrong passwords count too.
+  // Wrong passwords count too; a quiet quarter of an hour forgets them.
+  for (int i = 0; i < 4; ++i) appel(Route::Login, login("gerant", {{"mot_de_passe_hash_hex", "x"}}));
+  horloge_.avancer(900'001);
+  appel(Route::Login, login("gerant", {{"mot_de_passe_hash_hex", "x"}}));
+  EXPECT_EQ(appel(Route::Login, login("gerant")).statut, 200);
   for (int i = 0; i < 5; ++i) appel(Route::Login, login("gerant", {{"mot_de_passe_hash_hex", "x"}}));
   EXPECT_EQ(corpsDe(appel(Route::Login, login("gerant")))["erreur"],
             "Trop de tentatives infructueuses : réessayez dans 60 secondes.");
+}
+
+// One machine on the Wi-Fi guessing must not lock the owner out of their own phone.
+TEST_F(CollabConnexion, UnDevineurNeBloquePasLesAutresAppareils) {
+  const json faux = login("patron", {{"pin_hash_hex", std::string(64, '0')}});
+  for (int i = 0; i < 50; ++i) depuis("192.168.1.66", Route::Login, faux);  // held off after five: not counted
+  EXPECT_EQ(corpsDe(depuis("192.168.1.66", Route::Login, login("patron")))["erreur"],
+            "Trop de tentatives infructueuses : réessayez dans 60 secondes.");
+  EXPECT_EQ(depuis("192.168.1.20", Route::Login, login("patron")).statut, 200);
+
+  // Invitation codes: a guesser gets five misses, then waits; the invited colleague elsewhere is not held up.
+  for (int i = 0; i < 5; ++i)
+    attendreRefus(depuis("192.168.1.66", Route::Rejoindre, {{"code", std::to_string(100000 + i)}}), 404,
+                  "Code d'invitation introuvable sur l'appareil maître.");
+  attendreRefus(depuis("192.168.1.66", Route::Rejoindre, {{"code", "123456"}}), 400,
+                "Trop de tentatives infructueuses : réessayez dans 60 secondes.");
+  EXPECT_EQ(depuis("192.168.1.21", Route::Rejoindre, {{"code", "123456"}}).statut, 200);
+  // A hit does not clear the count: one's own code cannot be used to keep guessing at full speed.
+  horloge_.avancer(60'000);
+  EXPECT_EQ(depuis("192.168.1.66", Route::Rejoindre, {{"code", "123456"}}).statut, 200);
+  depuis("192.168.1.66", Route::Rejoindre, {{"code", "000000"}});
+  attendreRefus(depuis("192.168.1.66", Route::Rejoindre, {{"code", "000001"}}), 400,
+                "Trop de tentatives infructueuses : réessayez dans 120 secondes.");
+}
+
+TEST_F(CollabConnexion, SessionsElagueesEtPlafonneesParCompte) {
+  std::vector<std::string> jetons;
+  for (std::size_t i = 0; i < kSessionsParCompte + 5; ++i) {
+    jetons.push_back(jetonPour("serveur"));
+    horloge_.avancer(1'000);
+  }
+  EXPECT_EQ(etat_.sessions.size(), kSessionsParCompte);
+  // The least recently used ones made room; the newest still work.
+  attendreRefus(appel(Route::Snapshot, {}, jetons.front()), 401, "Session inconnue ou expirée.");
+  EXPECT_EQ(appel(Route::Snapshot, {}, jetons.back()).statut, 200);
+
+  // A revoked session still says why for a while, then leaves the list.
+  const std::string g = jetonPour("gerant");
+  revoquerSessions(etat_, g, *env_);
+  horloge_.avancer(60'000);
+  corpsDe(tirerMutationsPourTest());
+  attendreRefus(appel(Route::Snapshot, {}, g), 401, "Session révoquée par le Propriétaire.");
+  horloge_.avancer(300'001);
+  EXPECT_EQ(appel(Route::Snapshot, {}, jetons.back()).statut, 401);  // idle too, meanwhile
+  corpsDe(tirerMutationsPourTest());
+  EXPECT_TRUE(etat_.sessions.empty());
+  attendreRefus(appel(Route::Snapshot, {}, g), 401, "Session inconnue ou expirée.");
 }
 
 TEST(CollabSecret, ComparaisonEtSessionsActives) {

@@ -1,6 +1,8 @@
 // Snapshot publication, the collaborator's copy, mutations and the pull.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "collab/connexion.hpp"
 #include "collab/echange.hpp"
 #include "collab/routes.hpp"
@@ -150,6 +152,34 @@ TEST_F(CollabEchange, VersionsEtConflits) {
   EXPECT_EQ(j["record"]["version_enregistrement"], 1);
   EXPECT_EQ(j["record"]["cree_le"], "2023-11-14T22:13:20.000Z");
   EXPECT_EQ(j["revision"], etat_.revision);
+}
+
+// A version past what the interface can hold once wrapped the record to 0, after which stale edits passed.
+TEST_F(CollabEchange, VersionsBornees) {
+  const std::uint64_t max = (std::uint64_t{1} << 53) - 1;
+  struct Cas {
+    json base;
+    int statut;
+  };
+  const Cas cas[] = {
+      {max + 1, 400},
+      {std::numeric_limits<std::uint64_t>::max(), 400},
+      {max - 1, 200},  // accepted: the record is now at the largest version the interface can hold
+      {max, 400},      // one more would go past it
+  };
+  int n = 0;
+  for (const auto& c : cas) {
+    json m = upsert("b" + std::to_string(n++), {{"id", "r1"}});
+    m["base_version"] = c.base;
+    auto r = muter("serveur", m);
+    EXPECT_EQ(r.statut, c.statut) << c.base << " " << r.corps;
+  }
+  EXPECT_EQ(ligne("r1")["version_enregistrement"], max);
+  EXPECT_EQ(muter("serveur", upsert("b-stale", {{"id", "r1"}}, 3)).statut, 409);  // stale edits still conflict
+  // A published record already beyond it cannot be bumped past it either.
+  etat_.tables["module1"][0]["version_enregistrement"] = std::numeric_limits<std::uint64_t>::max();
+  etat_.indexLignes.clear();
+  EXPECT_EQ(muter("serveur", upsert("b-pub", {{"id", "r1"}}, std::nullopt, true)).statut, 400);
 }
 
 TEST_F(CollabEchange, DoublonsSuppressionsEtTombstones) {

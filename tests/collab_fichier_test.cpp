@@ -104,6 +104,11 @@ TEST(CollabFichier, AllerRetourDeLEtat) {
   EXPECT_EQ(garde.applied_op_uuids, std::vector<std::string>{"y"});
   EXPECT_EQ(garde.revision, 50u);
   EXPECT_FALSE(appliquerFichierEtat(garde, "{tronqué", h()));
+  // A revision past 2^53 - 1 would wrap at the next change: ignored.
+  EXPECT_TRUE(appliquerFichierEtat(garde, R"({"revision":9007199254740992})", h()));
+  EXPECT_EQ(garde.revision, 50u);
+  EXPECT_TRUE(appliquerFichierEtat(garde, R"({"revision":9007199254740991})", h()));
+  EXPECT_EQ(garde.revision, 9007199254740991u);
 
   // Without a folder nothing is written and nothing read.
   env->dossierEtat = [](const std::string&) { return std::optional<std::filesystem::path>(); };
@@ -132,6 +137,61 @@ TEST(CollabFichier, RemplacementAtomique) {
   std::size_t n = 0;
   for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(f.parent_path())) ++n;
   EXPECT_EQ(n, 2u);
+}
+
+// Lines of the queue journal go back to the tables and to the principal only if the mutation handler itself could
+// have written them.
+TEST(CollabFichier, LignesHostilesDeLaFileRefusees) {
+  test::HorlogeManuelle h;
+  test::DossierTemporaire d;
+  auto env = test::environnementTest(h, d.chemin());
+  const auto fichier = d.chemin() / "com.korval.festivo" / "wifi_queue.json";
+  const json bon = {{"op_uuid", "op-ok"},
+                    {"type", "upsert"},
+                    {"table", "module1"},
+                    {"utilisateur", "gerant"},
+                    {"record", {{"id", "n1"}, {"version_enregistrement", 1}, {"op_uuid", "op-ok"}}}};
+  int n = 0;
+  // The good entry with one member changed (null: removed), under an operation identifier of its own.
+  auto avec = [&](const std::string& cle, const json& valeur) {
+    json e = bon;
+    e["op_uuid"] = "op-" + std::to_string(n++);
+    e["record"]["op_uuid"] = e["op_uuid"];
+    if (cle.rfind("record.", 0) == 0)
+      e["record"][cle.substr(7)] = valeur;
+    else if (valeur.is_null())
+      e.erase(cle);
+    else
+      e[cle] = valeur;
+    return e.dump();
+  };
+  const std::string lignes[] = {
+      avec("record", "chaîne"),                  // record that is not an object
+      avec("record.id", ""),                     // empty id: would replace a published record
+      avec("record.id", 7),
+      avec("record.version_enregistrement", -1),
+      avec("record.op_uuid", "autre"),
+      avec("table", ""),
+      avec("utilisateur", nullptr),
+      avec("type", "rename"),
+      R"({"op_uuid":"op-d","type":"delete","table":"module1","utilisateur":"gerant"})",  // delete without id
+      "[1,2,3]",
+      std::string(300, '[') + std::string(300, ']'),
+      bon.dump(),
+      R"({"op_uuid":"op-del","type":"delete","table":"module1","id":"r1","utilisateur":"gerant"})",
+  };
+  std::string texte;
+  for (const auto& l : lignes) texte += "\n" + l;
+  ASSERT_TRUE(platform::ajouterAuFichier(fichier, texte));
+
+  EtatServeur etat;
+  appliquerSnapshot(etat, test::snapshotTest());
+  chargerFile(etat, *env);
+  EXPECT_EQ(etat.lignesFileRejetees, 11u);
+  ASSERT_EQ(etat.file_mutations.size(), 2u);
+  EXPECT_EQ(etat.file_mutations[0]["op_uuid"], "op-ok");
+  EXPECT_EQ(etat.file_mutations[1]["op_uuid"], "op-del");
+  EXPECT_EQ(etat.tables["module1"], json::array({bon["record"]}));  // r1 deleted, n1 added, nothing else
 }
 
 TEST(CollabFichier, LaFileSurvitAuProcessus) {

@@ -11,6 +11,7 @@
 #include "platform/socket.hpp"
 #include "support/client_http.hpp"
 #include "support/collab_fixture.hpp"
+#include "support/collab_serveur_fixture.hpp"
 
 using namespace korval;
 using nlohmann::json;
@@ -37,40 +38,7 @@ std::uint16_t portsLibres(std::vector<platform::Socket>* garder = nullptr) {
   return 0;
 }
 
-class CollabServeur : public ::testing::Test {
- protected:
-  void SetUp() override {
-    env_->connexionsMax = 256;
-    runtime_.env = env_;
-    collab::enregistrerCommandes(table_, runtime_);
-  }
-  void TearDown() override { table_.executer("arreter_serveur_wifi", json::object()); }
-
-  json commande(const std::string& nom, const json& args = json::object()) {
-    auto r = table_.executer(nom, args);
-    EXPECT_TRUE(r.ok) << nom << " : " << r.erreur;
-    return r.valeur.is_string() ? json::parse(r.valeur.get<std::string>()) : r.valeur;
-  }
-  std::uint16_t demarrer(std::uint16_t port, const std::string& snapshot = test::snapshotTest().dump()) {
-    const json s = commande("demarrer_serveur_wifi", {{"port", port}, {"snapshotJson", snapshot}});
-    return s.value("port", 0);
-  }
-  test::ReponseClient requete(const std::string& methode, const std::string& cible, const std::string& corps = "",
-                              const std::string& jeton = "") {
-    std::string r = methode + " " + cible + " HTTP/1.1\r\nHost: traiteur.lan\r\n";
-    if (!jeton.empty()) r += "Authorization: Bearer " + jeton + "\r\n";
-    if (!corps.empty())
-      r += "Content-Type: application/json\r\nContent-Length: " + std::to_string(corps.size()) + "\r\n";
-    return test::envoyer(port_, r + "\r\n" + corps);
-  }
-
-  test::HorlogeManuelle horloge_;
-  test::DossierTemporaire dossier_;
-  std::shared_ptr<collab::Environnement> env_ = test::environnementTest(horloge_, dossier_.chemin());
-  collab::WifiRuntime runtime_;
-  bridge::TableCommandes table_;
-  std::uint16_t port_ = 0;
-};
+using CollabServeur = test::ServeurCollab;
 }  // namespace
 
 TEST_F(CollabServeur, CycleDeVie) {

@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
-"""Holds N idle connections open on the collaboration server, then times ordinary requests. Loopback only."""
+"""Holds N idle connections open on the collaboration server, then times ordinary requests. Loopback only.
+The idle ones come from 127.0.0.2 onwards, 32 per address (what the server lets one address hold), as from many
+phones; the ordinary requests come from 127.0.0.1."""
 import socket, sys, time
 
 port, n = int(sys.argv[1]), int(sys.argv[2]) if len(sys.argv) > 2 else 1000
 muets = []
-for _ in range(n):
-    s = socket.create_connection(("127.0.0.1", port))
+for i in range(n):
+    s = socket.create_connection(("127.0.0.1", port), source_address=(f"127.0.{2 + i // 32 // 250}.{2 + i // 32 % 250}", 0))
     muets.append(s)
 time.sleep(0.5)  # every idle connection is accepted and waiting
 durees = []

@@ -65,3 +65,15 @@ echo "== 1000 connexions inactives"
 python3 "$ICI/inactives.py" "$PORT" 1000
 kill "$SERVEUR_PID"; wait "$SERVEUR_PID" 2>/dev/null || true; SERVEUR_PID=""
 grep MUTATIONS_TIREES "$TRAVAIL/serveur.log" || true
+
+echo "== Corps de 4 Mio concurrents : tirer_mutations_wifi toutes les 100 ms et /api/wifi/info pendant ${DUREE} s"
+rm -rf "$TRAVAIL/gros" && mkdir -p "$TRAVAIL/gros"
+KORVAL_BENCH_TIRAGE_MS=100 "$BUILD/korval-bench-collab" 200 "$TRAVAIL/gros" > "$TRAVAIL/gros.log" 2>&1 &
+SERVEUR_PID=$!
+for _ in $(seq 50); do grep -q '^PORT=' "$TRAVAIL/gros.log" 2>/dev/null && break; sleep 0.2; done
+PORT=$(sed -n 's/^PORT=\([0-9]*\) .*/\1/p' "$TRAVAIL/gros.log")
+for n in 4 8; do
+  python3 "$ICI/gros_corps.py" "$PORT" "$(cat "$TRAVAIL/gros/jeton")" "$n" "$DUREE"
+done
+kill "$SERVEUR_PID"; wait "$SERVEUR_PID" 2>/dev/null || true; SERVEUR_PID=""
+grep TIRAGES "$TRAVAIL/gros.log" || true

@@ -2,7 +2,9 @@
 // the real server on a free loopback port and behaves like the principal (a pull every 2 seconds) until stopped.
 // Prints "PORT=<port> SNAPSHOT=<file>" once ready; the file holds the exact body of GET /api/wifi/snapshot, and the
 // session token goes to <dossier>/jeton (never to the terminal).
+#include <algorithm>
 #include <csignal>
+#include <vector>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -80,30 +82,41 @@ int main(int argc, char** argv) {
   const int port = json::parse(r.valeur.get<std::string>())["port"];
   std::string jeton;
   {
-    std::lock_guard<std::mutex> g(*rt.verrou);
+    auto etat = rt.etat->verrouiller();
     collab::Requete login;
     login.corps = json({{"identifiant", "bench"}, {"pin_hash_hex", std::string(64, '1')}}).dump();
-    jeton = json::parse(collab::ouvrirSession(*rt.etat, login, *env).corps)["token"];
+    jeton = json::parse(collab::ouvrirSession(*etat, login, *env).corps)["token"];
     collab::Requete lecture;
     lecture.jeton = jeton;
     std::ofstream(dossier / "snapshot.json", std::ios::binary)
-        << collab::copieCollaborateur(*rt.etat, lecture, *env).texte();
+        << collab::copieCollaborateur(*etat, lecture, *env).texte();
     // The bench session must not lapse while wrk runs for minutes.
-    rt.etat->sessions.back()["expire_le_ms"] = env->maintenantMs() + 86'400'000LL * 365;
+    etat->sessions.back()["expire_le_ms"] = env->maintenantMs() + 86'400'000LL * 365;
   }
   std::ofstream(dossier / "jeton") << jeton;
   std::cout << "PORT=" << port << " SNAPSHOT=" << (dossier / "snapshot.json").string() << std::endl;
+  // The principal pulls every 2 s; KORVAL_BENCH_TIRAGE_MS shortens that to time the pull itself under load.
+  const char* periode = std::getenv("KORVAL_BENCH_TIRAGE_MS");
+  const int pasMs = periode ? std::max(10, std::atoi(periode)) : 2000;
+  std::vector<double> durees;
   std::size_t total = 0;
   while (!gArret) {
-    for (int i = 0; i < 20 && !gArret; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    for (int i = 0; i < pasMs / 10 && !gArret; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const auto debut = std::chrono::steady_clock::now();
     const auto tirage = table.executer("tirer_mutations_wifi", json::object());
+    durees.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - debut).count());
     const json t = json::parse(tirage.valeur.get<std::string>());
     total += t["mutations"].size();
     // Keeps the session alive the way a phone does by reading.
-    std::lock_guard<std::mutex> g(*rt.verrou);
-    rt.etat->sessions.back()["derniere_activite_ms"] = env->maintenantMs();
+    auto etat = rt.etat->verrouiller();
+    etat->sessions.back()["derniere_activite_ms"] = env->maintenantMs();
   }
   std::cout << "MUTATIONS_TIREES=" << total << std::endl;
+  if (!durees.empty()) {
+    std::sort(durees.begin(), durees.end());
+    std::cout << "TIRAGES=" << durees.size() << " MEDIANE_MS=" << durees[durees.size() / 2]
+              << " PIRE_MS=" << durees.back() << std::endl;
+  }
   table.executer("arreter_serveur_wifi", json::object());
   return 0;
 }

@@ -1,5 +1,7 @@
 #include "bridge/endpoint.hpp"
 
+#include "bridge/json_borne.hpp"
+
 namespace korval::bridge {
 
 bool jetonValide(std::string_view attendu, std::string_view recu) {
@@ -11,14 +13,18 @@ bool jetonValide(std::string_view attendu, std::string_view recu) {
 }
 
 ReponseHttp traiterInvocation(const TableCommandes& table, std::string_view corps) {
-  nlohmann::json requete = nlohmann::json::parse(corps, nullptr, false);
+  // Bounded: a page (or anything that learnt the token) sending arguments nested two million deep must get an
+  // error, not take the host down.
+  auto lue = lireJsonBorne(corps);
   nlohmann::json reponse;
-  if (requete.is_discarded() || !requete.is_object()) {
+  if (!lue || !lue->is_object()) {
     reponse = {{"ok", false}, {"erreur", "Requête du pont illisible : JSON attendu."}};
-  } else if (!requete.contains("commande") || !requete["commande"].is_string()) {
+  } else if (!lue->contains("commande") || !(*lue)["commande"].is_string()) {
     reponse = {{"ok", false}, {"erreur", "Requête du pont illisible : nom de commande manquant."}};
   } else {
-    const nlohmann::json args = requete.value("args", nlohmann::json::object());
+    nlohmann::json& requete = *lue;
+    nlohmann::json args = nlohmann::json::object();
+    if (auto it = requete.find("args"); it != requete.end()) args = std::move(*it);
     const Resultat r = table.executer(requete["commande"].get<std::string>(), args);
     if (r.ok)
       reponse = {{"ok", true}, {"resultat", r.valeur}};

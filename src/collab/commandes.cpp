@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "bridge/json_borne.hpp"
 #include "collab/connexion.hpp"
 #include "collab/echange.hpp"
 #include "collab/fichier_etat.hpp"
@@ -9,14 +10,6 @@
 #include "collab/serveur.hpp"
 
 namespace korval::collab {
-
-namespace {
-// nlohmann's description without its "[json.exception.parse_error.101] " prefix.
-std::string descriptionErreur(const std::string& quoi) {
-  const auto fin = quoi.find("] ");
-  return quoi.front() == '[' && fin != std::string::npos ? quoi.substr(fin + 2) : quoi;
-}
-}  // namespace
 
 void enregistrerCommandes(bridge::TableCommandes& table, const WifiRuntime& runtime) {
   using bridge::Resultat;
@@ -35,26 +28,32 @@ void enregistrerCommandes(bridge::TableCommandes& table, const WifiRuntime& runt
   table.ajouter("etat_serveur_wifi", {},
                 [runtime](const nlohmann::json&) { return Resultat::succes(compact(statut(runtime))); });
   table.ajouter("maj_snapshot_wifi", {{"snapshotJson", TypeArgument::Texte}}, [runtime](const nlohmann::json& a) {
-    nlohmann::json snapshot;
-    try {
-      snapshot = nlohmann::json::parse(a["snapshotJson"].get<std::string>());
-    } catch (const nlohmann::json::parse_error& e) {
-      return Resultat::echec("Snapshot JSON invalide : " + descriptionErreur(e.what()));
+    // Parsed before the lock: a large publication must not stall the phones while it is read.
+    std::string erreur;
+    auto snapshot = bridge::lireJsonBorne(a["snapshotJson"].get_ref<const std::string&>(), &erreur);
+    if (!snapshot) return Resultat::echec("Snapshot JSON invalide : " + erreur);
+    std::uint64_t revision = 0;
+    {
+      auto etat = runtime.etat->verrouiller();
+      appliquerSnapshot(*etat, std::move(*snapshot));
+      revision = etat->revision;
     }
-    std::lock_guard<std::mutex> g(*runtime.verrou);
-    appliquerSnapshot(*runtime.etat, snapshot);
-    return Resultat::succes(nlohmann::json({{"ok", true}, {"revision", runtime.etat->revision}}).dump());
+    return Resultat::succes(nlohmann::json({{"ok", true}, {"revision", revision}}).dump());
   });
   table.ajouter("tirer_mutations_wifi", {}, [runtime](const nlohmann::json&) {
-    std::lock_guard<std::mutex> g(*runtime.verrou);
-    auto r = tirerMutations(*runtime.etat, runtime.env->maintenantMs());
-    // Every 2 seconds, mostly with nothing pulled: the disk is touched only when the queue actually changed.
-    if (!r["mutations"].empty()) reecrireFile(*runtime.etat, *runtime.env);
+    nlohmann::json r;
+    {
+      auto etat = runtime.etat->verrouiller();
+      r = tirerMutations(*etat, runtime.env->maintenantMs());
+      // Every 2 seconds, mostly with nothing pulled: the disk is touched only when the queue actually changed.
+      // Under the lock, so that no accepted change is appended between the pull and the rewrite.
+      if (!r["mutations"].empty()) reecrireFile(*etat, *runtime.env);
+    }
     return Resultat::succes(compact(r));
   });
   table.ajouter("revoquer_session_wifi", {{"token", TypeArgument::Texte}}, [runtime](const nlohmann::json& a) {
-    std::lock_guard<std::mutex> g(*runtime.verrou);
-    revoquerSessions(*runtime.etat, a["token"].get<std::string>(), *runtime.env);
+    auto etat = runtime.etat->verrouiller();
+    revoquerSessions(*etat, a["token"].get<std::string>(), *runtime.env);
     return Resultat::succes();
   });
 }

@@ -1,5 +1,8 @@
 #include "collab/connexion.hpp"
 
+#include <algorithm>
+#include <vector>
+
 #include "collab/fichier_etat.hpp"
 #include "collab/json_outils.hpp"
 #include "collab/limiteur.hpp"
@@ -20,6 +23,24 @@ bool memeCode(const json& invitation, std::string_view code) {
   const json* v = membre(invitation, "code");
   return v && v->is_string() && v->get_ref<const std::string&>() == code;
 }
+
+// Makes room for one more session of this account by closing its least recently used ones.
+void limiterSessions(EtatServeur& etat, const std::string& compteId) {
+  std::vector<std::size_t> siennes;
+  for (std::size_t i = 0; i < etat.sessions.size(); ++i)
+    if (texteDe(etat.sessions[i], "compte_id") == compteId) siennes.push_back(i);
+  if (siennes.size() < kSessionsParCompte) return;
+  auto activite = [&](std::size_t i) { return entierNonNegatif(etat.sessions[i], "derniere_activite_ms").value_or(0); };
+  std::stable_sort(siennes.begin(), siennes.end(), [&](std::size_t a, std::size_t b) { return activite(a) < activite(b); });
+  std::vector<bool> retirer(etat.sessions.size(), false);
+  for (std::size_t k = 0; k + kSessionsParCompte <= siennes.size(); ++k) retirer[siennes[k]] = true;
+  std::size_t i = 0;
+  std::vector<json> gardees;
+  gardees.reserve(etat.sessions.size());
+  for (auto& s : etat.sessions)
+    if (!retirer[i++]) gardees.push_back(std::move(s));
+  etat.sessions = std::move(gardees);
+}
 }  // namespace
 
 std::string valeurRequete(std::string_view requete, std::string_view cle) {
@@ -33,7 +54,7 @@ std::string valeurRequete(std::string_view requete, std::string_view cle) {
   }
 }
 
-Reponse demanderSel(EtatServeur& etat, const Requete& requete, const Environnement&) {
+Reponse demanderSel(EtatServeur& etat, const Demande& requete, const Environnement&) {
   const std::string identifiant = minuscules(rogner(valeurRequete(requete.requete, "identifiant")));
   const auto i = compteParIdentifiant(etat, identifiant);
   if (!i) return refus(404, "Identifiant collaborateur introuvable sur l'appareil maître.");
@@ -45,19 +66,25 @@ Reponse demanderSel(EtatServeur& etat, const Requete& requete, const Environneme
                            {"premier_acces", estVrai(compte, "premier_acces")}});
 }
 
-Reponse verifierCode(EtatServeur& etat, const Requete& requete, const Environnement& env) {
-  const json corps = lireCorps(requete.corps);
+Reponse verifierCode(EtatServeur& etat, const Demande& requete, const Environnement& env) {
+  const json& corps = requete.corps;
   const std::string code(rogner(texteDe(corps, "code")));
+  const std::int64_t maintenant = env.maintenantMs();
+  if (auto s = secondesDeBlocage(etat.tentativesCode, requete.adresse, maintenant)) return refus(400, messageBlocage(*s));
   json* invitation = nullptr;
   for (auto& inv : etat.invitations)
     if (memeCode(inv, code)) {
       invitation = &inv;
       break;
     }
-  if (!invitation) return refus(404, "Code d'invitation introuvable sur l'appareil maître.");
+  if (!invitation) {
+    // Only a code that names nothing counts: a guesser meets nothing else. A hit does not clear the count, or one
+    // invitation of one's own would reset it at will.
+    noterEchec(etat.tentativesCode, requete.adresse, maintenant);
+    return refus(404, "Code d'invitation introuvable sur l'appareil maître.");
+  }
   if (texteDe(*invitation, "statut") == "consommee") return refus(400, "Cette invitation a déjà été utilisée.");
   const auto expire = entierNonNegatif(*invitation, "expire_le_ms");
-  const std::int64_t maintenant = env.maintenantMs();
   if (expire && *expire > 0 && *expire < static_cast<std::uint64_t>(maintenant < 0 ? 0 : maintenant)) {
     (*invitation)["statut"] = "expiree";
     etat.invitations_modifiees = true;
@@ -87,8 +114,8 @@ Reponse verifierCode(EtatServeur& etat, const Requete& requete, const Environnem
                            {"sel_hex", texteDe(*compte, "sel_hex")}});
 }
 
-Reponse ouvrirSession(EtatServeur& etat, const Requete& requete, const Environnement& env) {
-  const json corps = lireCorps(requete.corps);
+Reponse ouvrirSession(EtatServeur& etat, const Demande& requete, const Environnement& env) {
+  const json& corps = requete.corps;
   const std::string identifiant = minuscules(rogner(texteDe(corps, "identifiant")));
   const std::string codeInvite(rogner(texteDe(corps, "code_invite")));
   const std::string nouveauSel = texteDe(corps, "nouveau_sel_hex");
@@ -105,15 +132,15 @@ Reponse ouvrirSession(EtatServeur& etat, const Requete& requete, const Environne
   if (!estVrai(compte, "actif")) return refus(403, "Ce compte collaborateur a été révoqué par le Propriétaire.");
 
   const std::int64_t maintenant = env.maintenantMs();
-  Tentatives& tentatives = etat.tentatives[identifiant];
-  if (auto s = secondesDeBlocage(tentatives, maintenant)) return refus(401, messageBlocage(*s));
+  const std::string client = clientConnexion(requete.adresse, identifiant);
+  if (auto s = secondesDeBlocage(etat.tentativesConnexion, client, maintenant)) return refus(401, messageBlocage(*s));
   if (!egalSecret(texteDe(corps, "pin_hash_hex"), texteDe(compte, "pin_hash_hex"))) {
-    noterEchec(tentatives, maintenant);
+    noterEchec(etat.tentativesConnexion, client, maintenant);
     return refus(401, "Code PIN incorrect.");
   }
   if (aMotDePasse(compte) &&
       !egalSecret(texteDe(corps, "mot_de_passe_hash_hex"), texteDe(compte, "mot_de_passe_hash_hex"))) {
-    noterEchec(tentatives, maintenant);
+    noterEchec(etat.tentativesConnexion, client, maintenant);
     return refus(401, "Mot de passe incorrect.");
   }
   const bool premierAcces = estVrai(compte, "premier_acces");
@@ -125,7 +152,7 @@ Reponse ouvrirSession(EtatServeur& etat, const Requete& requete, const Environne
   const std::string jeton = nouveauJeton();
   if (jeton.size() != 64) return refus(500, "Générateur aléatoire du système indisponible.");
 
-  etat.tentatives.erase(identifiant);
+  oublier(etat.tentativesConnexion, client);
   if (premierAcces) {
     compte["sel_hex"] = nouveauSel;
     compte["pin_hash_hex"] = nouveauPin;
@@ -139,6 +166,8 @@ Reponse ouvrirSession(EtatServeur& etat, const Requete& requete, const Environne
         inv["statut"] = "consommee";
         etat.invitations_modifiees = true;
       }
+  elaguerSessions(etat, maintenant);
+  limiterSessions(etat, texteDe(compte, "id"));
   etat.sessions.push_back({{"token", jeton},
                            {"compte_id", texteDe(compte, "id")},
                            {"identifiant", texteDe(compte, "identifiant")},
@@ -163,7 +192,7 @@ void revoquerSessions(EtatServeur& etat, std::string_view jeton, const Environne
   ecrireEtat(etat, env);
 }
 
-Reponse fermerSession(EtatServeur& etat, const Requete& requete, const Environnement& env) {
+Reponse fermerSession(EtatServeur& etat, const Demande& requete, const Environnement& env) {
   revoquerSessions(etat, requete.jeton, env);
   return reponseJson(200, {{"ok", true}});
 }

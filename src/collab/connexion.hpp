@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "collab/reponse.hpp"
-#include "collab/requete.hpp"
+#include "collab/demande.hpp"
 #include "collab/wifi_runtime.hpp"
 
 namespace korval::collab {
@@ -13,10 +13,10 @@ namespace korval::collab {
 // The first "identifiant=" value of a query, percent-decoded; empty when there is none.
 std::string valeurRequete(std::string_view requete, std::string_view cle);
 
-Reponse demanderSel(EtatServeur& etat, const Requete& requete, const Environnement& env);    // GET /api/wifi/salt
-Reponse verifierCode(EtatServeur& etat, const Requete& requete, const Environnement& env);   // POST /api/wifi/rejoindre
-Reponse ouvrirSession(EtatServeur& etat, const Requete& requete, const Environnement& env);  // POST /api/wifi/login
-Reponse fermerSession(EtatServeur& etat, const Requete& requete, const Environnement& env);  // POST /api/wifi/logout
+Reponse demanderSel(EtatServeur& etat, const Demande& requete, const Environnement& env);    // GET /api/wifi/salt
+Reponse verifierCode(EtatServeur& etat, const Demande& requete, const Environnement& env);   // POST /api/wifi/rejoindre
+Reponse ouvrirSession(EtatServeur& etat, const Demande& requete, const Environnement& env);  // POST /api/wifi/login
+Reponse fermerSession(EtatServeur& etat, const Demande& requete, const Environnement& env);  // POST /api/wifi/logout
 
 // Marks every session holding this token revoked and writes the state file.
 void revoquerSessions(EtatServeur& etat, std::string_view jeton, const Environnement& env);

@@ -15,7 +15,9 @@ bool memeId(const json& record, std::string_view id) {
   return v && v->is_string() && v->get_ref<const std::string&>() == id;
 }
 
-std::vector<json> tableau(const json& v) { return std::vector<json>(v.begin(), v.end()); }
+std::vector<json> tableau(json& v) {
+  return std::vector<json>(std::make_move_iterator(v.begin()), std::make_move_iterator(v.end()));
+}
 
 void changerDonnees(EtatServeur& etat) {
   ++etat.revision;
@@ -86,13 +88,32 @@ void rejouerEntree(json& tables, const json& entree) {
   }
 }
 
-void appliquerSnapshot(EtatServeur& etat, const json& snap) {
-  if (const json* v = membre(snap, "app_nom"); v && v->is_string()) etat.app_nom = v->get<std::string>();
-  if (const json* v = membre(snap, "app_version"); v && v->is_string()) etat.app_version = v->get<std::string>();
-  if (const json* v = membre(snap, "identifiant_paquet"); v && v->is_string())
-    etat.identifiant_paquet = v->get<std::string>();
-  if (const json* v = membre(snap, "structure"); v && v->is_object()) etat.structure = *v;
-  if (const json* v = membre(snap, "comptes"); v && v->is_array() && !etat.comptes_modifies) {
+bool entreeFileValide(const json& e) {
+  if (texteDe(e, "op_uuid").empty() || texteDe(e, "table").empty()) return false;
+  if (const json* u = membre(e, "utilisateur"); !u || !u->is_string()) return false;
+  const std::string type = texteDe(e, "type");
+  if (type == "delete") return !texteDe(e, "id").empty();
+  if (type != "upsert") return false;
+  const json* record = membre(e, "record");
+  if (!record || !record->is_object() || texteDe(*record, "id").empty()) return false;
+  const auto version = entierNonNegatif(*record, "version_enregistrement");
+  return version && *version >= 1 && *version <= kEntierSurMax && texteDe(*record, "op_uuid") == texteDe(e, "op_uuid");
+}
+
+void appliquerSnapshot(EtatServeur& etat, json snap) {
+  // Taken apart rather than copied: a published snapshot can hold every record of the business.
+  auto prendre = [&snap](std::string_view cle) -> json* {
+    if (!snap.is_object()) return nullptr;
+    auto it = snap.find(cle);
+    return it == snap.end() ? nullptr : &*it;
+  };
+  if (json* v = prendre("app_nom"); v && v->is_string()) etat.app_nom = std::move(v->get_ref<std::string&>());
+  if (json* v = prendre("app_version"); v && v->is_string())
+    etat.app_version = std::move(v->get_ref<std::string&>());
+  if (json* v = prendre("identifiant_paquet"); v && v->is_string())
+    etat.identifiant_paquet = std::move(v->get_ref<std::string&>());
+  if (json* v = prendre("structure"); v && v->is_object()) etat.structure = std::move(*v);
+  if (json* v = prendre("comptes"); v && v->is_array() && !etat.comptes_modifies) {
     etat.comptes = tableau(*v);
     for (auto& s : etat.sessions) {
       if (!s.is_object()) continue;
@@ -100,19 +121,20 @@ void appliquerSnapshot(EtatServeur& etat, const json& snap) {
       if (!c || !estVrai(etat.comptes[*c], "actif")) s["revoquee"] = true;
     }
   }
-  if (const json* v = membre(snap, "invitations"); v && v->is_array() && !etat.invitations_modifiees)
+  if (json* v = prendre("invitations"); v && v->is_array() && !etat.invitations_modifiees)
     etat.invitations = tableau(*v);
-  if (const json* v = membre(snap, "tables"); v && v->is_object()) {
-    json copie = *v;
+  if (json* v = prendre("tables"); v && v->is_object()) {
+    json copie = std::move(*v);
     for (const auto& e : etat.file_mutations) rejouerEntree(copie, e);
     etat.tables = std::move(copie);
     etat.indexLignes.clear();
   }
-  if (const json* v = membre(snap, "tombstones"); v && v->is_array()) etat.tombstones = tableau(*v);
+  if (json* v = prendre("tombstones"); v && v->is_array()) etat.tombstones = tableau(*v);
   changerDonnees(etat);
 }
 
 json tirerMutations(EtatServeur& etat, std::int64_t maintenant) {
+  elaguerSessions(etat, maintenant);
   json r = {{"mutations", std::move(etat.file_mutations)},
             {"comptes_maj", nullptr},
             {"invitations_maj", nullptr},
@@ -130,7 +152,7 @@ json tirerMutations(EtatServeur& etat, std::int64_t maintenant) {
   return r;
 }
 
-Reponse copieCollaborateur(EtatServeur& etat, const Requete& requete, const Environnement& env) {
+Reponse copieCollaborateur(EtatServeur& etat, const Demande& requete, const Environnement& env) {
   const auto verification = verifierSession(etat, requete.jeton, env.maintenantMs());
   if (!verification.compte) return refus(401, verification.message);
   auto& cache = etat.cache;
@@ -150,7 +172,7 @@ Reponse copieCollaborateur(EtatServeur& etat, const Requete& requete, const Envi
   return r;
 }
 
-Reponse traiterMutation(EtatServeur& etat, const Requete& requete, const Environnement& env) {
+Reponse traiterMutation(EtatServeur& etat, const Demande& requete, const Environnement& env) {
   const std::int64_t maintenant = env.maintenantMs();
   const auto verification = verifierSession(etat, requete.jeton, maintenant);
   if (!verification.compte) return refus(401, verification.message);
@@ -160,7 +182,7 @@ Reponse traiterMutation(EtatServeur& etat, const Requete& requete, const Environ
   const json* utilJ = membre(compte, "identifiant");
   const std::string utilisateur = utilJ && utilJ->is_string() ? utilJ->get<std::string>() : "collab";
 
-  const json corps = lireCorps(requete.corps);
+  const json& corps = requete.corps;
   const bool verifierVersions = !estVrai(corps, "force");
   const std::string type = texteDe(corps, "type");
   const std::string table = texteDe(corps, "table");
@@ -198,6 +220,9 @@ Reponse traiterMutation(EtatServeur& etat, const Requete& requete, const Environ
   const std::string id = texteDe(*recu, "id");
   if (id.empty()) return refus(400, "Identifiant d'enregistrement manquant.");
   const auto base = entierNonNegatif(corps, "base_version");
+  // A version beyond what the interface can hold would wrap the record's version to 0, after which every stale
+  // edit would pass the conflict check.
+  if (base && *base > kEntierSurMax) return refus(400, "Version de base invalide.");
 
   json& lignes = etat.tables[table];
   // A published table that is not a list cannot hold records; it becomes one rather than refusing every change.
@@ -216,7 +241,9 @@ Reponse traiterMutation(EtatServeur& etat, const Requete& requete, const Environ
                                {"erreur", "Conflit de version : cette fiche a été modifiée ailleurs."},
                                {"current", *trouve},
                                {"revision", etat.revision}});
-    version = std::max(actuelle, base.value_or(0)) + 1;
+    const std::uint64_t plusGrande = std::max(actuelle, base.value_or(0));
+    if (plusGrande >= kEntierSurMax) return refus(400, "Version d'enregistrement hors limites.");
+    version = plusGrande + 1;
     if (const json* c = membre(*trouve, "cree_le"); c && c->is_string()) creeLe = *c;
   }
   json record = *recu;

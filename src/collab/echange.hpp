@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "collab/reponse.hpp"
-#include "collab/requete.hpp"
+#include "collab/demande.hpp"
 #include "collab/wifi_runtime.hpp"
 
 namespace korval::collab {
@@ -16,14 +16,18 @@ inline constexpr std::size_t kOperationsRetenues = 1000;
 // One queue entry applied to a tables object (upsert: replace by id or append; delete: remove by id).
 void rejouerEntree(nlohmann::json& tables, const nlohmann::json& entree);
 
-void appliquerSnapshot(EtatServeur& etat, const nlohmann::json& snapshot);
+// What the mutation handler itself queues: an upsert with its record (non-empty id, version, op_uuid) or a delete
+// with its id, both with a table and an op_uuid. Anything else read back from the queue journal is refused.
+bool entreeFileValide(const nlohmann::json& entree);
+
+void appliquerSnapshot(EtatServeur& etat, nlohmann::json snapshot);
 
 // The pull result; empties the queue and clears both change flags.
 nlohmann::json tirerMutations(EtatServeur& etat, std::int64_t maintenant);
 
 // GET /api/wifi/snapshot
-Reponse copieCollaborateur(EtatServeur& etat, const Requete& requete, const Environnement& env);
+Reponse copieCollaborateur(EtatServeur& etat, const Demande& requete, const Environnement& env);
 // POST /api/wifi/mutate
-Reponse traiterMutation(EtatServeur& etat, const Requete& requete, const Environnement& env);
+Reponse traiterMutation(EtatServeur& etat, const Demande& requete, const Environnement& env);
 
 }  // namespace korval::collab

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "bridge/json_borne.hpp"
 #include "collab/echange.hpp"
 #include "collab/ecrivain.hpp"
 #include "collab/json_outils.hpp"
@@ -78,8 +79,9 @@ std::string serialiserEtat(const EtatServeur& etat) {
 }
 
 bool appliquerFichierEtat(EtatServeur& etat, std::string_view texte, std::int64_t maintenant) {
-  const json j = json::parse(texte, nullptr, false);
-  if (j.is_discarded()) return false;
+  const auto lu = bridge::lireJsonBorne(texte);
+  if (!lu) return false;
+  const json& j = *lu;
   const auto m = static_cast<std::uint64_t>(maintenant < 0 ? 0 : maintenant);
   if (const json* s = membre(j, "sessions"); s && s->is_array()) {
     etat.sessions.clear();
@@ -95,13 +97,15 @@ bool appliquerFichierEtat(EtatServeur& etat, std::string_view texte, std::int64_
       if (op.is_string()) etat.applied_op_uuids.push_back(op.get<std::string>());
   }
   if (const json* r = membre(j, "revision"))
-    if (auto v = entierNonNegatif(*r); v && *v > etat.revision) etat.revision = *v;
+    // Beyond 2^53 - 1 the interface cannot even represent it, and the next change would wrap it: ignored.
+    if (auto v = entierNonNegatif(*r); v && *v > etat.revision && *v <= kEntierSurMax) etat.revision = *v;
   return true;
 }
 
-void ecrireEtat(const EtatServeur& etat, const Environnement& env) {
+void ecrireEtat(EtatServeur& etat, const Environnement& env) {
   const auto d = dossierFichiers(etat, env);
   if (!d) return;
+  etat.dossierConnu = *d;
   if (env.ecrivain)
     env.ecrivain->deposer(*d / kNomEtat, serialiserEtat(etat));
   else
@@ -110,7 +114,7 @@ void ecrireEtat(const EtatServeur& etat, const Environnement& env) {
 
 void chargerEtat(EtatServeur& etat, const Environnement& env, std::int64_t maintenant) {
   const auto d = dossierFichiers(etat, env);
-  if (!d) return;
+  if (!d || etat.dossierConnu == *d) return;
   if (auto texte = platform::lireFichier(*d / kNomEtat)) appliquerFichierEtat(etat, *texte, maintenant);
 }
 
@@ -129,7 +133,9 @@ void reecrireFile(const EtatServeur& etat, const Environnement& env) {
 
 void chargerFile(EtatServeur& etat, const Environnement& env) {
   const auto d = dossierFichiers(etat, env);
-  if (!d) return;
+  if (!d || etat.dossierConnu == *d) return;
+  etat.dossierConnu = *d;
+  etat.lignesFileRejetees = 0;
   const auto texte = platform::lireFichier(*d / kNomFile);
   if (!texte) return;
   std::set<std::string> connues;
@@ -140,10 +146,16 @@ void chargerFile(EtatServeur& etat, const Environnement& env) {
     const auto fin = reste.find('\n');
     const auto ligne = reste.substr(0, fin);
     reste = fin == std::string_view::npos ? std::string_view{} : reste.substr(fin + 1);
-    json e = json::parse(ligne, nullptr, false);
-    if (e.is_discarded() || !e.is_object()) continue;
+    if (ligne.empty()) continue;
+    auto lue = bridge::lireJsonBorne(ligne);
+    // Only what the mutation handler itself would have queued goes back to the tables and to the principal.
+    if (!lue || !entreeFileValide(*lue)) {
+      ++etat.lignesFileRejetees;
+      continue;
+    }
+    json e = std::move(*lue);
     const std::string op = texteDe(e, "op_uuid");
-    if (op.empty() || !connues.insert(op).second) continue;
+    if (!connues.insert(op).second) continue;
     rejouerEntree(etat.tables, e);
     // The state file may lag behind the journal by the last write: the duplicate check must still know them.
     if (std::find(etat.applied_op_uuids.begin(), etat.applied_op_uuids.end(), op) == etat.applied_op_uuids.end()) {

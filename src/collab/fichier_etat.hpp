@@ -27,12 +27,15 @@ std::string serialiserEtat(const EtatServeur& etat);
 bool appliquerFichierEtat(EtatServeur& etat, std::string_view texte, std::int64_t maintenant);
 
 // Failures are ignored: the server keeps working from memory.
-void ecrireEtat(const EtatServeur& etat, const Environnement& env);
+void ecrireEtat(EtatServeur& etat, const Environnement& env);
+// Reads the state file unless this process already read or wrote that folder's files (memory is newer then).
 void chargerEtat(EtatServeur& etat, const Environnement& env, std::int64_t maintenant);
 
 void noterDansFile(const EtatServeur& etat, const Environnement& env, const nlohmann::json& entree);
 void reecrireFile(const EtatServeur& etat, const Environnement& env);
-// Entries of the queue file not yet in memory (by op_uuid) are appended to the queue and replayed on the tables.
+// Entries of the queue file not yet in memory (by op_uuid) are appended to the queue and replayed on the tables;
+// lines that the mutation handler could not have written are dropped and counted in lignesFileRejetees. Like
+// chargerEtat, reads a folder once per process.
 void chargerFile(EtatServeur& etat, const Environnement& env);
 
 }  // namespace korval::collab

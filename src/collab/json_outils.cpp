@@ -1,5 +1,7 @@
 #include "collab/json_outils.hpp"
 
+#include "bridge/json_borne.hpp"
+
 namespace korval::collab {
 
 const json* membre(const json& objet, std::string_view cle) {
@@ -31,39 +33,9 @@ bool estVrai(const json& objet, std::string_view cle) {
 
 std::string compact(const json& v) { return v.dump(-1, ' ', false, json::error_handler_t::replace); }
 
-namespace {
-// Copying and writing JSON recurse into nested values: a body of a few megabytes of "[" would exhaust a thread's
-// stack. Nothing the interface sends nests anywhere near this deep.
-constexpr int kProfondeurMax = 128;
-
-bool profondeurRaisonnable(std::string_view s) {
-  int profondeur = 0;
-  bool dansTexte = false, echappe = false;
-  for (char c : s) {
-    if (dansTexte) {
-      if (echappe)
-        echappe = false;
-      else if (c == '\\')
-        echappe = true;
-      else if (c == '"')
-        dansTexte = false;
-    } else if (c == '"') {
-      dansTexte = true;
-    } else if (c == '[' || c == '{') {
-      if (++profondeur > kProfondeurMax) return false;
-    } else if (c == ']' || c == '}') {
-      --profondeur;
-    }
-  }
-  return true;
-}
-}  // namespace
-
 json lireCorps(std::string_view corps) {
-  if (!profondeurRaisonnable(corps)) return json::object();
-  json j = json::parse(corps, nullptr, false);
-  if (j.is_discarded()) return json::object();
-  return j;
+  auto j = bridge::lireJsonBorne(corps);
+  return j ? std::move(*j) : json::object();
 }
 
 }  // namespace korval::collab

@@ -15,6 +15,9 @@ using nlohmann::json;
 std::string texteDe(const json& objet, std::string_view cle);
 const json* membre(const json& objet, std::string_view cle);
 
+// The largest integer the interface's numbers hold exactly (2^53 - 1): versions and revisions stay at or below it.
+inline constexpr std::uint64_t kEntierSurMax = (std::uint64_t{1} << 53) - 1;
+
 // A JSON integer that is non-negative (floats and negative numbers are not).
 std::optional<std::uint64_t> entierNonNegatif(const json& v);
 std::optional<std::uint64_t> entierNonNegatif(const json& objet, std::string_view cle);

@@ -1,6 +1,7 @@
 #include "collab/requete.hpp"
 
 #include <limits>
+#include <utility>
 
 #include "collab/texte.hpp"
 
@@ -84,29 +85,57 @@ std::optional<Requete> analyserTete(std::string_view octets) {
   return r;
 }
 
-std::optional<Requete> lireRequete(const Lecture& lire) {
-  std::string tampon;
+LecteurRequete::Etat LecteurRequete::terminerCorps() {
+  if (requete_.corps.size() < requete_.longueur) return etat_;
+  requete_.corps.resize(requete_.longueur);
+  return etat_ = Etat::Complete;
+}
+
+LecteurRequete::Etat LecteurRequete::recevoir(std::string_view octets) {
+  if (etat_ != Etat::Incomplete) return etat_;
+  if (teteLue_) {
+    requete_.corps.append(octets.substr(0, requete_.longueur - requete_.corps.size()));
+    return terminerCorps();
+  }
+  tampon_.append(octets);
+  const auto fin = tampon_.find("\r\n\r\n", dejaVu_);
+  if (fin == std::string::npos) {
+    dejaVu_ = tampon_.size() < 3 ? 0 : tampon_.size() - 3;
+    if (tampon_.size() > kTeteMax) etat_ = Etat::Abandon;
+    return etat_;
+  }
+  auto r = analyserTete(std::string_view(tampon_).substr(0, fin + 4));
+  if (!r) return etat_ = Etat::Abandon;
+  requete_ = std::move(*r);
+  teteLue_ = true;
+  if (plafond_ && requete_.longueur > plafond_(requete_)) {
+    // Not worth reading: the route could not use it. The caller answers without waiting for it.
+    requete_.corpsRefuse = true;
+    requete_.longueur = 0;
+  }
+  requete_.corps = tampon_.substr(fin + 4, requete_.longueur);
+  tampon_.clear();
+  tampon_.shrink_to_fit();
+  return terminerCorps();
+}
+
+LecteurRequete::Etat LecteurRequete::finDuFlux() {
+  if (etat_ == Etat::Incomplete) etat_ = teteLue_ ? Etat::Complete : Etat::Abandon;
+  return etat_;
+}
+
+std::optional<Requete> lireRequete(const Lecture& lire, PlafondCorps plafond) {
+  LecteurRequete lecteur(std::move(plafond));
   char bloc[kMorceau];
-  std::size_t fin = std::string::npos, dejaVu = 0;
-  for (;;) {
-    fin = tampon.find("\r\n\r\n", dejaVu);
-    if (fin != std::string::npos) break;
-    dejaVu = tampon.size() < 3 ? 0 : tampon.size() - 3;
-    if (tampon.size() > kTeteMax) return std::nullopt;
+  while (lecteur.etat() == LecteurRequete::Etat::Incomplete) {
     const long n = lire(bloc, sizeof bloc);
-    if (n <= 0) return std::nullopt;
-    tampon.append(bloc, static_cast<std::size_t>(n));
+    if (n <= 0)
+      lecteur.finDuFlux();
+    else
+      lecteur.recevoir(std::string_view(bloc, static_cast<std::size_t>(n)));
   }
-  auto r = analyserTete(std::string_view(tampon).substr(0, fin + 4));
-  if (!r) return std::nullopt;
-  r->corps = tampon.substr(fin + 4);
-  while (r->corps.size() < r->longueur) {
-    const long n = lire(bloc, sizeof bloc);
-    if (n <= 0) break;
-    r->corps.append(bloc, static_cast<std::size_t>(n));
-  }
-  if (r->corps.size() > r->longueur) r->corps.resize(r->longueur);
-  return r;
+  if (lecteur.etat() == LecteurRequete::Etat::Abandon) return std::nullopt;
+  return lecteur.prendre();
 }
 
 }  // namespace korval::collab

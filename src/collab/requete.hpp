@@ -20,7 +20,11 @@ struct Requete {
   std::string jeton;    // bearer token of the last valid Authorization header
   std::size_t longueur = 0;
   std::string corps;
+  bool corpsRefuse = false;  // announced longer than its route accepts: not read at all
 };
+
+// The body bytes a request may carry, decided from its parsed head (its route); the default is 4 MiB.
+using PlafondCorps = std::function<std::size_t(const Requete&)>;
 
 // "+" is a space, "%hh" a byte, a lone "%" stays; the result is read as UTF-8 (invalid sequences → U+FFFD).
 std::string decoderPourcent(std::string_view s);
@@ -34,11 +38,33 @@ std::optional<std::string> jetonBearer(std::string_view valeur);
 // tete: the bytes up to and including the first CR LF CR LF. nullopt when the request line has no target.
 std::optional<Requete> analyserTete(std::string_view tete);
 
+// One request fed as its bytes arrive, so that the server can gather many requests on one thread and give a thread
+// only to a complete one.
+class LecteurRequete {
+ public:
+  enum class Etat { Incomplete, Complete, Abandon };
+  explicit LecteurRequete(PlafondCorps plafond = {}) : plafond_(std::move(plafond)) {}
+  Etat recevoir(std::string_view octets);
+  // The peer closed, or a read failed or timed out: a body cut short is complete as it arrived; a head is not.
+  Etat finDuFlux();
+  Etat etat() const { return etat_; }
+  Requete prendre() { return std::move(requete_); }
+
+ private:
+  Etat terminerCorps();
+  PlafondCorps plafond_;
+  std::string tampon_;
+  std::size_t dejaVu_ = 0;
+  bool teteLue_ = false;
+  Requete requete_;
+  Etat etat_ = Etat::Incomplete;
+};
+
 // Bytes read into the buffer, 0 at the end of the stream, negative on an error or a time-out.
 using Lecture = std::function<long(char* tampon, std::size_t taille)>;
 
 // One whole request, or nullopt when it must be dropped without an answer (time-out or close before the end of the
 // head, oversized head, request line without target). A body cut short is returned as it arrived.
-std::optional<Requete> lireRequete(const Lecture& lire);
+std::optional<Requete> lireRequete(const Lecture& lire, PlafondCorps plafond = {});
 
 }  // namespace korval::collab

@@ -6,7 +6,9 @@
 #include <memory>
 #include <thread>
 
+#include "bridge/json_borne.hpp"
 #include "collab/echange.hpp"
+#include "collab/ecrivain.hpp"
 #include "collab/fichier_etat.hpp"
 #include "collab/routes.hpp"
 #include "collab/sessions.hpp"
@@ -16,68 +18,133 @@ namespace korval::collab {
 
 namespace {
 constexpr int kFileEcoute = 1024;
-constexpr std::size_t kAttenteMax = 4096;  // accepted connections waiting for their first bytes
-constexpr std::int64_t kSilenceMaxMs = 5000;
+constexpr std::size_t kAttenteMax = 4096;  // connections held by the accept loop (being read or waiting a thread)
+constexpr auto kSilenceMax = std::chrono::seconds(5);
+constexpr std::size_t kLectureBoucle = 64 * 1024;
 
-std::int64_t horlogeMonotoneMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
+using Horloge = std::chrono::steady_clock;
 
-struct EnAttente {
-  std::shared_ptr<platform::Socket> socket;
-  std::int64_t depuisMs;
-  bool pret = false;
+// One open connection counted against its client address, for as long as this object lives (moved into the
+// connection's thread with it).
+class PlaceAdresse {
+ public:
+  PlaceAdresse() = default;
+  PlaceAdresse(std::shared_ptr<ControleServeur> c, std::string adresse) : c_(std::move(c)), adresse_(std::move(adresse)) {}
+  PlaceAdresse(PlaceAdresse&& o) noexcept : c_(std::move(o.c_)), adresse_(std::move(o.adresse_)) {}
+  PlaceAdresse& operator=(PlaceAdresse&& o) noexcept {
+    if (this != &o) {
+      rendre();
+      c_ = std::move(o.c_);
+      adresse_ = std::move(o.adresse_);
+    }
+    return *this;
+  }
+  ~PlaceAdresse() { rendre(); }
+  const std::string& adresse() const { return adresse_; }
+  void rendre() {
+    if (!c_) return;
+    std::lock_guard<std::mutex> g(c_->mAdresses);
+    if (auto it = c_->parAdresse.find(adresse_); it != c_->parAdresse.end() && --it->second == 0)
+      c_->parAdresse.erase(it);
+    c_.reset();
+  }
+
+ private:
+
+  std::shared_ptr<ControleServeur> c_;
+  std::string adresse_;
 };
 
-// A connection gets its thread once it has something to say: an idle phone (or a thousand) holds a file
-// descriptor, not a thread, and the threads stay bounded. One that says nothing for 5 s is dropped.
-bool lancer(EnAttente& c, const WifiRuntime& rt) {
+std::optional<PlaceAdresse> prendrePlace(const WifiRuntime& rt, const std::string& adresse) {
+  std::lock_guard<std::mutex> g(rt.controle->mAdresses);
+  auto& n = rt.controle->parAdresse[adresse];
+  if (n >= rt.env->connexionsParAdresse) return std::nullopt;
+  ++n;
+  return PlaceAdresse(rt.controle, adresse);
+}
+
+struct EnCours {
+  platform::Socket socket;
+  PlaceAdresse place;
+  LecteurRequete lecteur{plafondCorpsRequete};
+  Horloge::time_point accepte, dernierOctet;
+  bool abandon = false;
+};
+
+// A connection gets a thread only once its whole request is in: an idle phone (or a thousand), or a client
+// trickling its head a byte at a time, holds a file descriptor and a buffer, never a thread, and the threads stay
+// bounded. The reading happens here, in one poll loop, as the bytes arrive.
+bool lancer(EnCours& c, const WifiRuntime& rt) {
   auto& enCours = rt.controle->connexionsEnCours;
   if (static_cast<std::size_t>(enCours.load()) >= rt.env->connexionsMax) return false;
   ++enCours;
+  std::shared_ptr<EnCours> travail;
   try {
-    std::thread([s = c.socket, rt]() mutable {
-      servirConnexion(std::move(*s), rt);
+    travail = std::make_shared<EnCours>(std::move(c));
+    std::thread([travail, rt]() mutable {
+      servirConnexion(travail->socket, std::move(travail->lecteur), travail->place.adresse(), rt,
+                      travail->accepte + std::chrono::milliseconds(rt.env->delaiRequeteMs));
+      // The address's place is given back before the client can see the connection close, so that a client
+      // reconnecting at once (a browser, a benchmark) finds it free.
+      travail->place.rendre();
+      travail.reset();
       --rt.controle->connexionsEnCours;
     }).detach();
     return true;
   } catch (...) {
     --enCours;  // the system refused a thread: the connection waits for the next round
+    if (travail) c = std::move(*travail);
     return false;
   }
 }
 
+// Reads what one readable connection has; false when the connection must be dropped.
+bool lireDisponible(EnCours& c, std::vector<char>& tampon, Horloge::time_point maintenant) {
+  const long n = platform::lire(c.socket, tampon.data(), tampon.size());
+  if (n <= 0) return c.lecteur.finDuFlux() == LecteurRequete::Etat::Complete;
+  c.dernierOctet = maintenant;
+  return c.lecteur.recevoir(std::string_view(tampon.data(), static_cast<std::size_t>(n))) !=
+         LecteurRequete::Etat::Abandon;
+}
+
 void boucleAcceptation(platform::Socket ecoute, WifiRuntime rt, std::uint64_t generation) {
-  std::deque<EnAttente> attente;
+  std::deque<EnCours> connexions;
+  std::vector<char> tampon(kLectureBoucle);
   bool erreur = false;
   auto continuer = [&] { return rt.actif->load() && rt.controle->generation.load() == generation; };
+  auto complete = [](const EnCours& c) { return c.lecteur.etat() == LecteurRequete::Etat::Complete; };
+  // A whole request must arrive within this: a client trickling a byte now and then is dropped like a silent one.
+  const auto requeteMax = std::chrono::milliseconds(rt.env->delaiRequeteMs);
   while (continuer()) {
     erreur = false;
-    while (attente.size() < kAttenteMax) {
+    while (connexions.size() < kAttenteMax) {
       auto a = platform::accepter(ecoute);
       if (a.etat != platform::Acceptation::Connexion) {
         erreur = a.etat == platform::Acceptation::Erreur;
         break;
       }
-      attente.push_back({std::make_shared<platform::Socket>(std::move(a.socket)), horlogeMonotoneMs()});
+      // One client address may not hold more than its share: the others stay reachable whatever it does.
+      auto place = prendrePlace(rt, a.adresse);
+      if (!place) continue;  // closed at once, without an answer
+      const auto t = Horloge::now();
+      connexions.push_back({std::move(a.socket), std::move(*place), LecteurRequete{plafondCorpsRequete}, t, t});
     }
-    // Oldest first, while threads are available.
-    for (auto it = attente.begin(); it != attente.end();) {
-      if (!it->pret) {
+    // Complete requests get threads, oldest first, while threads are available.
+    for (auto it = connexions.begin(); it != connexions.end();) {
+      if (!complete(*it)) {
         ++it;
         continue;
       }
       if (!lancer(*it, rt)) break;
-      it = attente.erase(it);
+      it = connexions.erase(it);
     }
     std::vector<platform::Surveillance> surveillance;
     std::vector<std::size_t> indices;
-    const bool accepterEncore = !erreur && attente.size() < kAttenteMax;
+    const bool accepterEncore = !erreur && connexions.size() < kAttenteMax;
     if (accepterEncore) surveillance.push_back({ecoute.fd(), false});
-    for (std::size_t i = 0; i < attente.size(); ++i)
-      if (!attente[i].pret) {
-        surveillance.push_back({attente[i].socket->fd(), false});
+    for (std::size_t i = 0; i < connexions.size(); ++i)
+      if (!complete(connexions[i])) {
+        surveillance.push_back({connexions[i].socket.fd(), false});
         indices.push_back(i);
       }
     if (surveillance.empty()) {
@@ -85,15 +152,21 @@ void boucleAcceptation(platform::Socket ecoute, WifiRuntime rt, std::uint64_t ge
     } else {
       platform::attendreLisibles(surveillance, erreur ? 60 : 30);
     }
+    const auto maintenant = Horloge::now();
     const std::size_t decalage = accepterEncore ? 1 : 0;
     for (std::size_t k = 0; k < indices.size(); ++k)
-      if (surveillance[k + decalage].pret) attente[indices[k]].pret = true;
-    const auto maintenant = horlogeMonotoneMs();
-    std::erase_if(attente, [&](const EnAttente& c) { return !c.pret && maintenant - c.depuisMs >= kSilenceMaxMs; });
+      if (surveillance[k + decalage].pret && !lireDisponible(connexions[indices[k]], tampon, maintenant))
+        connexions[indices[k]].abandon = true;
+    // Dropped without an answer: unreadable, silent for 5 s, or not complete within the request's time.
+    std::erase_if(connexions, [&](const EnCours& c) {
+      return c.abandon || (!complete(c) && (maintenant - c.dernierOctet >= kSilenceMax ||
+                                            maintenant - c.accepte >= requeteMax));
+    });
   }
   ecoute.fermer();
-  // Connections already accepted are still served to their end, as far as threads allow.
-  for (auto& c : attente) lancer(c, rt);
+  // Connections already accepted are still served to their end (their threads finish reading them), as far as
+  // threads allow.
+  for (auto& c : connexions) lancer(c, rt);
   std::lock_guard<std::mutex> g(rt.controle->m);
   --rt.controle->bouclesActives;
   rt.controle->cv.notify_all();
@@ -142,8 +215,8 @@ std::string adresseLan(const std::vector<std::string>& candidats) {
 
 nlohmann::json statut(const WifiRuntime& rt) {
   const bool actif = rt.actif->load();
-  std::lock_guard<std::mutex> g(*rt.verrou);
-  const auto& e = *rt.etat;
+  auto verrou = rt.etat->verrouiller();
+  const auto& e = *verrou;
   return {{"actif", actif},
           {"ip", e.ip},
           {"port", e.port},
@@ -154,12 +227,12 @@ nlohmann::json statut(const WifiRuntime& rt) {
 
 Demarrage demarrer(const WifiRuntime& rt, std::uint16_t port, std::string_view snapshotJson) {
   std::lock_guard<std::mutex> demarrage(rt.controle->demarrage);
-  const nlohmann::json snapshot = nlohmann::json::parse(snapshotJson, nullptr, false);
-  if (!snapshot.is_discarded()) {
-    std::lock_guard<std::mutex> g(*rt.verrou);
-    appliquerSnapshot(*rt.etat, snapshot);
-    chargerEtat(*rt.etat, *rt.env, rt.env->maintenantMs());
-    chargerFile(*rt.etat, *rt.env);
+  if (auto snapshot = bridge::lireJsonBorne(snapshotJson)) {
+    auto etat = rt.etat->verrouiller();
+    appliquerSnapshot(*etat, std::move(*snapshot));
+    // Read from disk at the first start only (per folder): afterwards memory is newer than the files.
+    chargerEtat(*etat, *rt.env, rt.env->maintenantMs());
+    chargerFile(*etat, *rt.env);
   }
   if (rt.actif->load()) return {statut(rt), {}};
 
@@ -172,9 +245,9 @@ Demarrage demarrer(const WifiRuntime& rt, std::uint16_t port, std::string_view s
     return {std::nullopt, "Configuration socket impossible : " + erreur};
   const std::string ip = adresseLan(rt.env->candidatsLan);
   {
-    std::lock_guard<std::mutex> g(*rt.verrou);
-    rt.etat->ip = ip;
-    rt.etat->port = *portLocal;
+    auto etat = rt.etat->verrouiller();
+    etat->ip = ip;
+    etat->port = *portLocal;
   }
   const auto generation = ++rt.controle->generation;
   rt.actif->store(true);
@@ -195,8 +268,15 @@ Demarrage demarrer(const WifiRuntime& rt, std::uint16_t port, std::string_view s
 
 void arreter(const WifiRuntime& rt) {
   rt.actif->store(false);
-  std::unique_lock<std::mutex> g(rt.controle->m);
-  rt.controle->cv.wait_for(g, std::chrono::seconds(1), [&] { return rt.controle->bouclesActives == 0; });
+  {
+    std::unique_lock<std::mutex> g(rt.controle->m);
+    rt.controle->cv.wait_for(g, std::chrono::seconds(1), [&] { return rt.controle->bouclesActives == 0; });
+  }
+  ecrireEnAttente(rt);
+}
+
+void ecrireEnAttente(const WifiRuntime& rt) {
+  if (rt.env->ecrivain) rt.env->ecrivain->attendre();
 }
 
 }  // namespace korval::collab

@@ -35,7 +35,10 @@ struct Demarrage {
 Demarrage demarrer(const WifiRuntime& rt, std::uint16_t port, std::string_view snapshotJson);
 
 // Clears the running flag and waits (briefly) until the accept loop has let go of its port, so that a restart
-// gets the same port back.
+// gets the same port back; then waits until the state file holds the last state.
 void arreter(const WifiRuntime& rt);
+
+// Waits until the background writer has put the last state on disk (stop, exit).
+void ecrireEnAttente(const WifiRuntime& rt);
 
 }  // namespace korval::collab

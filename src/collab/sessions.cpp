@@ -27,6 +27,15 @@ bool sessionActive(const json& s, std::int64_t maintenant) {
   return *activite >= m || m - *activite <= static_cast<std::uint64_t>(kInactiviteMaxMs);
 }
 
+void elaguerSessions(EtatServeur& etat, std::int64_t maintenant) {
+  const auto m = static_cast<std::uint64_t>(maintenant < 0 ? 0 : maintenant);
+  std::erase_if(etat.sessions, [&](const json& s) {
+    if (sessionActive(s, maintenant)) return false;
+    const auto activite = entierNonNegatif(s, "derniere_activite_ms");
+    return !activite || (*activite < m && m - *activite > static_cast<std::uint64_t>(kInactiviteMaxMs));
+  });
+}
+
 json sessionsActives(const EtatServeur& etat, std::int64_t maintenant) {
   json r = json::array();
   for (const auto& s : etat.sessions)

@@ -22,6 +22,14 @@ bool egalSecret(std::string_view a, std::string_view b, bool nonVides = true);
 std::string nouveauJeton();
 
 bool sessionActive(const nlohmann::json& session, std::int64_t maintenant);
+
+// Sessions that can never be used again (revoked, past 24 hours or idle) leave the list once they have been
+// silent for more than 5 minutes, so that the device still gets the precise reason at its next requests. Every
+// sign-in and every check walks the list: without this it would only grow.
+void elaguerSessions(EtatServeur& etat, std::int64_t maintenant);
+
+// Sessions one account may hold; a further sign-in closes its least recently used one.
+inline constexpr std::size_t kSessionsParCompte = 20;
 nlohmann::json sessionsActives(const EtatServeur& etat, std::int64_t maintenant);
 
 // The account record without its salt and derivations.

@@ -1,6 +1,8 @@
 #include "collab/texte.hpp"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 namespace korval::collab {
 
@@ -31,6 +33,8 @@ std::size_t decoder(std::string_view s, std::size_t i, char32_t& c) {
   return 1;
 }
 
+}  // namespace
+
 void encoder(char32_t c, std::string& sortie) {
   if (c < 0x80) {
     sortie += static_cast<char>(c);
@@ -49,25 +53,58 @@ void encoder(char32_t c, std::string& sortie) {
   }
 }
 
+namespace {
+
 bool estEspace(char32_t c) {
   return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
          (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
 }
 
-char32_t minuscule(char32_t c) {
-  if (c >= 'A' && c <= 'Z') return c + 32;
-  if (c < 0xC0) return c;
-  if ((c >= 0xC0 && c <= 0xDE && c != 0xD7)) return c + 32;
-  if (c >= 0x100 && c <= 0x137) return c | 1;  // pairs: even upper, odd lower
-  if (c >= 0x139 && c <= 0x148) return (c & 1) ? c + 1 : c;
-  if (c >= 0x14A && c <= 0x177) return c | 1;
-  if (c == 0x178) return 0xFF;
-  if (c >= 0x179 && c <= 0x17E) return (c & 1) ? c + 1 : c;
-  if (c >= 0x391 && c <= 0x3AB && c != 0x3A2) return c + 32;  // Greek
-  if (c >= 0x410 && c <= 0x42F) return c + 32;                // Cyrillic
-  if (c >= 0x400 && c <= 0x40F) return c + 80;
-  return c;
+struct PlageMinuscule {
+  char32_t debut, fin;
+  std::uint8_t pas;
+  std::int32_t delta;
+};
+struct Speciale {
+  char32_t cp;
+  char32_t minuscules[2];
+};
+struct Plage {
+  char32_t debut, fin;
+};
+#include "collab/minuscules_table.inc"
+
+template <class T, std::size_t N>
+const T* plageDe(const T (&table)[N], char32_t c) {
+  const T* it = std::upper_bound(std::begin(table), std::end(table), c,
+                                 [](char32_t v, const T& p) { return v < p.debut; });
+  if (it == std::begin(table)) return nullptr;
+  --it;
+  return c <= it->fin ? it : nullptr;
 }
+
+template <class T, std::size_t N>
+bool dans(const T (&table)[N], char32_t c) {
+  return plageDe(table, c) != nullptr;
+}
+
+// Lower case of one code point, context aside (the capital sigma is settled by the caller).
+void minuscule(char32_t c, std::string& sortie) {
+  if (c < 0x80) {
+    sortie += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    return;
+  }
+  for (const auto& s : kSpeciales)
+    if (s.cp == c) {
+      for (char32_t m : s.minuscules) encoder(m, sortie);
+      return;
+    }
+  if (const auto* p = plageDe(kPlagesMinuscules, c); p && (c - p->debut) % p->pas == 0)
+    c = static_cast<char32_t>(static_cast<std::int64_t>(c) + p->delta);
+  encoder(c, sortie);
+}
+
+constexpr char32_t kSigma = 0x3A3;
 }  // namespace
 
 std::string utf8Valide(std::string_view o) {
@@ -154,18 +191,39 @@ std::vector<std::string_view> mots(std::string_view s) {
 }
 
 std::string minuscules(std::string_view s) {
-  std::string r;
-  r.reserve(s.size());
-  std::size_t i = 0;
-  while (i < s.size()) {
+  // Decoded first: the capital sigma looks at its neighbours, past the marks that do not count for case.
+  struct Car {
+    char32_t c;
+    std::size_t debut, longueur;
+  };
+  std::vector<Car> cars;
+  for (std::size_t i = 0; i < s.size();) {
     char32_t c;
     const auto n = decoder(s, i, c);
-    if (n == 1 && c >= 0x80) {
-      r += s[i];  // a stray byte stays as it is
-    } else {
-      encoder(minuscule(c), r);
-    }
+    cars.push_back({c, i, n});
     i += n;
+  }
+  auto casseAvant = [&](std::size_t k) {
+    while (k-- > 0)
+      if (!dans(kIgnorableCasse, cars[k].c)) return dans(kCasse, cars[k].c);
+    return false;
+  };
+  auto casseApres = [&](std::size_t k) {
+    for (++k; k < cars.size(); ++k)
+      if (!dans(kIgnorableCasse, cars[k].c)) return dans(kCasse, cars[k].c);
+    return false;
+  };
+  std::string r;
+  r.reserve(s.size());
+  for (std::size_t k = 0; k < cars.size(); ++k) {
+    const auto& [c, debut, longueur] = cars[k];
+    if (longueur == 1 && c >= 0x80) {
+      r += s[debut];  // a stray byte stays as it is
+    } else if (c == kSigma) {
+      encoder(casseAvant(k) && !casseApres(k) ? 0x3C2 : 0x3C3, r);  // final "ς", else "σ"
+    } else {
+      minuscule(c, r);
+    }
   }
   return r;
 }

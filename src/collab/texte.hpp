@@ -10,13 +10,17 @@ namespace korval::collab {
 // The bytes as UTF-8, each invalid sequence (maximal invalid subpart) replaced by U+FFFD.
 std::string utf8Valide(std::string_view octets);
 
+// Appends one Unicode scalar value as UTF-8.
+void encoder(char32_t c, std::string& sortie);
+
 // Trims Unicode white space at both ends (input: valid UTF-8).
 std::string_view rogner(std::string_view s);
 
 // Words separated by runs of Unicode white space.
 std::vector<std::string_view> mots(std::string_view s);
 
-// Lower case for identifiers: ASCII, Latin-1, Latin Extended-A, Greek and Cyrillic letters.
+// Lower case for identifiers, exactly as the browser's toLowerCase gives it (all of Unicode, the final sigma
+// included), so that the principal and the server find the same account.
 std::string minuscules(std::string_view s);
 std::string minusculesAscii(std::string_view s);
 

@@ -16,11 +16,15 @@
 #include <unordered_set>
 #include <vector>
 
+#include "collab/verrouille.hpp"
+
 namespace korval::collab {
 
-// Failed sign-ins of one account, for the throttle that keeps PIN guessing slow.
+// Failed attempts from one client (sign-in: one address and one account; code checks: one address), for the
+// throttle that keeps guessing slow without locking out the real user on another device.
 struct Tentatives {
   int echecsConsecutifs = 0;
+  std::int64_t dernierEchecMs = 0;
   std::int64_t bloqueJusquaMs = 0;
 };
 
@@ -51,7 +55,12 @@ struct EtatServeur {
   bool comptes_modifies = false;
   bool invitations_modifiees = false;
 
-  std::map<std::string, Tentatives> tentatives;  // by lower-cased identifier
+  std::map<std::string, Tentatives> tentativesConnexion;  // by client address and lower-cased identifier
+  std::map<std::string, Tentatives> tentativesCode;       // by client address
+  // Folder whose state and queue files this process has read or written: memory is newer than those files, so a
+  // later start must not read them back over what happened since (a new session lost, a revoked one revived).
+  std::optional<std::filesystem::path> dossierConnu;
+  std::size_t lignesFileRejetees = 0;  // queue journal lines refused at the last reload
   CacheCopie cache;
   std::unordered_set<std::string> indexOperations;  // mirror of applied_op_uuids for the duplicate check
   // Position of each record by id, per table, for upserts; a table missing here is rebuilt when next needed.
@@ -68,6 +77,8 @@ struct Environnement {
   std::vector<std::string> candidatsLan;
   std::filesystem::path dossierSecours = "../dist";  // development fallback when the embedded table lacks a file
   std::size_t connexionsMax = 256;                   // connections handled at once; the rest wait in the backlog
+  std::size_t connexionsParAdresse = 32;             // open connections per client address, waiting ones included
+  std::int64_t delaiRequeteMs = 15'000;              // a whole request (head and body) must arrive within this
   // When set, the state file is written by this background writer (latest content wins) instead of before the
   // answer; accepted changes themselves are in the queue journal, appended before the answer either way.
   std::shared_ptr<EcrivainDiffere> ecrivain;
@@ -82,6 +93,8 @@ struct ControleServeur {
   std::mutex demarrage;
   std::atomic<std::uint64_t> generation{0};
   std::atomic<int> connexionsEnCours{0};
+  std::mutex mAdresses;
+  std::unordered_map<std::string, std::size_t> parAdresse;  // open connections per client address
   std::mutex m;
   std::condition_variable cv;
   int bouclesActives = 0;
@@ -89,8 +102,7 @@ struct ControleServeur {
 
 struct WifiRuntime {
   std::shared_ptr<std::atomic<bool>> actif = std::make_shared<std::atomic<bool>>(false);
-  std::shared_ptr<std::mutex> verrou = std::make_shared<std::mutex>();
-  std::shared_ptr<EtatServeur> etat = std::make_shared<EtatServeur>();
+  std::shared_ptr<Protege<EtatServeur>> etat = std::make_shared<Protege<EtatServeur>>();
   std::shared_ptr<const Environnement> env = environnementSysteme();
   std::shared_ptr<ControleServeur> controle = std::make_shared<ControleServeur>();
 };

@@ -42,6 +42,7 @@ enum class Acceptation { Connexion, Rien, Erreur };
 struct ResultatAccept {
   Acceptation etat;
   Socket socket;
+  std::string adresse;  // the peer's IPv4 address in dotted decimal (empty when unknown)
 };
 ResultatAccept accepter(const Socket& ecoute);
 

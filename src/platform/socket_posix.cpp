@@ -74,10 +74,16 @@ bool nonBloquant(const Socket& s, std::string* erreur) {
 }
 
 ResultatAccept accepter(const Socket& ecoute) {
-  const int fd = ::accept4(static_cast<int>(ecoute.fd()), nullptr, nullptr, SOCK_CLOEXEC);
-  if (fd >= 0) return {Acceptation::Connexion, Socket(fd)};
-  if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) return {Acceptation::Rien, Socket{}};
-  return {Acceptation::Erreur, Socket{}};
+  sockaddr_in pair{};
+  socklen_t longueur = sizeof pair;
+  const int fd = ::accept4(static_cast<int>(ecoute.fd()), reinterpret_cast<sockaddr*>(&pair), &longueur, SOCK_CLOEXEC);
+  if (fd >= 0) {
+    char texte[INET_ADDRSTRLEN] = {};
+    const bool connue = pair.sin_family == AF_INET && ::inet_ntop(AF_INET, &pair.sin_addr, texte, sizeof texte);
+    return {Acceptation::Connexion, Socket(fd), connue ? texte : ""};
+  }
+  if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) return {Acceptation::Rien, Socket{}, {}};
+  return {Acceptation::Erreur, Socket{}, {}};
 }
 
 bool delais(const Socket& s, int lectureMs, int ecritureMs) {

@@ -36,7 +36,8 @@ std::string_view rogner(std::string_view s) {
   return s;
 }
 
-bool lireRequete(const platform::Socket& s, Requete& r) {
+// The head only; the body is read once the request has passed its checks.
+bool lireTete(const platform::Socket& s, Requete& r) {
   std::string tampon;
   char bloc[16384];
   std::size_t finTete;
@@ -65,16 +66,20 @@ bool lireRequete(const platform::Socket& s, Requete& r) {
     if (fin == std::string_view::npos) break;
     reste.remove_prefix(fin + 2);
   }
+  r.corps = tampon.substr(finTete + 4);
+  return true;
+}
+
+bool lireCorps(const platform::Socket& s, Requete& r) {
   std::size_t longueur = 0;
   if (auto it = r.entetes.find("content-length"); it != r.entetes.end()) {
-    try {
-      longueur = std::stoull(it->second);
-    } catch (...) {
+    const auto& v = it->second;
+    if (v.empty() || v.size() > 12 || !std::all_of(v.begin(), v.end(), [](unsigned char c) { return std::isdigit(c); }))
       return false;
-    }
+    longueur = std::stoull(v);
     if (longueur > kCorpsMax) return false;
   }
-  r.corps = tampon.substr(finTete + 4);
+  char bloc[16384];
   while (r.corps.size() < longueur) {
     const long n = platform::lire(s, bloc, sizeof bloc);
     if (n <= 0) return false;
@@ -82,6 +87,11 @@ bool lireRequete(const platform::Socket& s, Requete& r) {
   }
   r.corps.resize(longueur);
   return true;
+}
+
+std::string entete(const Requete& r, const std::string& nom) {
+  const auto it = r.entetes.find(nom);
+  return it == r.entetes.end() ? std::string() : it->second;
 }
 
 std::string_view raison(int statut) {
@@ -105,33 +115,52 @@ void repondre(const platform::Socket& s, int statut, std::string_view type, std:
   platform::ecrireTout(s, r);
 }
 
-void servirConnexion(platform::Socket s, const OptionsHeadless& options, std::uint16_t port,
-                     const bridge::TableCommandes& table) {
+void servirConnexion(platform::Socket s, const OptionsHeadless& options, std::uint16_t port, const bridge::Pont& pont) {
   platform::delais(s, 10000, 10000);
   Requete r;
-  if (!lireRequete(s, r)) {
+  if (!lireTete(s, r)) {
     repondre(s, 400, "text/plain; charset=utf-8", "Requête invalide");
     return;
   }
+  const bool local = hoteLocal(entete(r, "host"), port);
   const std::string_view chemin = cheminSeul(r.cible);
   if (chemin == bridge::kCheminInvoke) {
+    const std::string refus = R"({"ok":false,"erreur":"Accès refusé."})";
     if (r.methode != "POST") return repondre(s, 405, "application/json", R"({"ok":false,"erreur":"Méthode non autorisée."})");
-    const std::string origine = "http://127.0.0.1:" + std::to_string(port);
-    if (auto it = r.entetes.find("origin"); it != r.entetes.end() && it->second != origine)
-      return repondre(s, 403, "application/json", R"({"ok":false,"erreur":"Accès refusé."})");
-    auto it = r.entetes.find(minuscules(std::string(bridge::kEnteteJeton)));
-    const auto rep = bridge::traiterRequeteBridge(table, options.jeton, it == r.entetes.end() ? "" : it->second, r.corps);
+    if (!local || !origineLocale(entete(r, "origin"), port)) return repondre(s, 403, "application/json", refus);
+    // Checked before the body is read: without the token nobody gets to send us megabytes.
+    const std::string jeton = entete(r, minuscules(std::string(bridge::kEnteteJeton)));
+    if (!bridge::jetonValide(options.jeton, jeton)) return repondre(s, 403, "application/json", refus);
+    if (!lireCorps(s, r)) return repondre(s, 400, "text/plain; charset=utf-8", "Requête invalide");
+    bridge::ReponseHttp rep;
+    {
+      const bridge::AppelsEnCours::Jeton enVol(pont.appels);
+      rep = bridge::traiterRequeteBridge(*pont.table, options.jeton, jeton, r.corps);
+    }
     return repondre(s, rep.statut, "application/json; charset=utf-8", rep.corps);
   }
   if (r.methode != "GET" && r.methode != "HEAD") return repondre(s, 405, "text/plain; charset=utf-8", "Méthode non autorisée");
-  const Fichier f = servirFichier(chemin, options.jeton);
+  // Under another name the page is served as to any browser: without the bridge and its token.
+  const Fichier f = servirFichier(chemin, local ? std::string_view(options.jeton) : std::string_view());
   repondre(s, f.statut, f.typeMedia, f.corps, r.methode == "HEAD");
 }
 
 }  // namespace
 
-std::string servirHeadless(const OptionsHeadless& options, const bridge::TableCommandes& table,
-                           const std::atomic<bool>& arret, const std::function<void(std::uint16_t)>& pret) {
+bool hoteLocal(std::string_view hote, std::uint16_t port) {
+  const std::string h = minuscules(std::string(hote));
+  const std::string p = ":" + std::to_string(port);
+  return h == "127.0.0.1" + p || h == "localhost" + p;
+}
+
+bool origineLocale(std::string_view origine, std::uint16_t port) {
+  const std::string o = minuscules(std::string(origine));
+  const std::string p = ":" + std::to_string(port);
+  return o == "http://127.0.0.1" + p || o == "http://localhost" + p;
+}
+
+std::string servirHeadless(const OptionsHeadless& options, const bridge::Pont& pont, const std::atomic<bool>& arret,
+                           const std::function<void(std::uint16_t)>& pret) {
   auto ecoute = platform::ecouterTcp("127.0.0.1", options.port);
   if (!ecoute.socket.valide()) return "Impossible d'ouvrir le port de l'interface : " + ecoute.erreur;
   std::string erreur;
@@ -143,10 +172,10 @@ std::string servirHeadless(const OptionsHeadless& options, const bridge::TableCo
     if (!platform::attendreLisible(ecoute.socket, 200)) continue;
     auto a = platform::accepter(ecoute.socket);
     if (a.etat != platform::Acceptation::Connexion) continue;
-    // Connections are short (one request each); the table and options outlive every thread because this
-    // function only returns when the process is about to exit.
+    // Each connection thread owns its copies: the table and options stay alive for it even once this function has
+    // returned and the process is on its way out.
     try {
-      std::thread(servirConnexion, std::move(a.socket), std::cref(options), *port, std::cref(table)).detach();
+      std::thread(servirConnexion, std::move(a.socket), options, *port, pont).detach();
     } catch (...) {
       // No thread: the connection closes and the client retries; the server keeps accepting.
     }

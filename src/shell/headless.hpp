@@ -4,8 +4,9 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
-#include "bridge/dispatcher.hpp"
+#include "bridge/appels.hpp"
 
 namespace korval::shell {
 
@@ -16,8 +17,15 @@ struct OptionsHeadless {
   std::string jeton;                              // 64 hex digits
 };
 
+// The page is ours only under the names of this machine: a Host header naming anything else may be a page of
+// another site whose name was pointed at 127.0.0.1 (DNS rebinding). It gets the interface as any browser would,
+// without the bridge and its token, and no call is answered for it.
+bool hoteLocal(std::string_view hote, std::uint16_t port);
+// An invoke must come from our own page, under either loopback spelling.
+bool origineLocale(std::string_view origine, std::uint16_t port);
+
 // Serves until `arret` becomes true. `pret` receives the bound port once listening. Returns an error text or "".
-std::string servirHeadless(const OptionsHeadless& options, const bridge::TableCommandes& table,
-                           const std::atomic<bool>& arret, const std::function<void(std::uint16_t)>& pret);
+std::string servirHeadless(const OptionsHeadless& options, const bridge::Pont& pont, const std::atomic<bool>& arret,
+                           const std::function<void(std::uint16_t)>& pret);
 
 }  // namespace korval::shell

@@ -10,12 +10,21 @@ std::string_view cheminSeul(std::string_view cible) {
   return fin == std::string_view::npos ? cible : cible.substr(0, fin);
 }
 
+Navigation decisionNavigation(std::string_view uri) {
+  if (uri == "about:blank" || uri == "about:srcdoc") return Navigation::Autorisee;
+  if (!uri.starts_with(kOrigineFenetre)) return Navigation::Externe;
+  // "korval://localhost" exactly, or followed by the path, query or fragment (never "korval://localhost.evil").
+  const std::string_view reste = uri.substr(kOrigineFenetre.size());
+  return reste.empty() || reste.front() == '/' || reste.front() == '?' || reste.front() == '#' ? Navigation::Autorisee
+                                                                                                : Navigation::Externe;
+}
+
 Fichier servirFichier(std::string_view chemin, std::string_view jetonPont) {
   const assets::Entree* entree = assets::resoudre(cheminSeul(chemin));
   if (!entree) return {404, "text/plain; charset=utf-8", "Introuvable"};
   auto contenu = assets::decompresser(*entree);
   if (!contenu) return {500, "text/plain; charset=utf-8", "Fichier embarqué illisible"};
-  if (entree->chemin == "/index.html") return {200, std::string(entree->typeMedia), bridge::injecterPont(*contenu, jetonPont)};
+  if (entree->chemin == "/index.html" && !jetonPont.empty()) return {200, std::string(entree->typeMedia), bridge::injecterPont(*contenu, jetonPont)};
   return {200, std::string(entree->typeMedia), std::move(*contenu)};
 }
 

@@ -11,8 +11,16 @@ struct Fichier {
 };
 
 // A file of the embedded interface for the window or the headless port. The page itself gets the bridge token
-// and its installer script; the collaboration server serves the same table without them.
+// and its installer script (none when the token is empty); the collaboration server serves the same table without
+// them.
 Fichier servirFichier(std::string_view chemin, std::string_view jetonPont);
+
+// Where the window may go. Its one origin holds every user's data, so it never leaves it: an address of our own
+// (or the blank page of a print frame) loads in the window; anything else (a link in a record's notes, a stray
+// location change) is handed to the link rules of ouvrir_url_externe and the window stays where it is.
+inline constexpr std::string_view kOrigineFenetre = "korval://localhost";
+enum class Navigation { Autorisee, Externe };
+Navigation decisionNavigation(std::string_view uri);
 
 // Strips the query and fragment of a request target.
 std::string_view cheminSeul(std::string_view cible);

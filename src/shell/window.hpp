@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/config.hpp"
-#include "bridge/dispatcher.hpp"
+#include "bridge/appels.hpp"
 
 namespace korval::shell {
 
@@ -23,7 +23,7 @@ struct OptionsFenetre {
 bool initialiserAffichage(int* argc, char*** argv);
 
 // Runs the window until it is closed. Returns 0, or 101 with `erreur` set when the window cannot be made.
-int executerFenetre(const app::Configuration& config, const bridge::TableCommandes& table, const OptionsFenetre& options,
+int executerFenetre(const app::Configuration& config, const bridge::Pont& pont, const OptionsFenetre& options,
                     std::string& erreur);
 
 }  // namespace korval::shell

@@ -1,6 +1,8 @@
+#include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -21,9 +23,10 @@ namespace korval::shell {
 namespace {
 
 struct Contexte {
-  const bridge::TableCommandes* table;
+  bridge::Pont pont;
   std::string jeton;
   std::string politique;
+  bool verification = false;  // the test check reads refused navigations on stdout
 };
 
 std::filesystem::path dossierDonnees(const char* varXdg, const char* sousDossierHome, std::string_view identifiant) {
@@ -60,18 +63,29 @@ void repondre(WebKitURISchemeRequest* requete, int statut, const std::string& ty
 
 struct Invocation {
   WebKitURISchemeRequest* requete;
-  const Contexte* contexte;
+  std::string politique;
   bridge::ReponseHttp reponse;
 };
+
+// Back on the UI thread: the answer goes to the page.
+gboolean terminerInvocation(gpointer p) {
+  std::unique_ptr<Invocation> i(static_cast<Invocation*>(p));
+  repondre(i->requete, i->reponse.statut, "application/json; charset=utf-8", std::move(i->reponse.corps), i->politique);
+  g_object_unref(i->requete);
+  return G_SOURCE_REMOVE;
+}
 
 void traiterInvocation(WebKitURISchemeRequest* requete, const Contexte* ctx) {
   SoupMessageHeaders* entetes = webkit_uri_scheme_request_get_http_headers(requete);
   const char* jeton = entetes ? soup_message_headers_get_one(entetes, "X-Korval-Bridge") : nullptr;
   GInputStream* corps = webkit_uri_scheme_request_get_http_body(requete);  // transfer full, may be null
-  auto* inv = new Invocation{WEBKIT_URI_SCHEME_REQUEST(g_object_ref(requete)), ctx, {}};
-  std::string jetonRecu = jeton ? jeton : "";
-  // Commands may touch the disk or the network server: run them off the UI thread, finish on it.
-  std::thread([inv, corps, jetonRecu]() {
+  auto inv = std::make_unique<Invocation>(
+      Invocation{WEBKIT_URI_SCHEME_REQUEST(g_object_ref(requete)), ctx->politique, {}});
+  // The thread owns what it uses (table, token, count of calls in flight): closing the window or a signal during a
+  // long save cannot pull them from under it.
+  auto travail = [inv = inv.get(), corps, jetonRecu = std::string(jeton ? jeton : ""), pont = ctx->pont,
+                  jetonAttendu = ctx->jeton]() {
+    const bridge::AppelsEnCours::Jeton enVol(pont.appels);
     std::string texte;
     if (corps) {
       char tampon[65536];
@@ -80,17 +94,45 @@ void traiterInvocation(WebKitURISchemeRequest* requete, const Contexte* ctx) {
         texte.append(tampon, static_cast<std::size_t>(n));
       g_object_unref(corps);
     }
-    inv->reponse = bridge::traiterRequeteBridge(*inv->contexte->table, inv->contexte->jeton, jetonRecu, texte);
-    g_idle_add(
-        [](gpointer p) -> gboolean {
-          std::unique_ptr<Invocation> i(static_cast<Invocation*>(p));
-          repondre(i->requete, i->reponse.statut, "application/json; charset=utf-8", std::move(i->reponse.corps),
-                   i->contexte->politique);
-          g_object_unref(i->requete);
-          return G_SOURCE_REMOVE;
-        },
-        inv);
-  }).detach();
+    inv->reponse = bridge::traiterRequeteBridge(*pont.table, jetonAttendu, jetonRecu, texte);
+    g_idle_add(terminerInvocation, inv);
+  };
+  try {
+    std::thread(std::move(travail)).detach();
+    inv.release();  // the thread hands it to terminerInvocation
+  } catch (const std::exception&) {
+    // No thread to be had: the page gets an error answer rather than the process ending here.
+    if (corps) g_object_unref(corps);
+    inv->reponse = {200, R"({"ok":false,"erreur":"Hôte occupé : réessayez dans un instant."})"};
+    terminerInvocation(inv.release());
+  }
+}
+
+// Keeps the window on its own origin; other addresses go to the link rules (which let through only what they
+// allow), and no second window is ever opened.
+gboolean surDecision(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer donnees) {
+  if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
+    return FALSE;
+  const auto* ctx = static_cast<const Contexte*>(donnees);
+  WebKitNavigationAction* action =
+      webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  const std::string adresse = uri ? uri : "";
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && decisionNavigation(adresse) == Navigation::Autorisee)
+    return FALSE;  // WebKit's default: load it
+  webkit_policy_decision_ignore(decision);
+  if (ctx->verification) std::cout << "NAVIGATION_REFUSEE " << adresse << std::endl;
+  if (decisionNavigation(adresse) == Navigation::Externe) {
+    try {
+      std::thread([pont = ctx->pont, adresse] {
+        const bridge::AppelsEnCours::Jeton enVol(pont.appels);
+        pont.table->executer("ouvrir_url_externe", {{"url", adresse}});
+      }).detach();
+    } catch (const std::exception&) {
+      // Not opened; the window stays where it is either way.
+    }
+  }
+  return TRUE;
 }
 
 void surRequeteSchema(WebKitURISchemeRequest* requete, gpointer donnees) {
@@ -153,6 +195,11 @@ try {
 try {
   await window.korvalHote.invoke('commande_inexistante', {});
 } catch (e) { r.erreurPont = String(e); }
+// The window never leaves its origin: a stray location change and a new window are both refused.
+location.href = 'https://exemple.invalid/fiche';
+await new Promise(ok => setTimeout(ok, 500));
+r.apresNavigation = location.origin;
+r.nouvelleFenetre = window.open('https://exemple.invalid/') === null ? 'refusee' : 'ouverte';
 return JSON.stringify(r);
 )JS";
 
@@ -231,10 +278,10 @@ void mesurerPeinture(WebKitWebView* vue, const OptionsFenetre* options) {
 
 bool initialiserAffichage(int* argc, char*** argv) { return gtk_init_check(argc, argv); }
 
-int executerFenetre(const app::Configuration& config, const bridge::TableCommandes& table, const OptionsFenetre& options,
+int executerFenetre(const app::Configuration& config, const bridge::Pont& pont, const OptionsFenetre& options,
                     std::string& erreur) {
   static Contexte contexte;
-  contexte = Contexte{&table, options.jeton, config.politiqueSecurite};
+  contexte = Contexte{pont, options.jeton, config.politiqueSecurite, options.verifierPage};
 
   const auto donnees = dossierDonnees("XDG_DATA_HOME", ".local/share", config.identifiant);
   const auto cache = dossierDonnees("XDG_CACHE_HOME", ".cache", config.identifiant);
@@ -269,6 +316,18 @@ int executerFenetre(const app::Configuration& config, const bridge::TableCommand
     webkit_settings_set_hardware_acceleration_policy(reglages, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   gtk_container_add(GTK_CONTAINER(fenetre), vue);
   g_signal_connect(fenetre, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+  g_signal_connect(vue, "decide-policy", G_CALLBACK(surDecision), &contexte);
+  // A signal ends the window like closing it does, so that the host's exit steps run (calls in flight, state file).
+  for (int signal : {SIGINT, SIGTERM})
+    g_unix_signal_add(signal, +[](gpointer) -> gboolean {
+      gtk_main_quit();
+      return G_SOURCE_REMOVE;
+    }, nullptr);
+  // window.open and the like: no second window, ever (returning no view refuses it).
+  g_signal_connect(vue, "create", G_CALLBACK(+[](WebKitWebView*, WebKitNavigationAction*, gpointer) -> GtkWidget* {
+                     return nullptr;
+                   }),
+                   nullptr);
   if (options.mesurerDemarrage) {
     g_signal_connect(vue, "load-changed", G_CALLBACK(+[](WebKitWebView* v, WebKitLoadEvent e, gpointer o) {
                        if (e == WEBKIT_LOAD_FINISHED) mesurerPeinture(v, static_cast<const OptionsFenetre*>(o));
