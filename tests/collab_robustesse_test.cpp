@@ -170,7 +170,9 @@ TEST_F(CollabRobustesse, DemarragesArretsEtRevocationsContreLEcrivain) {
       demarrer();
     }
   }
-  // A fresh process reads it back: no revoked session comes back to life.
+  // The process ends (which waits for the writer), and a fresh one reads the file back: no revoked session comes
+  // back to life.
+  commande("arreter_serveur_wifi");
   collab::EtatServeur relu;
   collab::appliquerSnapshot(relu, test::snapshotTest());
   collab::chargerEtat(relu, *env_, horloge_());
