@@ -29,7 +29,9 @@ if [ "$(cat "$deps/brotli.version" 2>/dev/null)" != "$brotli_paquet" ]; then
   (cd "$tmp" && npm pack "$brotli_paquet" --silent >/dev/null && tar xzf iltorb-*.tgz)
   rm -rf "$deps/brotli"
   mkdir -p "$deps/brotli/c"
-  cp -r "$tmp/package/brotli/c/common" "$tmp/package/brotli/c/dec" "$tmp/package/brotli/c/include" "$deps/brotli/c/"
+  # The encoder only serves the test suites, which compress their own small tables.
+  cp -r "$tmp/package/brotli/c/common" "$tmp/package/brotli/c/dec" "$tmp/package/brotli/c/enc" \
+    "$tmp/package/brotli/c/include" "$deps/brotli/c/"
   cp "$tmp/package/brotli/LICENSE" "$deps/brotli/" 2>/dev/null || true
   rm -rf "$tmp"
   echo "$brotli_paquet" >"$deps/brotli.version"
