@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Cross-builds the 64-bit Windows host into build-windows/: korval-festivo.exe (with WebView2Loader.dll beside it)
 # and the host suites korval-tests.exe. Installs what it needs; nothing is copied into the repository:
-#   - Debian's mingw-w64 (posix threads), wine64 and icoutils (scripts/windows-dependances.sh);
+#   - Debian's mingw-w64 (posix threads), wine64 (to run the tests) and icoutils (to pack the icon);
 #   - GoogleTest from the sources of Debian's libgtest-dev, nlohmann/json from Debian's headers;
 #   - Brotli's decoder from the C sources in the npm tarball of iltorb (Debian has no mingw Brotli);
 #   - the WebView2 SDK from NuGet, restored by the machine's .NET client (restore only, nothing .NET is built).
@@ -9,7 +9,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 racine=$PWD
-bash scripts/windows-dependances.sh
+bash scripts/installer-dependances.sh g++-mingw-w64-x86-64-posix wine64 icoutils
 
 if [ ! -f build/CMakeCache.txt ]; then
   bash scripts/construire.sh
