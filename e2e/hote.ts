@@ -15,6 +15,9 @@ export interface HoteHeadless {
 
 export const BINAIRE = process.env.KORVAL_BINAIRE ?? fileURLToPath(new URL('../build/korval-festivo', import.meta.url));
 
+/** How long a host may take to announce its address; the Windows host under wine is given more. */
+const DELAI_ANNONCE_MS = Number(process.env.KORVAL_DELAI_ANNONCE_MS) || 15_000;
+
 /** Starts the real host in headless mode on a free port, with a throw-away HOME and data folders. */
 export async function demarrerHote(envEnPlus: Record<string, string> = {}): Promise<HoteHeadless> {
   const racine = mkdtempSync(join(tmpdir(), 'korval-e2e-'));
@@ -34,7 +37,7 @@ export async function demarrerHote(envEnPlus: Record<string, string> = {}): Prom
   mkdirSync(join(racine, 'tmp'), { recursive: true });
   const url = await new Promise<string>((ok, ko) => {
     let sortie = '';
-    const minuterie = setTimeout(() => ko(new Error(`L'hôte n'a pas annoncé son adresse : ${sortie}`)), 15_000);
+    const minuterie = setTimeout(() => ko(new Error(`L'hôte n'a pas annoncé son adresse : ${sortie}`)), DELAI_ANNONCE_MS);
     processus.stdout!.on('data', (d: Buffer) => {
       sortie += d.toString();
       const m = /^Interface: (http:\/\/127\.0\.0\.1:\d+\/)$/m.exec(sortie);

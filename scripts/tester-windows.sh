@@ -41,5 +41,5 @@ set -e
 [[ "$erreur" == "Erreur au démarrage de l'application KORVAL: "* ]] || echec "message : $erreur"
 
 echo "== Bout en bout : korval-festivo.exe --headless sous wine, Chromium de Debian"
-KORVAL_BINAIRE="$PWD/tests/win/korval-wine.sh" npx playwright test --config e2e/playwright.config.ts \
+KORVAL_BINAIRE="$PWD/tests/win/korval-wine.sh" KORVAL_DELAI_ANNONCE_MS=40000 npx playwright test --config e2e/playwright.config.ts \
   e2e/hote.spec.ts e2e/collaboration.spec.ts e2e/shell.spec.ts

@@ -12,6 +12,9 @@ set(KORVAL_WEBVIEW2 "${KORVAL_DEPS_WINDOWS}/webview2/build/native")
 enable_language(ASM RC)
 
 add_compile_definitions(UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN _WIN32_WINNT=0x0A00)
+# The runtime is linked in statically: keep only what is reached, and no symbol table in what users download.
+add_compile_options(-ffunction-sections -fdata-sections)
+add_link_options(-Wl,--gc-sections $<$<CONFIG:Release>:-s>)
 find_package(Threads REQUIRED)
 
 # ---------------------------------------------------------------- dependencies, built from their sources
