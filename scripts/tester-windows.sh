@@ -14,7 +14,7 @@ fi
 export WINEPREFIX="$PWD/build-windows/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # Our own prefix, made once (no Mono or Gecko: nothing is downloaded); one server kept up for the whole run.
 [ -f "$WINEPREFIX/system.reg" ] || "$wine" wineboot -i >/dev/null 2>&1
-/usr/lib/wine/wineserver -p
+/usr/lib/wine/wineserver -p </dev/null >/dev/null 2>&1
 trap '/usr/lib/wine/wineserver -k 2>/dev/null || true' EXIT
 exe=build-windows/korval-festivo.exe
 echec() { echo "ÉCHEC : $*" >&2; exit 1; }

@@ -14,6 +14,8 @@ enable_language(ASM RC)
 add_compile_definitions(UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN _WIN32_WINNT=0x0A00)
 # The runtime is linked in statically: keep only what is reached, and no symbol table in what users download.
 add_compile_options(-ffunction-sections -fdata-sections)
+# GCC 12 reports a false -Wrestrict inside libstdc++'s std::string when targeting Windows (GCC bug 105329).
+add_compile_options(-Wno-restrict)
 add_link_options(-Wl,--gc-sections $<$<CONFIG:Release>:-s>)
 find_package(Threads REQUIRED)
 

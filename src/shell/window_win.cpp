@@ -155,6 +155,8 @@ std::string enTete(ICoreWebView2WebResourceRequest* requete, const wchar_t* nom)
   return valeur.utf8();
 }
 
+void terminerInvocation(Invocation* brut);
+
 HRESULT surRessource(ICoreWebView2*, ICoreWebView2WebResourceRequestedEventArgs* args) {
   Com<ICoreWebView2WebResourceRequest> requete;
   TexteCom uri, methode;
@@ -185,19 +187,20 @@ HRESULT surRessource(ICoreWebView2*, ICoreWebView2WebResourceRequestedEventArgs*
   // Commands may touch the disk or the network server: run them off the UI thread, finish on it.
   std::string jetonRecu = enTete(requete.p, L"X-Korval-Bridge");
   std::string corps = lireCorps(requete.p);
+  Invocation* brut = inv.release();  // owned by the worker, then by the UI thread's message
   try {
-    std::thread([inv = std::move(inv), jetonRecu = std::move(jetonRecu), corps = std::move(corps)]() mutable {
-      inv->reponse = bridge::traiterRequeteBridge(*gEtat.table, gEtat.jeton, jetonRecu, corps);
-      Invocation* brut = inv.release();
+    std::thread([brut, jetonRecu = std::move(jetonRecu), corps = std::move(corps)] {
+      brut->reponse = bridge::traiterRequeteBridge(*gEtat.table, gEtat.jeton, jetonRecu, corps);
       if (!PostMessageW(gEtat.fenetre, kMessageReponse, 0, reinterpret_cast<LPARAM>(brut))) {
         // The window is gone: nobody is waiting for the answer any more.
-        brut->report->Release();
-        brut->args->Release();
-        delete brut;
+        std::unique_ptr<Invocation> perdue(brut);
+        perdue->report->Release();
+        perdue->args->Release();
       }
     }).detach();
   } catch (...) {
-    return S_OK;  // no thread: the deferral is dropped with inv and WebView2 fails the request
+    brut->reponse = {500, R"({"ok":false,"erreur":"Plus de ressources pour exécuter la commande."})"};
+    terminerInvocation(brut);
   }
   return S_OK;
 }

@@ -63,7 +63,8 @@ class EnvironnementWindows : public ::testing::Test {
 };
 
 TEST_F(EnvironnementWindows, DossierDesDocumentsSelonLesVariables) {
-  const fs::path profil = racine_ / cheminUtf8("Aïcha Ndiaye");
+  // "ŋ" (Wolof) is outside the ANSI code page: only the wide API can reach this folder.
+  const fs::path profil = racine_ / cheminUtf8("Aïcha Ŋom");
   const fs::path local = racine_ / L"AppData" / L"Local";
   struct Cas {
     std::optional<fs::path> userprofile, localappdata;
