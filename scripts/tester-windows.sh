@@ -20,11 +20,12 @@ exe=build-windows/korval-festivo.exe
 echec() { echo "ÉCHEC : $*" >&2; exit 1; }
 
 echo "== Exécutable Windows : sous-système graphique, 7 images d'icône, ressource de version"
-x86_64-w64-mingw32-objdump -p "$exe" | grep -q 'Subsystem.*(Windows GUI)' || echec "sous-système"
+entete=$(x86_64-w64-mingw32-objdump -p "$exe")  # read whole: grep -q would cut the pipe under pipefail
+grep -q 'Subsystem.*(Windows GUI)' <<<"$entete" || echec "sous-système"
 [ "$(wrestool -l --type=3 "$exe" | wc -l)" -eq 7 ] || echec "icône : 7 images attendues"
-wrestool -x --raw --type=16 "$exe" | iconv -f UTF-16LE -t UTF-8 2>/dev/null | tr -d '\0' |
-  grep -q 'KORVAL Festivo Pro — Application hors ligne Windows' || echec "ressource de version"
-if x86_64-w64-mingw32-objdump -p "$exe" | grep -qiE 'DLL Name: (libstdc|libgcc|libwinpthread)'; then
+version=$(wrestool -x --raw --type=16 "$exe" | iconv -f UTF-16LE -t UTF-8 2>/dev/null | tr -d '\0')
+grep -q 'KORVAL Festivo Pro — Application hors ligne Windows' <<<"$version" || echec "ressource de version"
+if grep -qiE 'DLL Name: (libstdc|libgcc|libwinpthread)' <<<"$entete"; then
   echec "l'exécutable dépend d'une DLL de la chaîne de compilation"
 fi
 echo "korval-festivo.exe : $(stat -c %s "$exe") octets (hôte Linux : $(stat -c %s build/korval-festivo 2>/dev/null || echo '?') octets)"
