@@ -28,7 +28,11 @@ grep -q 'KORVAL Festivo Pro — Application hors ligne Windows' <<<"$version" ||
 if grep -qiE 'DLL Name: (libstdc|libgcc|libwinpthread)' <<<"$entete"; then
   echec "l'exécutable dépend d'une DLL de la chaîne de compilation"
 fi
-echo "korval-festivo.exe : $(stat -c %s "$exe") octets (hôte Linux : $(stat -c %s build/korval-festivo 2>/dev/null || echo '?') octets)"
+# The Linux build keeps its debug information: compare without it.
+linux=$(mktemp)
+strip -o "$linux" build/korval-festivo 2>/dev/null || true
+echo "korval-festivo.exe : $(stat -c %s "$exe") octets (hôte Linux sans symboles : $(stat -c %s "$linux") octets)"
+rm -f "$linux"
 
 echo "== Suites de l'hôte Windows sous wine"
 "$wine" build-windows/korval-tests.exe --gtest_brief=1
