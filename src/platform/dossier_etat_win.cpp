@@ -98,7 +98,8 @@ bool ajouterAuFichier(const std::filesystem::path& fichier, std::string_view con
 }
 
 std::optional<std::string> lireFichier(const std::filesystem::path& fichier) {
-  Poignee h(CreateFileW(fichier.c_str(), GENERIC_READ, kPartageTotal, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  Poignee h(CreateFileW(fichier.c_str(), GENERIC_READ, kPartageTotal, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                        nullptr));
   if (!h.valide()) return std::nullopt;
   std::string r;
   char tampon[65536];

@@ -61,7 +61,8 @@ ResultatSocket ecouterTcp(std::string_view adresseIpv4, std::uint16_t port, int 
   sockaddr_in adresse{};
   adresse.sin_family = AF_INET;
   adresse.sin_port = htons(port);
-  if (::InetPtonA(AF_INET, std::string(adresseIpv4).c_str(), &adresse.sin_addr) != 1) return {Socket{}, "adresse invalide"};
+  if (::InetPtonA(AF_INET, std::string(adresseIpv4).c_str(), &adresse.sin_addr) != 1)
+    return {Socket{}, "adresse invalide"};
   if (::bind(fd, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse) != 0 || ::listen(fd, attente) != 0)
     return {Socket{}, texteErreurSysteme(derniereErreur())};
   return {std::move(s), {}};
@@ -111,7 +112,8 @@ long lire(const Socket& s, char* tampon, std::size_t taille) {
 bool ecrireTout(const Socket& s, std::string_view donnees) {
   std::size_t fait = 0;
   while (fait < donnees.size()) {
-    const int n = ::send(natif(s), donnees.data() + fait, static_cast<int>(std::min<std::size_t>(donnees.size() - fait, INT_MAX)), 0);
+    const int n = ::send(natif(s), donnees.data() + fait,
+                         static_cast<int>(std::min<std::size_t>(donnees.size() - fait, INT_MAX)), 0);
     if (n == SOCKET_ERROR) return false;
     fait += static_cast<std::size_t>(n);
   }

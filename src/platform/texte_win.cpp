@@ -1,9 +1,9 @@
-#include <winsock2.h>
+#include "platform/texte_win.hpp"
+
 #include <windows.h>
+#include <winsock2.h>
 
 #include <mutex>
-
-#include "platform/texte_win.hpp"
 
 namespace korval::platform {
 
@@ -18,7 +18,8 @@ std::wstring versUtf16(std::string_view utf8) {
 std::string versUtf8(std::wstring_view utf16) {
   if (utf16.empty()) return {};
   // Lone surrogates become U+FFFD: "characters that cannot be represented are replaced".
-  const int n = WideCharToMultiByte(CP_UTF8, 0, utf16.data(), static_cast<int>(utf16.size()), nullptr, 0, nullptr, nullptr);
+  const int n =
+      WideCharToMultiByte(CP_UTF8, 0, utf16.data(), static_cast<int>(utf16.size()), nullptr, 0, nullptr, nullptr);
   std::string r(static_cast<std::size_t>(n), '\0');
   WideCharToMultiByte(CP_UTF8, 0, utf16.data(), static_cast<int>(utf16.size()), r.data(), n, nullptr, nullptr);
   return r;
@@ -42,8 +43,9 @@ std::optional<std::string> variableEnvironnement(const char* nom) {
 
 std::string messageSysteme(unsigned long code) {
   wchar_t* tampon = nullptr;
-  const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                 nullptr, code, 0, reinterpret_cast<wchar_t*>(&tampon), 0, nullptr);
+  const DWORD n =
+      FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                     nullptr, code, 0, reinterpret_cast<wchar_t*>(&tampon), 0, nullptr);
   std::wstring w = tampon && n ? std::wstring(tampon, n) : L"erreur système " + std::to_wstring(code);
   if (tampon) LocalFree(tampon);
   while (!w.empty() && (w.back() == L'\r' || w.back() == L'\n' || w.back() == L' ' || w.back() == L'.')) w.pop_back();

@@ -9,10 +9,9 @@
 //
 // WebView2Loader.dll is loaded at run time from the executable's folder: without it, or without the WebView2
 // runtime, executerFenetre answers 101 with the reason before any window exists.
-#include <windows.h>
-#include <shlwapi.h>
-
 #include <WebView2.h>
+#include <shlwapi.h>
+#include <windows.h>
 
 #include <functional>
 #include <memory>
@@ -120,8 +119,9 @@ struct Invocation {
 };
 
 std::wstring enTetes(std::string_view type) {
-  std::string t = "Content-Type: " + std::string(type) + "\r\nContent-Security-Policy: " +
-                  gEtat.config->politiqueSecurite + "\r\nCache-Control: no-store\r\nX-Content-Type-Options: nosniff";
+  std::string t = "Content-Type: " + std::string(type) +
+                  "\r\nContent-Security-Policy: " + gEtat.config->politiqueSecurite +
+                  "\r\nCache-Control: no-store\r\nX-Content-Type-Options: nosniff";
   return platform::versUtf16(t);
 }
 
@@ -131,9 +131,8 @@ void repondre(ICoreWebView2WebResourceRequestedEventArgs* args, int statut, std:
   flux.reset(SHCreateMemStream(reinterpret_cast<const BYTE*>(corps.data()), static_cast<UINT>(corps.size())));
   Com<ICoreWebView2WebResourceResponse> reponse;
   const std::wstring raison = statut == 200 ? L"OK" : L"Erreur";
-  if (gEtat.environnement &&
-      SUCCEEDED(gEtat.environnement->CreateWebResourceResponse(flux.p, statut, raison.c_str(), enTetes(type).c_str(),
-                                                               reponse.adresse())))
+  if (gEtat.environnement && SUCCEEDED(gEtat.environnement->CreateWebResourceResponse(
+                                 flux.p, statut, raison.c_str(), enTetes(type).c_str(), reponse.adresse())))
     args->put_Response(reponse.p);
 }
 
@@ -238,12 +237,12 @@ HRESULT surControleur(HRESULT resultat, ICoreWebView2Controller* controleur) {
   gEtat.vue->add_WebResourceRequested(ressource, &jeton);
   ressource->Release();
   // One window only: a link that asks for another one is not opened inside the application.
-  auto* fenetre = rappel<ICoreWebView2NewWindowRequestedEventHandler, ICoreWebView2*,
-                         ICoreWebView2NewWindowRequestedEventArgs*>(
-      kIidNouvelleFenetre, [](ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs* a) {
-        a->put_Handled(TRUE);
-        return S_OK;
-      });
+  auto* fenetre =
+      rappel<ICoreWebView2NewWindowRequestedEventHandler, ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs*>(
+          kIidNouvelleFenetre, [](ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs* a) {
+            a->put_Handled(TRUE);
+            return S_OK;
+          });
   gEtat.vue->add_NewWindowRequested(fenetre, &jeton);
   fenetre->Release();
   ajusterVue();
@@ -255,7 +254,8 @@ HRESULT surControleur(HRESULT resultat, ICoreWebView2Controller* controleur) {
 
 HRESULT surEnvironnement(HRESULT resultat, ICoreWebView2Environment* environnement) {
   if (FAILED(resultat) || !environnement) {
-    gEtat.erreur = "environnement WebView2 impossible : " + platform::messageSysteme(static_cast<unsigned long>(resultat));
+    gEtat.erreur =
+        "environnement WebView2 impossible : " + platform::messageSysteme(static_cast<unsigned long>(resultat));
     DestroyWindow(gEtat.fenetre);
     return S_OK;
   }
@@ -283,7 +283,8 @@ LRESULT CALLBACK procedure(HWND h, UINT message, WPARAM w, LPARAM l) {
       return 0;
     case WM_GETMINMAXINFO: {
       if (!gEtat.config) break;
-      const SIZE min = tailleFenetre(gEtat.config->fenetre.largeurMin, gEtat.config->fenetre.hauteurMin, GetDpiForWindow(h));
+      const SIZE min =
+          tailleFenetre(gEtat.config->fenetre.largeurMin, gEtat.config->fenetre.hauteurMin, GetDpiForWindow(h));
       reinterpret_cast<MINMAXINFO*>(l)->ptMinTrackSize = {min.cx, min.cy};
       return 0;
     }
@@ -329,8 +330,8 @@ struct BibliothequeWebView2 {
 // The loader beside the executable, never one found elsewhere on the search path.
 BibliothequeWebView2 chargerWebView2(std::string& erreur) {
   BibliothequeWebView2 b;
-  b.module = LoadLibraryExW((dossierExecutable() + L"WebView2Loader.dll").c_str(), nullptr,
-                            LOAD_WITH_ALTERED_SEARCH_PATH);
+  b.module =
+      LoadLibraryExW((dossierExecutable() + L"WebView2Loader.dll").c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
   if (!b.module) {
     erreur = "WebView2Loader.dll introuvable à côté de l'exécutable (" + platform::messageSysteme(GetLastError()) + ")";
     return b;
@@ -348,8 +349,8 @@ BibliothequeWebView2 chargerWebView2(std::string& erreur) {
 // A Windows session always has a desktop; the window decides later whether WebView2 is there.
 bool initialiserAffichage(int*, char***) { return true; }
 
-int executerFenetre(const app::Configuration& config, const bridge::TableCommandes& table, const OptionsFenetre& options,
-                    std::string& erreur) {
+int executerFenetre(const app::Configuration& config, const bridge::TableCommandes& table,
+                    const OptionsFenetre& options, std::string& erreur) {
   gEtat.config = &config;
   gEtat.table = &table;
   gEtat.jeton = options.jeton;
@@ -380,8 +381,8 @@ int executerFenetre(const app::Configuration& config, const bridge::TableCommand
 
   const SIZE taille = tailleFenetre(config.fenetre.largeur, config.fenetre.hauteur, GetDpiForSystem());
   const std::wstring titre = platform::versUtf16(config.fenetre.titre);
-  gEtat.fenetre = CreateWindowExW(0, kClasse, titre.c_str(), WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, taille.cx,
-                                  taille.cy, nullptr, nullptr, instance, nullptr);
+  gEtat.fenetre = CreateWindowExW(0, kClasse, titre.c_str(), WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
+                                  taille.cx, taille.cy, nullptr, nullptr, instance, nullptr);
   if (!gEtat.fenetre) {
     erreur = "fenêtre impossible : " + platform::messageSysteme(GetLastError());
     return 101;

@@ -1,8 +1,7 @@
 // Windows-only: the platform layer through the real Windows file, environment and socket APIs (run under wine).
+#include <gtest/gtest.h>
 #include <windows.h>
 #include <winsock2.h>
-
-#include <gtest/gtest.h>
 
 #include <atomic>
 #include <filesystem>
@@ -34,10 +33,12 @@ class EnvironnementWindows : public ::testing::Test {
     std::random_device rd;
     racine_ = fs::temp_directory_path() / cheminUtf8("korval-win-Aïcha-" + std::to_string(rd()));
     fs::create_directories(racine_);
-    for (const char* nom : {"USERPROFILE", "LOCALAPPDATA"}) sauves_.emplace_back(nom, platform::variableEnvironnement(nom));
+    for (const char* nom : {"USERPROFILE", "LOCALAPPDATA"})
+      sauves_.emplace_back(nom, platform::variableEnvironnement(nom));
   }
   void TearDown() override {
-    for (const auto& [nom, v] : sauves_) SetEnvironmentVariableW(versUtf16(nom).c_str(), v ? versUtf16(*v).c_str() : nullptr);
+    for (const auto& [nom, v] : sauves_)
+      SetEnvironmentVariableW(versUtf16(nom).c_str(), v ? versUtf16(*v).c_str() : nullptr);
     std::error_code ec;
     fs::remove_all(racine_, ec);
   }
@@ -51,9 +52,9 @@ class EnvironnementWindows : public ::testing::Test {
       return std::optional<std::string>();
     });
     return table.executer("enregistrer_fichier_local", {{"dossierApp", "KORVAL Festivo Pro"},
-                                                         {"nomFichier", fichier},
-                                                         {"contenuBase64", base64},
-                                                         {"ouvrirApres", true}});
+                                                        {"nomFichier", fichier},
+                                                        {"contenuBase64", base64},
+                                                        {"ouvrirApres", true}});
   }
   static std::string lire(const fs::path& p) { return platform::lireFichier(p).value_or("<absent>"); }
 
@@ -113,7 +114,8 @@ TEST_F(EnvironnementWindows, RemplacementAtomiqueSurUnFichierOuvertEtAjoutsConcu
   std::vector<std::thread> ecrivains;
   for (int t = 0; t < 4; ++t)
     ecrivains.emplace_back([&file, t] {
-      for (int i = 0; i < 50; ++i) platform::ajouterAuFichier(file, std::string(1, static_cast<char>('a' + t)) + "0123456789\n");
+      for (int i = 0; i < 50; ++i)
+        platform::ajouterAuFichier(file, std::string(1, static_cast<char>('a' + t)) + "0123456789\n");
     });
   for (auto& e : ecrivains) e.join();
   const std::string tout = lire(file);
@@ -125,11 +127,13 @@ TEST_F(EnvironnementWindows, RemplacementAtomiqueSurUnFichierOuvertEtAjoutsConcu
 // a save either lands in a real file under the path it reports, or fails with its French text.
 TEST_F(EnvironnementWindows, NomsQueWindowsTraiteAPart) {
   definir("USERPROFILE", racine_);
-  for (const std::string& nom : std::vector<std::string>{"CON", "nul.pdf", "COM1.csv", "aux", "a. ", std::string(240, 'x') + ".pdf"}) {
+  for (const std::string& nom :
+       std::vector<std::string>{"CON", "nul.pdf", "COM1.csv", "aux", "a. ", std::string(240, 'x') + ".pdf"}) {
     const auto r = enregistrer(nom);
     if (!r.ok) {
       EXPECT_TRUE(r.erreur.starts_with("Écriture fichier impossible : ") ||
-                  r.erreur.starts_with("Création dossier impossible : ")) << nom << " : " << r.erreur;
+                  r.erreur.starts_with("Création dossier impossible : "))
+          << nom << " : " << r.erreur;
       continue;
     }
     EXPECT_EQ(lire(cheminUtf8(r.valeur.get<std::string>())), "Hello") << nom;
