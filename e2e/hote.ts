@@ -23,6 +23,7 @@ export async function demarrerHote(envEnPlus: Record<string, string> = {}): Prom
   const racine = mkdtempSync(join(tmpdir(), 'korval-e2e-'));
   const home = join(racine, 'home');
   mkdirSync(home, { recursive: true });
+  mkdirSync(join(racine, 'tmp'), { recursive: true });  // before the host starts: it may read TMPDIR at once
   const processus = spawn(BINAIRE, ['--headless', '--ui-port', '0'], {
     env: {
       PATH: process.env.PATH ?? '/usr/bin:/bin',
@@ -34,9 +35,10 @@ export async function demarrerHote(envEnPlus: Record<string, string> = {}): Prom
     },
     stdio: ['ignore', 'pipe', 'pipe'],
   });
-  mkdirSync(join(racine, 'tmp'), { recursive: true });
   const url = await new Promise<string>((ok, ko) => {
     let sortie = '';
+    let erreurs = '';
+    processus.stderr!.on('data', (d: Buffer) => (erreurs += d.toString()));
     const minuterie = setTimeout(() => ko(new Error(`L'hôte n'a pas annoncé son adresse : ${sortie}`)), DELAI_ANNONCE_MS);
     processus.stdout!.on('data', (d: Buffer) => {
       sortie += d.toString();
@@ -46,7 +48,7 @@ export async function demarrerHote(envEnPlus: Record<string, string> = {}): Prom
         ok(m[1]);
       }
     });
-    processus.on('exit', (code) => ko(new Error(`L'hôte s'est arrêté (${code}) : ${sortie}`)));
+    processus.on('exit', (code) => ko(new Error(`L'hôte s'est arrêté (${code}) : ${sortie}${erreurs}`)));
   });
   processus.on('exit', () => rmSync(racine, { recursive: true, force: true }));
   return { url, home, processus };
