@@ -15,11 +15,15 @@ export interface HoteHeadless {
 
 export const BINAIRE = process.env.KORVAL_BINAIRE ?? fileURLToPath(new URL('../build/korval-festivo', import.meta.url));
 
+/** How long a host may take to announce its address; the Windows host under wine is given more. */
+const DELAI_ANNONCE_MS = Number(process.env.KORVAL_DELAI_ANNONCE_MS) || 15_000;
+
 /** Starts the real host in headless mode on a free port, with a throw-away HOME and data folders. */
 export async function demarrerHote(envEnPlus: Record<string, string> = {}): Promise<HoteHeadless> {
   const racine = mkdtempSync(join(tmpdir(), 'korval-e2e-'));
   const home = join(racine, 'home');
   mkdirSync(home, { recursive: true });
+  mkdirSync(join(racine, 'tmp'), { recursive: true });  // before the host starts: it may read TMPDIR at once
   const processus = spawn(BINAIRE, ['--headless', '--ui-port', '0'], {
     env: {
       PATH: process.env.PATH ?? '/usr/bin:/bin',
@@ -31,10 +35,11 @@ export async function demarrerHote(envEnPlus: Record<string, string> = {}): Prom
     },
     stdio: ['ignore', 'pipe', 'pipe'],
   });
-  mkdirSync(join(racine, 'tmp'), { recursive: true });
   const url = await new Promise<string>((ok, ko) => {
     let sortie = '';
-    const minuterie = setTimeout(() => ko(new Error(`L'hôte n'a pas annoncé son adresse : ${sortie}`)), 15_000);
+    let erreurs = '';
+    processus.stderr!.on('data', (d: Buffer) => (erreurs += d.toString()));
+    const minuterie = setTimeout(() => ko(new Error(`L'hôte n'a pas annoncé son adresse : ${sortie}`)), DELAI_ANNONCE_MS);
     processus.stdout!.on('data', (d: Buffer) => {
       sortie += d.toString();
       const m = /^Interface: (http:\/\/127\.0\.0\.1:\d+\/)$/m.exec(sortie);
@@ -43,7 +48,7 @@ export async function demarrerHote(envEnPlus: Record<string, string> = {}): Prom
         ok(m[1]);
       }
     });
-    processus.on('exit', (code) => ko(new Error(`L'hôte s'est arrêté (${code}) : ${sortie}`)));
+    processus.on('exit', (code) => ko(new Error(`L'hôte s'est arrêté (${code}) : ${sortie}${erreurs}`)));
   });
   processus.on('exit', () => rmSync(racine, { recursive: true, force: true }));
   return { url, home, processus };

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need on a fresh Debian 12 machine, and nothing when it is all there.
+# Extra package names given as arguments are installed the same way (the Windows cross-build passes its own).
 set -euo pipefail
 paquets=(
   build-essential cmake pkg-config git
@@ -9,6 +10,7 @@ paquets=(
   chromium xvfb xauth dbus
   poppler-utils
   lintian
+  "$@"
 )
 # Node.js: the machines ship Node 20 with its own npm; Debian's packages are the fallback when none is present.
 command -v node >/dev/null && command -v npm >/dev/null || paquets+=(nodejs npm)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the host suites once more under AddressSanitizer/UndefinedBehaviorSanitizer,
 # a short fuzzing run of the collaboration server's parsers, then everything through ctest (host suites, interface
-# unit tests, type check, the real window under Xvfb and the end-to-end suite in Debian's Chromium).
+# unit tests, type check, the real window under Xvfb and the end-to-end suite in Debian's Chromium), and last the
+# Windows executable cross-built and run under wine (scripts/tester-windows.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/construire.sh
@@ -21,3 +22,7 @@ fi
 echo "== ctest"
 cd build
 ctest --output-on-failure -j2 --timeout 1800
+cd ..
+
+echo "== Hôte Windows : construction croisée, suites et bout en bout sous wine"
+bash scripts/tester-windows.sh

@@ -12,6 +12,7 @@
 #include "app/config.hpp"
 #include "collab/serveur.hpp"
 #include "collab/wifi_runtime.hpp"
+#include "platform/console.hpp"
 #include "platform/random.hpp"
 #include "shell/headless.hpp"
 #include "shell/window.hpp"
@@ -21,6 +22,13 @@ namespace {
 std::atomic<bool> gArret{false};
 
 void surSignal(int) { gArret.store(true); }
+
+// A peer that closes early must not kill the process (Windows has no such signal).
+void ignorerSigpipe() {
+#ifdef SIGPIPE
+  std::signal(SIGPIPE, SIG_IGN);
+#endif
+}
 
 struct Arguments {
   bool headless = false;
@@ -61,7 +69,7 @@ void terminer(const korval::bridge::Pont& pont, const korval::collab::WifiRuntim
 int executerHeadless(const korval::bridge::Pont& pont, const Arguments& args, const std::string& jeton) {
   std::signal(SIGINT, surSignal);
   std::signal(SIGTERM, surSignal);
-  std::signal(SIGPIPE, SIG_IGN);
+  ignorerSigpipe();
   korval::shell::OptionsHeadless options{args.portInterface, jeton};
   const std::string erreur = korval::shell::servirHeadless(options, pont, gArret, [](std::uint16_t port) {
     std::cout << "Interface: http://127.0.0.1:" << port << "/" << std::endl;
@@ -77,6 +85,7 @@ int executerHeadless(const korval::bridge::Pont& pont, const Arguments& args, co
 
 int main(int argc, char** argv) {
   const auto debut = std::chrono::steady_clock::now();
+  korval::platform::rattacherConsole();
   Arguments args = lireArguments(argc, argv);
   if (!args.erreur.empty()) {
     std::cerr << "Erreur au démarrage de l'application KORVAL: " << args.erreur << std::endl;
@@ -107,7 +116,7 @@ int main(int argc, char** argv) {
 
   if (!args.headless) {
     if (korval::shell::initialiserAffichage(&argc, &argv)) {
-      std::signal(SIGPIPE, SIG_IGN);
+      ignorerSigpipe();
       std::string erreur;
       const int code = korval::shell::executerFenetre(*resultat.config, pont, {jeton, args.verifierPage, args.mesurerDemarrage, debut}, erreur);
       if (code != 0) std::cerr << "Erreur au démarrage de l'application KORVAL: " << erreur << std::endl;

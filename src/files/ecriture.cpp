@@ -9,7 +9,9 @@
 #include "platform/random.hpp"
 
 #ifdef _WIN32
+#include <fcntl.h>
 #include <io.h>
+#include <sys/stat.h>
 #else
 #include <unistd.h>
 #endif
@@ -36,7 +38,15 @@ bool versDisque(std::FILE* f) {
 std::optional<std::string> ecrireTemporaire(const std::filesystem::path& chemin, std::string_view octets) {
   // "x": never reuse an existing file, even one planted under our temporary name.
 #ifdef _WIN32
-  Fichier f(_wfopen(chemin.c_str(), L"wbx"));
+  // The system's msvcrt.dll predates fopen's "x"; _O_EXCL says the same to every version.
+  const int fd = _wopen(chemin.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+  if (fd < 0) return texteErrno(errno);
+  Fichier f(_fdopen(fd, "wb"));
+  if (!f) {
+    const int e = errno;
+    _close(fd);
+    return texteErrno(e);
+  }
 #else
   Fichier f(std::fopen(chemin.c_str(), "wbx"));
 #endif

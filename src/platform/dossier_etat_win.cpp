@@ -1,47 +1,90 @@
-// Windows variant of dossier_etat_posix.cpp (built only where a Windows toolchain exists).
+// Windows variant of dossier_etat_posix.cpp. The guarantees are the same: a replaced file is either the old one or
+// the new one, never a mix, and appends land whole at the end. Files are opened with every sharing mode so that a
+// reader never blocks a replacement (Windows refuses to rename over a file that is open without FILE_SHARE_DELETE).
 #include <windows.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <system_error>
+#include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "platform/dossier_etat.hpp"
 #include "platform/random.hpp"
+#include "platform/texte_win.hpp"
 
 namespace korval::platform {
 
+namespace {
+constexpr DWORD kPartageTotal = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+struct Poignee {
+  HANDLE h;
+  explicit Poignee(HANDLE v) : h(v) {}
+  Poignee(const Poignee&) = delete;
+  Poignee& operator=(const Poignee&) = delete;
+  ~Poignee() {
+    if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+  }
+  bool valide() const { return h != INVALID_HANDLE_VALUE; }
+};
+
+// Opens, creating the missing folders only when the first try says they are missing.
+HANDLE ouvrirEnCreantDossiers(const std::filesystem::path& fichier, DWORD acces, DWORD creation) {
+  HANDLE h = CreateFileW(fichier.c_str(), acces, kPartageTotal, nullptr, creation, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE && GetLastError() == ERROR_PATH_NOT_FOUND) {
+    std::error_code ec;
+    std::filesystem::create_directories(fichier.parent_path(), ec);
+    h = CreateFileW(fichier.c_str(), acces, kPartageTotal, nullptr, creation, FILE_ATTRIBUTE_NORMAL, nullptr);
+  }
+  return h;
+}
+
+bool ecrireTout(HANDLE h, std::string_view donnees) {
+  while (!donnees.empty()) {
+    DWORD ecrit = 0;
+    const DWORD n = static_cast<DWORD>(std::min<std::size_t>(donnees.size(), 1u << 30));
+    if (!WriteFile(h, donnees.data(), n, &ecrit, nullptr)) return false;
+    donnees.remove_prefix(ecrit);
+  }
+  return true;
+}
+
+// A virus scanner or the search indexer may hold the target for a moment without sharing it: try again briefly
+// rather than lose the replacement.
+bool remplacer(const std::filesystem::path& source, const std::filesystem::path& cible) {
+  for (int essai = 0;; ++essai) {
+    if (MoveFileExW(source.c_str(), cible.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
+    const DWORD e = GetLastError();
+    if (essai == 20 || (e != ERROR_ACCESS_DENIED && e != ERROR_SHARING_VIOLATION)) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+}  // namespace
+
 std::optional<std::filesystem::path> racineDonneesSelon(const LecteurVariable& lire) {
-  if (auto v = lire("LOCALAPPDATA"); v && !v->empty()) return std::filesystem::path(*v);
+  if (auto v = lire("LOCALAPPDATA"); v && !v->empty()) return cheminUtf8(*v);
   return std::nullopt;
 }
 
-std::optional<std::filesystem::path> racineDonneesUtilisateur() {
-  return racineDonneesSelon([](const char* nom) -> std::optional<std::string> {
-    const char* v = std::getenv(nom);
-    if (!v) return std::nullopt;
-    return std::string(v);
-  });
-}
+std::optional<std::filesystem::path> racineDonneesUtilisateur() { return racineDonneesSelon(variableEnvironnement); }
 
 std::optional<std::filesystem::path> dossierEtatCollab(std::string_view paquetSur) {
   auto racine = racineDonneesUtilisateur();
   if (!racine) return std::nullopt;
-  return *racine / "KORVAL" / std::string(paquetSur);
+  return *racine / L"KORVAL" / cheminUtf8(paquetSur);
 }
 
 bool ecrireFichierAtomique(const std::filesystem::path& fichier, std::string_view contenu) {
-  std::error_code ec;
-  std::filesystem::create_directories(fichier.parent_path(), ec);
+  // A unique temporary name: two writers never share one, and a leftover from a killed process is harmless.
   std::filesystem::path temporaire = fichier;
-  temporaire += L".tmp-" + std::filesystem::path(hexAleatoire(6)).wstring();
-  HANDLE h = CreateFileW(temporaire.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return false;
-  DWORD ecrit = 0;
-  const BOOL ok = WriteFile(h, contenu.data(), static_cast<DWORD>(contenu.size()), &ecrit, nullptr);
-  CloseHandle(h);
-  if (!ok || ecrit != contenu.size() ||
-      !MoveFileExW(temporaire.c_str(), fichier.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+  temporaire += versUtf16(".tmp-" + hexAleatoire(6));
+  bool ecrit;
+  {
+    Poignee h(ouvrirEnCreantDossiers(temporaire, GENERIC_WRITE, CREATE_NEW));
+    if (!h.valide()) return false;
+    // No flush to the disk, as on Linux: the rename is what protects against a killed process.
+    ecrit = ecrireTout(h.h, contenu);
+  }
+  if (!ecrit || !remplacer(temporaire, fichier)) {
     DeleteFileW(temporaire.c_str());
     return false;
   }
@@ -49,21 +92,23 @@ bool ecrireFichierAtomique(const std::filesystem::path& fichier, std::string_vie
 }
 
 bool ajouterAuFichier(const std::filesystem::path& fichier, std::string_view contenu) {
-  std::error_code ec;
-  std::filesystem::create_directories(fichier.parent_path(), ec);
-  HANDLE h = CreateFileW(fichier.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return false;
-  DWORD ecrit = 0;
-  const BOOL ok = WriteFile(h, contenu.data(), static_cast<DWORD>(contenu.size()), &ecrit, nullptr);
-  CloseHandle(h);
-  return ok && ecrit == contenu.size();
+  // FILE_APPEND_DATA alone: each write goes to the end of the file, whoever else appends.
+  Poignee h(ouvrirEnCreantDossiers(fichier, FILE_APPEND_DATA, OPEN_ALWAYS));
+  return h.valide() && ecrireTout(h.h, contenu);
 }
 
 std::optional<std::string> lireFichier(const std::filesystem::path& fichier) {
-  std::ifstream f(fichier, std::ios::binary);
-  if (!f) return std::nullopt;
-  return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  Poignee h(CreateFileW(fichier.c_str(), GENERIC_READ, kPartageTotal, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                        nullptr));
+  if (!h.valide()) return std::nullopt;
+  std::string r;
+  char tampon[65536];
+  for (;;) {
+    DWORD lu = 0;
+    if (!ReadFile(h.h, tampon, sizeof tampon, &lu, nullptr)) return std::nullopt;
+    if (lu == 0) return r;
+    r.append(tampon, lu);
+  }
 }
 
 }  // namespace korval::platform

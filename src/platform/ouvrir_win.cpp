@@ -1,64 +1,49 @@
-// Windows variant (built where a Windows toolchain exists): cmd /C start "" <target>, no console window, no
-// waiting. The command interpreter re-reads its command line, so the target is always quoted and a target that
-// holds a double quote (never a sanitised path, never an address built by the interface) is refused rather than
-// handed to cmd, where it could end the quoting and add commands.
+// Windows variant of ouvrir_posix.cpp: cmd /C start "" <target>, no console window, no waiting. How the target is
+// kept out of cmd's parsing is explained in ligne_cmd.hpp.
 #include <windows.h>
 
+#include <vector>
+
+#include "platform/ligne_cmd.hpp"
 #include "platform/ouvrir.hpp"
+#include "platform/texte_win.hpp"
 
 namespace korval::platform {
 
 namespace {
-std::wstring large(const std::string& utf8) {
-  const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring r(static_cast<std::size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), r.data(), n);
-  return r;
-}
-
-std::string texteErreurSysteme(DWORD code) {
-  wchar_t* tampon = nullptr;
-  const DWORD n =
-      FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                     nullptr, code, 0, reinterpret_cast<wchar_t*>(&tampon), 0, nullptr);
-  std::wstring w(tampon ? std::wstring(tampon, n) : L"erreur " + std::to_wstring(code));
-  if (tampon) LocalFree(tampon);
-  while (!w.empty() && (w.back() == L'\r' || w.back() == L'\n' || w.back() == L' ')) w.pop_back();
-  const int m = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
-  std::string r(static_cast<std::size_t>(m), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), r.data(), m, nullptr, nullptr);
-  return r;
-}
-
-// The usual argument rules: backslashes are literal except before a quote, where they are doubled (a trailing
-// run is doubled because the closing quote follows).
-std::wstring citer(const std::wstring& arg) {
-  std::wstring r = L"\"";
-  std::size_t barres = 0;
-  for (wchar_t c : arg) {
-    if (c == L'\\') {
-      ++barres;
-      continue;
+// This process's environment without any previous value of the variable, plus NAME=value; double-NUL ended.
+std::vector<wchar_t> environnementAvec(std::wstring_view nom, std::wstring_view valeur) {
+  std::vector<wchar_t> bloc;
+  if (wchar_t* env = GetEnvironmentStringsW()) {
+    for (const wchar_t* p = env; *p; p += wcslen(p) + 1) {
+      const std::wstring_view entree(p);
+      const bool meme = entree.size() > nom.size() && entree[nom.size()] == L'=' &&
+                        CompareStringOrdinal(entree.data(), static_cast<int>(nom.size()), nom.data(),
+                                             static_cast<int>(nom.size()), TRUE) == CSTR_EQUAL;
+      if (!meme) bloc.insert(bloc.end(), entree.begin(), entree.end() + 1);
     }
-    r.append(barres, L'\\');
-    barres = 0;
-    r += c;
+    FreeEnvironmentStringsW(env);
   }
-  r.append(barres * 2, L'\\');
-  r += L'"';
-  return r;
+  bloc.insert(bloc.end(), nom.begin(), nom.end());
+  bloc.push_back(L'=');
+  bloc.insert(bloc.end(), valeur.begin(), valeur.end());
+  bloc.push_back(L'\0');
+  bloc.push_back(L'\0');
+  return bloc;
 }
 }  // namespace
 
 std::optional<std::string> ouvrirAvecProgramme(const std::string& programme, const std::string& cible) {
-  if (cible.find('"') != std::string::npos) return std::string("nom ou adresse contenant un guillemet");
-  std::wstring ligne = citer(large(programme)) + L" /C start \"\" " + citer(large(cible));
+  const auto l = ligneStart(programme, cible);
+  if (!l) return std::string("nom ou adresse contenant un caractère interdit (guillemet ou caractère de contrôle)");
+  std::wstring ligne = versUtf16(l->ligne);
+  auto environnement = environnementAvec(versUtf16(kVariableCible), versUtf16(l->cible));
   STARTUPINFOW demarrage{};
   demarrage.cb = sizeof demarrage;
   PROCESS_INFORMATION processus{};
-  if (!CreateProcessW(nullptr, ligne.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &demarrage,
-                      &processus))
-    return texteErreurSysteme(GetLastError());
+  if (!CreateProcessW(nullptr, ligne.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT,
+                      environnement.data(), nullptr, &demarrage, &processus))
+    return messageSysteme(GetLastError());
   // No zombie on Windows; closing both handles is all the bookkeeping there is.
   CloseHandle(processus.hThread);
   CloseHandle(processus.hProcess);
@@ -66,7 +51,11 @@ std::optional<std::string> ouvrirAvecProgramme(const std::string& programme, con
 }
 
 std::optional<std::string> ouvrirAvecProgrammeParDefaut(const std::string& cible) {
-  return ouvrirAvecProgramme("cmd", cible);
+  // The system's own interpreter by its full path: a cmd.exe planted in the current folder is never the one run.
+  wchar_t systeme[MAX_PATH];
+  const UINT n = GetSystemDirectoryW(systeme, MAX_PATH);
+  if (n == 0 || n >= MAX_PATH) return messageSysteme(GetLastError());
+  return ouvrirAvecProgramme(versUtf8(std::wstring_view(systeme, n)) + "\\cmd.exe", cible);
 }
 
 }  // namespace korval::platform

@@ -1,10 +1,10 @@
-// Winsock variant of udp_posix.cpp (built only where a Windows toolchain exists). WSAStartup is done once by
-// socket_win.cpp before any socket is opened.
+// Winsock variant of udp_posix.cpp.
 #include <winsock2.h>
 #include <ws2tcpip.h>
 
 #include <charconv>
 
+#include "platform/texte_win.hpp"
 #include "platform/udp.hpp"
 
 namespace korval::platform {
@@ -20,7 +20,8 @@ std::optional<std::string> adresseLocaleVers(std::string_view candidat) {
   if (ec != std::errc{} || fin != p.data() + p.size() || port > 65535) return std::nullopt;
   cible.sin_port = htons(static_cast<u_short>(port));
   if (InetPtonA(AF_INET, std::string(candidat.substr(0, dp)).c_str(), &cible.sin_addr) != 1) return std::nullopt;
-  SOCKET s = ::socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
+  demarrerWinsock();
+  SOCKET s = ::WSASocketW(AF_INET, SOCK_DGRAM, IPPROTO_UDP, nullptr, 0, WSA_FLAG_NO_HANDLE_INHERIT);
   if (s == INVALID_SOCKET) return std::nullopt;
   std::optional<std::string> r;
   sockaddr_in locale{};
@@ -29,7 +30,7 @@ std::optional<std::string> adresseLocaleVers(std::string_view candidat) {
   char texte[INET_ADDRSTRLEN] = {};
   if (::bind(s, reinterpret_cast<const sockaddr*>(&locale), sizeof locale) == 0 &&
       ::connect(s, reinterpret_cast<const sockaddr*>(&cible), sizeof cible) == 0 &&
-      ::getsockname(s, reinterpret_cast<sockaddr*>(&locale), &longueur) == 0 &&
+      ::getsockname(s, reinterpret_cast<sockaddr*>(&locale), &longueur) == 0 && locale.sin_family == AF_INET &&
       InetNtopA(AF_INET, &locale.sin_addr, texte, sizeof texte) != nullptr)
     r = texte;
   ::closesocket(s);

@@ -19,6 +19,14 @@ Navigation decisionNavigation(std::string_view uri) {
                                                                                                 : Navigation::Externe;
 }
 
+std::optional<std::string_view> cheminSousOrigine(std::string_view url, std::string_view origine) {
+  if (!url.starts_with(origine)) return std::nullopt;
+  url.remove_prefix(origine.size());
+  if (url.empty()) return std::string_view("/");
+  if (url.front() != '/') return std::nullopt;
+  return cheminSeul(url);
+}
+
 Fichier servirFichier(std::string_view chemin, std::string_view jetonPont) {
   const assets::Entree* entree = assets::resoudre(cheminSeul(chemin));
   if (!entree) return {404, "text/plain; charset=utf-8", "Introuvable"};

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,5 +25,9 @@ Navigation decisionNavigation(std::string_view uri);
 
 // Strips the query and fragment of a request target.
 std::string_view cheminSeul(std::string_view cible);
+
+// The path of an absolute URL under the given origin ("https://korval.localhost/assets/x.js?v=1" → "/assets/x.js"),
+// or nullopt for any other origin (the origin must be followed by "/" or nothing, so "…localhost.evil" is not ours).
+std::optional<std::string_view> cheminSousOrigine(std::string_view url, std::string_view origine);
 
 }  // namespace korval::shell

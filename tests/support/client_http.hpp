@@ -1,9 +1,15 @@
 #pragma once
 // A bare loopback HTTP client for tests: sends the exact bytes given and reads until the server closes.
+#ifdef _WIN32
+#include <winsock2.h>
+
+#include "platform/texte_win.hpp"
+#else
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#endif
 
 #include <cstdint>
 #include <map>
@@ -12,6 +18,18 @@
 
 namespace korval::test {
 
+#ifdef _WIN32
+using DescripteurClient = SOCKET;
+using EntierClient = long long;  // a SOCKET, or -1
+inline void fermerClient(SOCKET fd) { ::closesocket(fd); }
+inline constexpr int kSansSigpipe = 0;
+#else
+using DescripteurClient = int;
+using EntierClient = int;
+inline void fermerClient(int fd) { ::close(fd); }
+inline constexpr int kSansSigpipe = MSG_NOSIGNAL;
+#endif
+
 struct ReponseClient {
   int statut = 0;
   std::map<std::string, std::string> entetes;  // lower-case names
@@ -19,19 +37,27 @@ struct ReponseClient {
   std::string brut;
 };
 
-inline int connecter(std::uint16_t port) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+inline EntierClient connecter(std::uint16_t port) {
+#ifdef _WIN32
+  platform::demarrerWinsock();
+#endif
+  const DescripteurClient fd = ::socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in a{};
   a.sin_family = AF_INET;
   a.sin_port = htons(port);
   a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
-    ::close(fd);
+    fermerClient(fd);
     return -1;
   }
+#ifdef _WIN32
+  const DWORD t = 15000;
+  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&t), sizeof t);
+#else
   timeval t{15, 0};
   ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &t, sizeof t);
-  return fd;
+#endif
+  return static_cast<EntierClient>(fd);
 }
 
 inline ReponseClient analyser(std::string brut) {
@@ -60,19 +86,23 @@ inline ReponseClient analyser(std::string brut) {
 }
 
 inline ReponseClient envoyer(std::uint16_t port, std::string_view octets) {
-  const int fd = connecter(port);
-  if (fd < 0) return {};
+  const EntierClient c = connecter(port);
+  if (c < 0) return {};
+  const auto fd = static_cast<DescripteurClient>(c);
   std::size_t fait = 0;
   while (fait < octets.size()) {
-    const ssize_t n = ::send(fd, octets.data() + fait, octets.size() - fait, MSG_NOSIGNAL);
+    const auto n = ::send(fd, octets.data() + fait, static_cast<int>(octets.size() - fait), kSansSigpipe);
     if (n <= 0) break;
     fait += static_cast<std::size_t>(n);
   }
   std::string brut;
   char tampon[16384];
-  ssize_t n;
-  while ((n = ::recv(fd, tampon, sizeof tampon, 0)) > 0) brut.append(tampon, static_cast<std::size_t>(n));
-  ::close(fd);
+  for (;;) {
+    const auto n = ::recv(fd, tampon, sizeof tampon, 0);
+    if (n <= 0) break;
+    brut.append(tampon, static_cast<std::size_t>(n));
+  }
+  fermerClient(fd);
   return analyser(std::move(brut));
 }
 

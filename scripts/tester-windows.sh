@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# The Windows host, cross-built and checked under wine: its resources, its host suites, the missing-WebView2 exit,
+# and the end-to-end files for the host, its bridge and the collaboration server run from Linux Chromium against
+# korval-festivo.exe --headless. Skipped (with a line saying so) where wine cannot run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+KORVAL_JOBS="${KORVAL_JOBS:-$(nproc)}" bash scripts/windows.sh
+
+wine=/usr/lib/wine/wine64
+if [ ! -x "$wine" ] || ! "$wine" --version >/dev/null 2>&1; then
+  echo "== wine indisponible : tests de l'hôte Windows sautés"
+  exit 0
+fi
+export WINEPREFIX="$PWD/build-windows/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Our own prefix, made once (no Mono or Gecko: nothing is downloaded); one server kept up for the whole run.
+[ -f "$WINEPREFIX/system.reg" ] || "$wine" wineboot -i >/dev/null 2>&1
+/usr/lib/wine/wineserver -p </dev/null >/dev/null 2>&1
+trap '/usr/lib/wine/wineserver -k 2>/dev/null || true' EXIT
+exe=build-windows/korval-festivo.exe
+echec() { echo "ÉCHEC : $*" >&2; exit 1; }
+
+echo "== Exécutable Windows : sous-système graphique, 7 images d'icône, ressource de version"
+entete=$(x86_64-w64-mingw32-objdump -p "$exe")  # read whole: grep -q would cut the pipe under pipefail
+grep -q 'Subsystem.*(Windows GUI)' <<<"$entete" || echec "sous-système"
+[ "$(wrestool -l --type=3 "$exe" | wc -l)" -eq 7 ] || echec "icône : 7 images attendues"
+version=$(wrestool -x --raw --type=16 "$exe" | iconv -f UTF-16LE -t UTF-8 2>/dev/null | tr -d '\0')
+grep -q 'KORVAL Festivo Pro — Application hors ligne Windows' <<<"$version" || echec "ressource de version"
+if grep -qiE 'DLL Name: (libstdc|libgcc|libwinpthread)' <<<"$entete"; then
+  echec "l'exécutable dépend d'une DLL de la chaîne de compilation"
+fi
+# The Linux build keeps its debug information: compare without it.
+linux=$(mktemp)
+strip -o "$linux" build/korval-festivo 2>/dev/null || true
+echo "korval-festivo.exe : $(stat -c %s "$exe") octets (hôte Linux sans symboles : $(stat -c %s "$linux") octets)"
+rm -f "$linux"
+
+echo "== Suites de l'hôte Windows sous wine"
+"$wine" build-windows/korval-tests.exe --gtest_brief=1
+
+echo "== Sans WebView2 (wine n'en a pas) : message au démarrage et statut 101"
+set +e
+erreur=$("$wine" "$exe" 2>&1 >/dev/null)
+code=$?
+set -e
+[ "$code" -eq 101 ] || echec "statut $code au lieu de 101 ($erreur)"
+[[ "$erreur" == "Erreur au démarrage de l'application KORVAL: "* ]] || echec "message : $erreur"
+
+echo "== Bout en bout : korval-festivo.exe --headless sous wine, Chromium de Debian"
+KORVAL_BINAIRE="$PWD/tests/win/korval-wine.sh" KORVAL_DELAI_ANNONCE_MS=40000 npx playwright test --config e2e/playwright.config.ts \
+  e2e/hote.spec.ts e2e/collaboration.spec.ts e2e/shell.spec.ts

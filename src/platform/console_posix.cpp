@@ -1,0 +1,7 @@
+#include "platform/console.hpp"
+
+namespace korval::platform {
+
+void rattacherConsole() {}
+
+}  // namespace korval::platform
