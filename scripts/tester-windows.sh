@@ -13,8 +13,12 @@ if [ ! -x "$wine" ] || ! "$wine" --version >/dev/null 2>&1; then
 fi
 export WINEPREFIX="$PWD/build-windows/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # Our own prefix, made once (no Mono or Gecko: nothing is downloaded); one server kept up for the whole run.
-[ -f "$WINEPREFIX/system.reg" ] || "$wine" wineboot -i >/dev/null 2>&1
-/usr/lib/wine/wineserver -p </dev/null >/dev/null 2>&1
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  "$wine" wineboot -i >/dev/null 2>&1
+  # The server wineboot started writes the new prefix when it ends; another one cannot be made persistent meanwhile.
+  /usr/lib/wine/wineserver -w
+fi
+/usr/lib/wine/wineserver -p </dev/null >/dev/null 2>&1 || true
 trap '/usr/lib/wine/wineserver -k 2>/dev/null || true' EXIT
 exe=build-windows/korval-festivo.exe
 echec() { echo "ÉCHEC : $*" >&2; exit 1; }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <mutex>
 #include <thread>
 
 #include "platform/dossier_etat.hpp"
@@ -92,7 +93,10 @@ bool ecrireFichierAtomique(const std::filesystem::path& fichier, std::string_vie
 }
 
 bool ajouterAuFichier(const std::filesystem::path& fichier, std::string_view contenu) {
-  // FILE_APPEND_DATA alone: each write goes to the end of the file, whoever else appends.
+  // FILE_APPEND_DATA alone: each write goes to the end of the file, whoever else appends. Appends of this process
+  // also take turns: wine emulates that mode with a seek then a write, and two threads could land on one offset.
+  static std::mutex tour;
+  const std::lock_guard<std::mutex> garde(tour);
   Poignee h(ouvrirEnCreantDossiers(fichier, FILE_APPEND_DATA, OPEN_ALWAYS));
   return h.valide() && ecrireTout(h.h, contenu);
 }

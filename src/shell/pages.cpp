@@ -10,11 +10,11 @@ std::string_view cheminSeul(std::string_view cible) {
   return fin == std::string_view::npos ? cible : cible.substr(0, fin);
 }
 
-Navigation decisionNavigation(std::string_view uri) {
+Navigation decisionNavigation(std::string_view uri, std::string_view origine) {
   if (uri == "about:blank" || uri == "about:srcdoc") return Navigation::Autorisee;
-  if (!uri.starts_with(kOrigineFenetre)) return Navigation::Externe;
-  // "korval://localhost" exactly, or followed by the path, query or fragment (never "korval://localhost.evil").
-  const std::string_view reste = uri.substr(kOrigineFenetre.size());
+  if (!uri.starts_with(origine)) return Navigation::Externe;
+  // The origin exactly, or followed by the path, query or fragment (never "korval://localhost.evil").
+  const std::string_view reste = uri.substr(origine.size());
   return reste.empty() || reste.front() == '/' || reste.front() == '?' || reste.front() == '#' ? Navigation::Autorisee
                                                                                                 : Navigation::Externe;
 }

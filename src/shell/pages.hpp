@@ -21,7 +21,8 @@ Fichier servirFichier(std::string_view chemin, std::string_view jetonPont);
 // location change) is handed to the link rules of ouvrir_url_externe and the window stays where it is.
 inline constexpr std::string_view kOrigineFenetre = "korval://localhost";
 enum class Navigation { Autorisee, Externe };
-Navigation decisionNavigation(std::string_view uri);
+// The origin is the window's own: korval://localhost in WebKitGTK, https://korval.localhost in WebView2.
+Navigation decisionNavigation(std::string_view uri, std::string_view origine = kOrigineFenetre);
 
 // Strips the query and fragment of a request target.
 std::string_view cheminSeul(std::string_view cible);

@@ -38,6 +38,7 @@ constexpr IID kIidEnvironnementCree = {0x4e8a3389, 0xc9d8, 0x4bd2, {0xb6, 0xb5, 
 constexpr IID kIidControleurCree = {0x6c4819f3, 0xc9b7, 0x4260, {0x81, 0x27, 0xc9, 0xf5, 0xbd, 0xe7, 0xf6, 0x8c}};
 constexpr IID kIidRessourceDemandee = {0xab00b74c, 0x15f1, 0x4646, {0x80, 0xe8, 0xe7, 0x63, 0x41, 0xd2, 0x5d, 0x71}};
 constexpr IID kIidNouvelleFenetre = {0xd4c185fe, 0xc81c, 0x4989, {0x97, 0xaf, 0x2d, 0x3f, 0xa7, 0xab, 0x56, 0x51}};
+constexpr IID kIidNavigationDebut = {0x9adbe429, 0xf36d, 0x432b, {0x9d, 0xdc, 0xf8, 0x88, 0x1f, 0xbd, 0x76, 0xe3}};
 
 // One COM callback object around a std::function; every WebView2 handler has a two-argument Invoke.
 template <typename Interface, typename A, typename B>
@@ -101,7 +102,7 @@ struct TexteCom {  // strings handed out by WebView2 are freed with CoTaskMemFre
 
 struct Etat {
   const app::Configuration* config = nullptr;
-  const bridge::TableCommandes* table = nullptr;
+  bridge::Pont pont;  // copied by every thread that runs a call: a call may outlive the window
   std::string jeton;
   HWND fenetre = nullptr;
   Com<ICoreWebView2Environment> environnement;
@@ -110,6 +111,18 @@ struct Etat {
   std::string erreur;
 };
 Etat gEtat;  // one window per process; the window procedure has no other way in
+
+// An address the window does not load goes to ouvrir_url_externe, off the UI thread; its link rules decide.
+void ouvrirAilleurs(const std::string& adresse) {
+  try {
+    std::thread([pont = gEtat.pont, adresse] {
+      const bridge::AppelsEnCours::Jeton enVol(pont.appels);
+      pont.table->executer("ouvrir_url_externe", {{"url", adresse}});
+    }).detach();
+  } catch (const std::exception&) {
+    // Not opened; the window stays where it is either way.
+  }
+}
 
 // A bridge call travels to a worker thread and back to the UI thread, where WebView2 objects may be touched.
 struct Invocation {
@@ -188,8 +201,10 @@ HRESULT surRessource(ICoreWebView2*, ICoreWebView2WebResourceRequestedEventArgs*
   std::string corps = lireCorps(requete.p);
   Invocation* brut = inv.release();  // owned by the worker, then by the UI thread's message
   try {
-    std::thread([brut, jetonRecu = std::move(jetonRecu), corps = std::move(corps)] {
-      brut->reponse = bridge::traiterRequeteBridge(*gEtat.table, gEtat.jeton, jetonRecu, corps);
+    std::thread([brut, pont = gEtat.pont, jeton = gEtat.jeton, jetonRecu = std::move(jetonRecu),
+                 corps = std::move(corps)] {
+      const bridge::AppelsEnCours::Jeton enVol(pont.appels);
+      brut->reponse = bridge::traiterRequeteBridge(*pont.table, jeton, jetonRecu, corps);
       if (!PostMessageW(gEtat.fenetre, kMessageReponse, 0, reinterpret_cast<LPARAM>(brut))) {
         // The window is gone: nobody is waiting for the answer any more.
         std::unique_ptr<Invocation> perdue(brut);
@@ -198,7 +213,8 @@ HRESULT surRessource(ICoreWebView2*, ICoreWebView2WebResourceRequestedEventArgs*
       }
     }).detach();
   } catch (...) {
-    brut->reponse = {500, R"({"ok":false,"erreur":"Plus de ressources pour exécuter la commande."})"};
+    // No thread to be had: the page gets an error answer rather than the process ending here.
+    brut->reponse = {200, R"({"ok":false,"erreur":"Hôte occupé : réessayez dans un instant."})"};
     terminerInvocation(brut);
   }
   return S_OK;
@@ -236,11 +252,29 @@ HRESULT surControleur(HRESULT resultat, ICoreWebView2Controller* controleur) {
                            ICoreWebView2WebResourceRequestedEventArgs*>(kIidRessourceDemandee, surRessource);
   gEtat.vue->add_WebResourceRequested(ressource, &jeton);
   ressource->Release();
+  // The window never leaves its origin, which holds every user's data: other addresses go to the link rules.
+  auto* navigation = rappel<ICoreWebView2NavigationStartingEventHandler, ICoreWebView2*,
+                            ICoreWebView2NavigationStartingEventArgs*>(
+      kIidNavigationDebut, [](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* a) {
+        TexteCom uri;
+        const std::string adresse = SUCCEEDED(a->get_Uri(&uri.p)) ? uri.utf8() : std::string();
+        if (decisionNavigation(adresse, kOrigine) == Navigation::Autorisee) return S_OK;
+        a->put_Cancel(TRUE);
+        ouvrirAilleurs(adresse);
+        return S_OK;
+      });
+  gEtat.vue->add_NavigationStarting(navigation, &jeton);
+  navigation->Release();
   // One window only: a link that asks for another one is not opened inside the application.
   auto* fenetre =
       rappel<ICoreWebView2NewWindowRequestedEventHandler, ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs*>(
           kIidNouvelleFenetre, [](ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs* a) {
             a->put_Handled(TRUE);
+            TexteCom uri;
+            if (SUCCEEDED(a->get_Uri(&uri.p))) {
+              const std::string adresse = uri.utf8();
+              if (decisionNavigation(adresse, kOrigine) == Navigation::Externe) ouvrirAilleurs(adresse);
+            }
             return S_OK;
           });
   gEtat.vue->add_NewWindowRequested(fenetre, &jeton);
@@ -349,10 +383,10 @@ BibliothequeWebView2 chargerWebView2(std::string& erreur) {
 // A Windows session always has a desktop; the window decides later whether WebView2 is there.
 bool initialiserAffichage(int*, char***) { return true; }
 
-int executerFenetre(const app::Configuration& config, const bridge::TableCommandes& table,
-                    const OptionsFenetre& options, std::string& erreur) {
+int executerFenetre(const app::Configuration& config, const bridge::Pont& pont, const OptionsFenetre& options,
+                    std::string& erreur) {
   gEtat.config = &config;
-  gEtat.table = &table;
+  gEtat.pont = pont;
   gEtat.jeton = options.jeton;
 
   const auto webview2 = chargerWebView2(erreur);
