@@ -8,6 +8,7 @@ paquets=(
   clang libclang-rt-14-dev libfuzzer-14-dev
   chromium xvfb xauth dbus
   poppler-utils
+  strace python3
   lintian
 )
 # Node.js: the machines ship Node 20 with its own npm; Debian's packages are the fallback when none is present.

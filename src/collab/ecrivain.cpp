@@ -14,11 +14,12 @@ void EcrivainDiffere::deposer(const std::filesystem::path& fichier, std::string 
       std::thread([soi = shared_from_this()] { soi->boucle(); }).detach();
       lance_ = true;
     } catch (...) {
-      // No thread to be had: write here and now rather than not at all.
+      // No thread to be had: write here and now rather than not at all (unflushed: the caller holds the server's
+      // lock, which a flush must never stall).
       auto a = std::move(enAttente_);
       enAttente_.clear();
       g.unlock();
-      for (const auto& [f, c] : a) platform::ecrireFichierAtomique(f, c);
+      for (const auto& [f, c] : a) platform::ecrireFichierAtomique(f, c, false);
       return;
     }
   }

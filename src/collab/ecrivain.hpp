@@ -2,7 +2,8 @@
 // Background writer of the state file. Replacing a file atomically costs a rename and a start of write-back on
 // every call, which at peak would cap the server at a few hundred accepted changes a second; this writer keeps
 // only the latest content for each file and writes it as soon as the previous write is done. The accepted
-// changes are not at stake: they go to the queue journal with a plain append before each answer.
+// changes are not at stake: they go to the queue journal, appended and flushed before each answer. Each replacement
+// made here is flushed (file, then folder), away from the server's lock.
 #include <condition_variable>
 #include <filesystem>
 #include <map>

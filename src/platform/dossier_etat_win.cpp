@@ -30,7 +30,7 @@ std::optional<std::filesystem::path> dossierEtatCollab(std::string_view paquetSu
   return *racine / "KORVAL" / std::string(paquetSur);
 }
 
-bool ecrireFichierAtomique(const std::filesystem::path& fichier, std::string_view contenu) {
+bool ecrireFichierAtomique(const std::filesystem::path& fichier, std::string_view contenu, bool vider) {
   std::error_code ec;
   std::filesystem::create_directories(fichier.parent_path(), ec);
   std::filesystem::path temporaire = fichier;
@@ -38,7 +38,8 @@ bool ecrireFichierAtomique(const std::filesystem::path& fichier, std::string_vie
   HANDLE h = CreateFileW(temporaire.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return false;
   DWORD ecrit = 0;
-  const BOOL ok = WriteFile(h, contenu.data(), static_cast<DWORD>(contenu.size()), &ecrit, nullptr);
+  const BOOL ok = WriteFile(h, contenu.data(), static_cast<DWORD>(contenu.size()), &ecrit, nullptr) &&
+                  (!vider || FlushFileBuffers(h));
   CloseHandle(h);
   if (!ok || ecrit != contenu.size() ||
       !MoveFileExW(temporaire.c_str(), fichier.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
@@ -51,13 +52,25 @@ bool ecrireFichierAtomique(const std::filesystem::path& fichier, std::string_vie
 bool ajouterAuFichier(const std::filesystem::path& fichier, std::string_view contenu) {
   std::error_code ec;
   std::filesystem::create_directories(fichier.parent_path(), ec);
-  HANDLE h = CreateFileW(fichier.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+  HANDLE h = CreateFileW(fichier.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return false;
   DWORD ecrit = 0;
   const BOOL ok = WriteFile(h, contenu.data(), static_cast<DWORD>(contenu.size()), &ecrit, nullptr);
   CloseHandle(h);
   return ok && ecrit == contenu.size();
+}
+
+bool viderSurDisque(const std::filesystem::path& chemin) {
+  std::error_code ec;
+  // NTFS journals its folder entries itself, and the replacement above is made with MOVEFILE_WRITE_THROUGH.
+  if (std::filesystem::is_directory(chemin, ec)) return true;
+  HANDLE h = CreateFileW(chemin.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  const BOOL ok = FlushFileBuffers(h);
+  CloseHandle(h);
+  return ok != 0;
 }
 
 std::optional<std::string> lireFichier(const std::filesystem::path& fichier) {
