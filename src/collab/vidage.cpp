@@ -1,6 +1,7 @@
 #include "collab/vidage.hpp"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/dossier_etat.hpp"
 
@@ -30,6 +31,7 @@ void VidageGroupe::attendre(std::uint64_t ticket) {
       continue;
     }
     // This request leads the next flush, for itself and for every line noted so far.
+    std::vector<char> dossierVide(dossiers_.size(), 0);  // allocated first: nothing below may throw while leading
     const std::uint64_t jusqua = note_;
     const auto fichiers = std::move(fichiers_);
     const auto dossiers = std::move(dossiers_);
@@ -39,14 +41,19 @@ void VidageGroupe::attendre(std::uint64_t ticket) {
     g.unlock();
     // The file's bytes first, then the folder entry that names it.
     for (const auto& f : fichiers) platform::viderSurDisque(f);
-    std::set<std::filesystem::path> dossiersVides;
-    for (const auto& d : dossiers)
-      if (platform::viderSurDisque(d)) dossiersVides.insert(d);
+    std::size_t i = 0;
+    for (const auto& d : dossiers) dossierVide[i++] = platform::viderSurDisque(d) ? 1 : 0;
     g.lock();
-    dossiersConnus_.insert(dossiersVides.begin(), dossiersVides.end());
     enCours_ = false;
     vide_ = std::max(vide_, jusqua);
     cv_.notify_all();
+    try {
+      i = 0;
+      for (const auto& d : dossiers)
+        if (dossierVide[i++]) dossiersConnus_.insert(d);
+    } catch (...) {
+      // Out of memory: those folders are simply flushed again next time.
+    }
   }
 }
 
