@@ -27,7 +27,7 @@ if(KORVAL_CLANGXX AND KORVAL_LIBFUZZER)
   add_custom_target(korval-fuzz-collab DEPENDS "${KORVAL_FUZZ_BINAIRE}")
 endif()
 
-# Load target for bench/collab (not part of the default build):  cmake --build <dir> --target korval-bench-collab
-add_executable(korval-bench-collab EXCLUDE_FROM_ALL "${CMAKE_SOURCE_DIR}/bench/collab/serveur_bench.cpp"
+# Load target for bench/collab, also the real server behind tests/vidage_strace.sh (so built with the rest).
+add_executable(korval-bench-collab "${CMAKE_SOURCE_DIR}/bench/collab/serveur_bench.cpp"
                $<TARGET_OBJECTS:korval_assets_embarques>)
 target_link_libraries(korval-bench-collab PRIVATE korval_core)

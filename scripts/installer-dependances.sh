@@ -9,6 +9,7 @@ paquets=(
   clang libclang-rt-14-dev libfuzzer-14-dev
   chromium xvfb xauth dbus
   poppler-utils
+  strace python3
   lintian
   "$@"
 )

@@ -58,7 +58,7 @@ wrk -t2 -c32 -d"${DUREE}s" -s "$ICI/snapshot.lua" "http://127.0.0.1:$PORT_NGINX/
 echo "-- serveur de collaboration"
 wrk -t2 -c32 -d"${DUREE}s" -s "$ICI/snapshot.lua" "http://127.0.0.1:$PORT/api/wifi/snapshot" | grep -E 'Requests/sec|Transfer/sec|Latency|Non-2xx'
 
-echo "== POST /api/wifi/mutate (upserts acceptés, fichier d'état et file écrits à chacun), ${DUREE} s"
+echo "== POST /api/wifi/mutate (upserts acceptés, file vidée sur disque avant chaque réponse), ${DUREE} s"
 wrk -t2 -c16 -d"${DUREE}s" -s "$ICI/mutate.lua" "http://127.0.0.1:$PORT/api/wifi/mutate" | grep -E 'Requests/sec|Latency|Non-2xx'
 
 echo "== 1000 connexions inactives"

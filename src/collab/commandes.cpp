@@ -42,13 +42,15 @@ void enregistrerCommandes(bridge::TableCommandes& table, const WifiRuntime& runt
   });
   table.ajouter("tirer_mutations_wifi", {}, [runtime](const nlohmann::json&) {
     nlohmann::json r;
+    std::uint64_t ticket = 0;
     {
       auto etat = runtime.etat->verrouiller();
       r = tirerMutations(*etat, runtime.env->maintenantMs());
       // Every 2 seconds, mostly with nothing pulled: the disk is touched only when the queue actually changed.
-      // Under the lock, so that no accepted change is appended between the pull and the rewrite.
-      if (!r["mutations"].empty()) reecrireFile(*etat, *runtime.env);
+      // Under the lock, so that no accepted change is appended between the pull and the rewrite; flushed after it.
+      if (!r["mutations"].empty()) ticket = reecrireFile(*etat, *runtime.env);
     }
+    if (ticket && runtime.env->vidage) runtime.env->vidage->attendre(ticket);
     return Resultat::succes(compact(r));
   });
   table.ajouter("revoquer_session_wifi", {{"token", TypeArgument::Texte}}, [runtime](const nlohmann::json& a) {

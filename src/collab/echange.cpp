@@ -208,11 +208,13 @@ Reponse traiterMutation(EtatServeur& etat, const Demande& requete, const Environ
         {{"table", table}, {"id", id}, {"deleted_at", iso8601(maintenant)}, {"deleted_by", utilisateur}});
     noterOperation(etat, op, false);
     json entree = {{"op_uuid", op}, {"type", "delete"}, {"table", table}, {"id", id}, {"utilisateur", utilisateur}};
-    noterDansFile(etat, env, entree);
+    const auto ticket = noterDansFile(etat, env, entree);
     etat.file_mutations.push_back(std::move(entree));
     changerDonnees(etat);
     ecrireEtat(etat, env);
-    return reponseJson(200, {{"ok", true}, {"revision", etat.revision}});
+    auto r = reponseJson(200, {{"ok", true}, {"revision", etat.revision}});
+    r.aVider = ticket;
+    return r;
   }
 
   const json* recu = membre(corps, "record");
@@ -263,11 +265,13 @@ Reponse traiterMutation(EtatServeur& etat, const Demande& requete, const Environ
   noterOperation(etat, op, true);
   json entree = {
       {"op_uuid", op}, {"type", "upsert"}, {"table", table}, {"record", record}, {"utilisateur", utilisateur}};
-  noterDansFile(etat, env, entree);
+  const auto ticket = noterDansFile(etat, env, entree);
   etat.file_mutations.push_back(std::move(entree));
   changerDonnees(etat);
   ecrireEtat(etat, env);
-  return reponseJson(200, {{"ok", true}, {"record", std::move(record)}, {"revision", etat.revision}});
+  auto r = reponseJson(200, {{"ok", true}, {"record", std::move(record)}, {"revision", etat.revision}});
+  r.aVider = ticket;
+  return r;
 }
 
 }  // namespace korval::collab

@@ -27,7 +27,8 @@ nlohmann::json tirerMutations(EtatServeur& etat, std::int64_t maintenant);
 
 // GET /api/wifi/snapshot
 Reponse copieCollaborateur(EtatServeur& etat, const Demande& requete, const Environnement& env);
-// POST /api/wifi/mutate
+// POST /api/wifi/mutate. An accepted change's answer carries its queue journal ticket (aVider), to be flushed before
+// the answer is sent.
 Reponse traiterMutation(EtatServeur& etat, const Demande& requete, const Environnement& env);
 
 }  // namespace korval::collab

@@ -1,10 +1,17 @@
 #include "collab/ecrivain.hpp"
 
+#include <chrono>
 #include <thread>
 
 #include "platform/dossier_etat.hpp"
 
 namespace korval::collab {
+
+namespace {
+// Each replacement costs two flushes; back to back, they would take the disk from the queue journal's flushes, which
+// the phones' answers wait for. The state file may lag this long behind (the journal holds the accepted changes).
+constexpr auto kPause = std::chrono::milliseconds(100);
+}  // namespace
 
 void EcrivainDiffere::deposer(const std::filesystem::path& fichier, std::string contenu) {
   std::unique_lock<std::mutex> g(m_);
@@ -14,11 +21,12 @@ void EcrivainDiffere::deposer(const std::filesystem::path& fichier, std::string 
       std::thread([soi = shared_from_this()] { soi->boucle(); }).detach();
       lance_ = true;
     } catch (...) {
-      // No thread to be had: write here and now rather than not at all.
+      // No thread to be had: write here and now rather than not at all (unflushed: the caller holds the server's
+      // lock, which a flush must never stall).
       auto a = std::move(enAttente_);
       enAttente_.clear();
       g.unlock();
-      for (const auto& [f, c] : a) platform::ecrireFichierAtomique(f, c);
+      for (const auto& [f, c] : a) platform::ecrireFichierAtomique(f, c, false);
       return;
     }
   }
@@ -27,7 +35,10 @@ void EcrivainDiffere::deposer(const std::filesystem::path& fichier, std::string 
 
 void EcrivainDiffere::attendre() {
   std::unique_lock<std::mutex> g(m_);
+  ++presses_;
+  cv_.notify_all();
   cv_.wait(g, [this] { return enAttente_.empty() && !enCours_; });
+  --presses_;
 }
 
 void EcrivainDiffere::boucle() {
@@ -42,6 +53,8 @@ void EcrivainDiffere::boucle() {
     g.lock();
     enCours_ = false;
     cv_.notify_all();
+    // Someone waiting for the last state (a stop) skips the pause.
+    cv_.wait_for(g, kPause, [this] { return presses_ > 0; });
   }
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // Background writer of the state file. Replacing a file atomically costs a rename and a start of write-back on
 // every call, which at peak would cap the server at a few hundred accepted changes a second; this writer keeps
-// only the latest content for each file and writes it as soon as the previous write is done. The accepted
-// changes are not at stake: they go to the queue journal with a plain append before each answer.
+// only the latest content for each file and writes it shortly after the previous write is done. The accepted
+// changes are not at stake: they go to the queue journal, appended and flushed before each answer. Each replacement
+// made here is flushed (file, then folder), away from the server's lock.
 #include <condition_variable>
 #include <filesystem>
 #include <map>
@@ -26,6 +27,7 @@ class EcrivainDiffere : public std::enable_shared_from_this<EcrivainDiffere> {
   std::map<std::filesystem::path, std::string> enAttente_;
   bool enCours_ = false;
   bool lance_ = false;
+  int presses_ = 0;  // callers of attendre(): no pause between writes while there are any
 };
 
 }  // namespace korval::collab

@@ -108,8 +108,8 @@ void ecrireEtat(EtatServeur& etat, const Environnement& env) {
   etat.dossierConnu = *d;
   if (env.ecrivain)
     env.ecrivain->deposer(*d / kNomEtat, serialiserEtat(etat));
-  else
-    platform::ecrireFichierAtomique(*d / kNomEtat, serialiserEtat(etat));
+  else  // no background writer (tests): written at once, but never flushed with the lock held
+    platform::ecrireFichierAtomique(*d / kNomEtat, serialiserEtat(etat), false);
 }
 
 void chargerEtat(EtatServeur& etat, const Environnement& env, std::int64_t maintenant) {
@@ -118,17 +118,20 @@ void chargerEtat(EtatServeur& etat, const Environnement& env, std::int64_t maint
   if (auto texte = platform::lireFichier(*d / kNomEtat)) appliquerFichierEtat(etat, *texte, maintenant);
 }
 
-void noterDansFile(const EtatServeur& etat, const Environnement& env, const json& entree) {
+std::uint64_t noterDansFile(const EtatServeur& etat, const Environnement& env, const json& entree) {
+  const auto d = dossierFichiers(etat, env);
   // The leading line feed closes a line that a crash may have left cut, so this entry never merges into it.
-  if (auto d = dossierFichiers(etat, env)) platform::ajouterAuFichier(*d / kNomFile, "\n" + compact(entree));
+  if (!d || !platform::ajouterAuFichier(*d / kNomFile, "\n" + compact(entree))) return 0;
+  return env.vidage ? env.vidage->noter(*d / kNomFile, false) : 0;
 }
 
-void reecrireFile(const EtatServeur& etat, const Environnement& env) {
+std::uint64_t reecrireFile(const EtatServeur& etat, const Environnement& env) {
   const auto d = dossierFichiers(etat, env);
-  if (!d) return;
+  if (!d) return 0;
   std::string texte;
   for (const auto& e : etat.file_mutations) texte += compact(e) + "\n";
-  platform::ecrireFichierAtomique(*d / kNomFile, texte);
+  if (!platform::ecrireFichierAtomique(*d / kNomFile, texte, false)) return 0;
+  return env.vidage ? env.vidage->noter(*d / kNomFile, true) : 0;
 }
 
 void chargerFile(EtatServeur& etat, const Environnement& env) {

@@ -31,8 +31,10 @@ void ecrireEtat(EtatServeur& etat, const Environnement& env);
 // Reads the state file unless this process already read or wrote that folder's files (memory is newer then).
 void chargerEtat(EtatServeur& etat, const Environnement& env, std::int64_t maintenant);
 
-void noterDansFile(const EtatServeur& etat, const Environnement& env, const nlohmann::json& entree);
-void reecrireFile(const EtatServeur& etat, const Environnement& env);
+// Both write with the lock held and flush nothing: they return the ticket to hand to env.vidage once the lock is
+// let go (0 when nothing was written).
+std::uint64_t noterDansFile(const EtatServeur& etat, const Environnement& env, const nlohmann::json& entree);
+std::uint64_t reecrireFile(const EtatServeur& etat, const Environnement& env);
 // Entries of the queue file not yet in memory (by op_uuid) are appended to the queue and replayed on the tables;
 // lines that the mutation handler could not have written are dropped and counted in lignesFileRejetees. Like
 // chargerEtat, reads a folder once per process.

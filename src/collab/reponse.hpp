@@ -1,5 +1,6 @@
 #pragma once
 // The one response shape of the server: five head lines, never more, then the body; one response per connection.
+#include <cstdint>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -16,6 +17,8 @@ struct Reponse {
   // Further body pieces, each a shared text followed by a literal: large cached texts (the tables) go out to
   // every phone without being copied per request.
   std::vector<std::pair<std::shared_ptr<const std::string>, std::string>> suite = {};
+  // Queue journal ticket that must be on stable storage before this answer leaves (0: none).
+  std::uint64_t aVider = 0;
 
   std::size_t taille() const;
   std::string texte() const;  // the whole body

@@ -161,6 +161,8 @@ void servirConnexion(const platform::Socket& s, LecteurRequete lecteur, const st
           auto etat = runtime.etat->verrouiller();
           r = traiterSousVerrou(route, *etat, demande, *runtime.env);
         }
+        // "Accepted" must survive a power cut: the change's queue line is flushed first, shared with its neighbours.
+        if (r.aVider && runtime.env->vidage) runtime.env->vidage->attendre(r.aVider);
         ecrire(s, r);
       }
     }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "collab/verrouille.hpp"
+#include "collab/vidage.hpp"
 
 namespace korval::collab {
 
@@ -82,6 +83,8 @@ struct Environnement {
   // When set, the state file is written by this background writer (latest content wins) instead of before the
   // answer; accepted changes themselves are in the queue journal, appended before the answer either way.
   std::shared_ptr<EcrivainDiffere> ecrivain;
+  // Flushes the queue journal before accepted changes are answered, one flush for the requests waiting together.
+  std::shared_ptr<VidageGroupe> vidage = std::make_shared<VidageGroupe>();
 };
 
 // The production environment: system clock, per-user data folder, the usual home-router addresses.

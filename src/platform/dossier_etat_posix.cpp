@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -49,6 +50,11 @@ std::optional<std::filesystem::path> dossierEtatCollab(std::string_view paquetSu
 }
 
 namespace {
+std::filesystem::path dossierDe(const std::filesystem::path& fichier) {
+  auto d = fichier.parent_path();
+  return d.empty() ? std::filesystem::path(".") : d;
+}
+
 // Opens with the given flags, creating the missing folders only when the first try says they are missing.
 int ouvrirEnCreantDossiers(const std::filesystem::path& fichier, int drapeaux) {
   int fd = ::open(fichier.c_str(), drapeaux, 0600);
@@ -61,21 +67,20 @@ int ouvrirEnCreantDossiers(const std::filesystem::path& fichier, int drapeaux) {
 }
 }  // namespace
 
-bool ecrireFichierAtomique(const std::filesystem::path& fichier, std::string_view contenu) {
+bool ecrireFichierAtomique(const std::filesystem::path& fichier, std::string_view contenu, bool vider) {
   // A unique temporary name: two writers never share one, and a leftover from a killed process is harmless.
   std::filesystem::path temporaire = fichier;
   temporaire += ".tmp-" + hexAleatoire(6);
   const int fd = ouvrirEnCreantDossiers(temporaire, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC);
   if (fd < 0) return false;
-  // No fsync: the rename is what makes the replacement atomic against a killed process, and paying a disk flush
-  // on every accepted change would cap the server far below what the staff produce at peak.
-  const bool ecrit = ecrireTout(fd, contenu);
+  // The bytes reach the disk before the new name does: a power cut must never leave the name on an empty file.
+  const bool ecrit = ecrireTout(fd, contenu) && (!vider || ::fdatasync(fd) == 0);
   const bool ferme = ::close(fd) == 0;
   if (!ecrit || !ferme || ::rename(temporaire.c_str(), fichier.c_str()) != 0) {
     ::unlink(temporaire.c_str());
     return false;
   }
-  return true;
+  return !vider || viderSurDisque(dossierDe(fichier));
 }
 
 bool ajouterAuFichier(const std::filesystem::path& fichier, std::string_view contenu) {
@@ -83,6 +88,19 @@ bool ajouterAuFichier(const std::filesystem::path& fichier, std::string_view con
   if (fd < 0) return false;
   const bool ecrit = ecrireTout(fd, contenu);
   return ::close(fd) == 0 && ecrit;
+}
+
+bool viderSurDisque(const std::filesystem::path& chemin) {
+  const int fd = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat s {};
+  const bool dossier = ::fstat(fd, &s) == 0 && S_ISDIR(s.st_mode);
+  int r;
+  // A file's data (and the size that reads it back) is enough; a folder's entries need the full flush.
+  do r = dossier ? ::fsync(fd) : ::fdatasync(fd);
+  while (r != 0 && errno == EINTR);
+  ::close(fd);
+  return r == 0;
 }
 
 std::optional<std::string> lireFichier(const std::filesystem::path& fichier) {

@@ -53,7 +53,7 @@ bool ecrireTout(HANDLE h, std::string_view donnees) {
 // rather than lose the replacement.
 bool remplacer(const std::filesystem::path& source, const std::filesystem::path& cible) {
   for (int essai = 0;; ++essai) {
-    if (MoveFileExW(source.c_str(), cible.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
+    if (MoveFileExW(source.c_str(), cible.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
     const DWORD e = GetLastError();
     if (essai == 20 || (e != ERROR_ACCESS_DENIED && e != ERROR_SHARING_VIOLATION)) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -74,7 +74,7 @@ std::optional<std::filesystem::path> dossierEtatCollab(std::string_view paquetSu
   return *racine / L"KORVAL" / cheminUtf8(paquetSur);
 }
 
-bool ecrireFichierAtomique(const std::filesystem::path& fichier, std::string_view contenu) {
+bool ecrireFichierAtomique(const std::filesystem::path& fichier, std::string_view contenu, bool vider) {
   // A unique temporary name: two writers never share one, and a leftover from a killed process is harmless.
   std::filesystem::path temporaire = fichier;
   temporaire += versUtf16(".tmp-" + hexAleatoire(6));
@@ -82,8 +82,8 @@ bool ecrireFichierAtomique(const std::filesystem::path& fichier, std::string_vie
   {
     Poignee h(ouvrirEnCreantDossiers(temporaire, GENERIC_WRITE, CREATE_NEW));
     if (!h.valide()) return false;
-    // No flush to the disk, as on Linux: the rename is what protects against a killed process.
-    ecrit = ecrireTout(h.h, contenu);
+    // Flushed before the rename when asked, so a power cut leaves the old file or the whole new one.
+    ecrit = ecrireTout(h.h, contenu) && (!vider || FlushFileBuffers(h.h));
   }
   if (!ecrit || !remplacer(temporaire, fichier)) {
     DeleteFileW(temporaire.c_str());
@@ -99,6 +99,18 @@ bool ajouterAuFichier(const std::filesystem::path& fichier, std::string_view con
   const std::lock_guard<std::mutex> garde(tour);
   Poignee h(ouvrirEnCreantDossiers(fichier, FILE_APPEND_DATA, OPEN_ALWAYS));
   return h.valide() && ecrireTout(h.h, contenu);
+}
+
+bool viderSurDisque(const std::filesystem::path& chemin) {
+  std::error_code ec;
+  // NTFS journals its folder entries itself, and the replacement above is made with MOVEFILE_WRITE_THROUGH.
+  if (std::filesystem::is_directory(chemin, ec)) return true;
+  HANDLE h = CreateFileW(chemin.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  const BOOL ok = FlushFileBuffers(h);
+  CloseHandle(h);
+  return ok != 0;
 }
 
 std::optional<std::string> lireFichier(const std::filesystem::path& fichier) {
