@@ -21,6 +21,8 @@ export interface ReglesTableau {
 /** Footer of every page; `{page}` and `{pages}` in `texte` take the page number and count. */
 export interface PiedDePage {
   texte: string;
+  /** A second text on the left of the same line, when the footer has two sides. */
+  gauche?: string;
   taille: number;
   couleur: string;
   alignement: 'left' | 'center' | 'right';

@@ -25,13 +25,12 @@ export function reglesEnFonctions(r: ReglesTableau) {
 }
 
 export function piedEnFonction(p: PiedDePage) {
-  return (page: number, pages: number) => ({
-    text: p.texte.replace('{page}', String(page)).replace('{pages}', String(pages)),
-    fontSize: p.taille,
-    color: p.couleur,
-    alignment: p.alignement,
-    margin: p.marges,
-  });
+  return (page: number, pages: number) => {
+    const texte = p.texte.replace('{page}', String(page)).replace('{pages}', String(pages));
+    const style = { fontSize: p.taille, color: p.couleur, margin: p.marges };
+    if (p.gauche === undefined) return { text: texte, alignment: p.alignement, ...style };
+    return { columns: [{ width: '*', text: p.gauche }, { width: 'auto', text: texte, alignment: p.alignement }], columnGap: 12, ...style };
+  };
 }
 
 /** A deep copy of the content where every node is passed through `f` (which may replace it) before its children. */

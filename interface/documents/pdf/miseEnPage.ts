@@ -56,16 +56,18 @@ function cellule(texte: string, alignement: AlignementH, a: AlignementCellule | 
   return bloc;
 }
 
-function bandeau(largeur: number): Bloc {
-  const bleu = Math.round(largeur * 0.74);
+/** The blue and gold band across the top of every document: widths of its two parts, height, room below. */
+export function bandeau(bleu: number, or: number, hauteur = 5, margeBas = 10): Bloc {
   return {
     canvas: [
-      { type: 'rect', x: 0, y: 0, w: bleu, h: 5, color: COULEURS.bleu },
-      { type: 'rect', x: bleu, y: 0, w: largeur - bleu, h: 5, color: COULEURS.or },
+      { type: 'rect', x: 0, y: 0, w: bleu, h: hauteur, color: COULEURS.bleu },
+      { type: 'rect', x: bleu, y: 0, w: or, h: hauteur, color: COULEURS.or },
     ],
-    margin: [0, 0, 0, 10],
+    margin: [0, 0, 0, margeBas],
   };
 }
+
+const bandeauPage = (largeur: number) => bandeau(Math.round(largeur * 0.74), largeur - Math.round(largeur * 0.74));
 
 function identite(d: DescriptionDocument): Bloc {
   const s = d.structure;
@@ -88,13 +90,16 @@ function identite(d: DescriptionDocument): Bloc {
   };
 }
 
-function doubleFilet(largeur: number): Bloc {
+/** Blue rule over a thinner gold one. */
+export function doubleFilet(largeur: number, epaisseurs: [number, number] = [1.5, 0.8], ecart = 3, margeBas = 14): Bloc {
+  const [forte, fine] = epaisseurs;
+  const y = forte / 2;
   return {
     canvas: [
-      { type: 'line', x1: 0, y1: 0.75, x2: largeur, y2: 0.75, lineWidth: 1.5, lineColor: COULEURS.bleu },
-      { type: 'line', x1: 0, y1: 3.75, x2: largeur, y2: 3.75, lineWidth: 0.8, lineColor: COULEURS.or },
+      { type: 'line', x1: 0, y1: y, x2: largeur, y2: y, lineWidth: forte, lineColor: COULEURS.bleu },
+      { type: 'line', x1: 0, y1: y + ecart, x2: largeur, y2: y + ecart, lineWidth: fine, lineColor: COULEURS.or },
     ],
-    margin: [0, 0, 0, 14],
+    margin: [0, 0, 0, margeBas],
   };
 }
 
@@ -166,7 +171,7 @@ export function documentPdf(d: DescriptionDocument): DocumentPdf {
   const orientation = orientationDe(d);
   const g = GEOMETRIE[orientation];
   const contenu: Bloc[] = [
-    bandeau(g.largeurUtile),
+    bandeauPage(g.largeurUtile),
     identite(d),
     doubleFilet(g.largeurUtile),
     { text: d.titre.toLocaleUpperCase('fr-FR'), alignment: 'center', fontSize: 13.5, bold: true, color: COULEURS.encre, margin: [0, 0, 0, 12] },

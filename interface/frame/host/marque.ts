@@ -21,3 +21,25 @@ export const IDENTITE_APPLICATION: IdentiteApplication = Object.freeze({
  * known: an unassigned Ivorian mobile number in international form.
  */
 export const NUMERO_SUPPORT = '+225 07 00 00 00 00';
+
+/** The brand printed on training titles and shown on the help and about screens. */
+export interface IdentiteMarque {
+  readonly nom: string;
+  readonly slogan: string;
+  /** Contact telephone, WhatsApp included. */
+  readonly telephone: string;
+  readonly siteWeb: string;
+  readonly titreResponsable: string;
+  readonly nomResponsable: string;
+  readonly ville: string;
+}
+
+export const MARQUE: IdentiteMarque = Object.freeze({
+  nom: 'KORVAL',
+  slogan: "L'art de recevoir, du devis au dernier service",
+  telephone: NUMERO_SUPPORT,
+  siteWeb: 'www.korval-festivo.cg',
+  titreResponsable: 'Le Manager',
+  nomResponsable: 'Arsène Nkounkou-Malanda',
+  ville: 'Brazzaville',
+});

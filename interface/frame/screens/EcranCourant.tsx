@@ -8,6 +8,9 @@ import { EcranProvisoire } from './EcranProvisoire';
 const EspaceModule = lazy(() => import('../../workspace/EspaceModule').then((m) => ({ default: m.EspaceModule })));
 const EcranParametres = lazy(() => import('../parametres/EcranParametres').then((m) => ({ default: m.EcranParametres })));
 const EcranEquipe = lazy(() => import('../../access/equipe/EcranEquipe').then((m) => ({ default: m.EcranEquipe })));
+const EcranFormation = lazy(() => import('../../formation/EcranFormation').then((m) => ({ default: m.EcranFormation })));
+const EcranAide = lazy(() => import('../../aide/EcranAide').then((m) => ({ default: m.EcranAide })));
+const EcranAPropos = lazy(() => import('../../aide/EcranAPropos').then((m) => ({ default: m.EcranAPropos })));
 const EcranJournal = lazy(() => import('../../data/journal/EcranJournal').then((m) => ({ default: m.EcranJournal })));
 
 export function EcranCourant() {
@@ -48,6 +51,12 @@ function Ecran() {
       return <EcranEquipe />;
     case 'journal':
       return <EcranJournal entrees={c.journal} />;
+    case 'formation':
+      return <EcranFormation />;
+    case 'aide':
+      return <EcranAide />;
+    case 'apropos':
+      return <EcranAPropos />;
     default:
       return <EcranProvisoire ecran={c.nav.ecran} />;
   }

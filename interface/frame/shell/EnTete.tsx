@@ -1,5 +1,6 @@
 import { useRef } from 'react';
 import { Icone } from '../icone/Icone';
+import { IMAGE_LOGO_MARQUE } from '../host/marqueImages';
 import { useAjustementTitre } from '../layout/useAjustementTitre';
 import { demanderRetour, useShell } from './contexte';
 
@@ -40,7 +41,7 @@ export function EnTete() {
       )}
       <img className="korval-logo-app" src="favicon.svg" alt="" aria-hidden="true" width={32} height={32} />
       {bureau && (
-        <img className="korval-logo-marque" src="medias/logos/logo-festivo-zev.svg" alt="Logo officiel KORVAL" width={32} height={32} />
+        <img className="korval-logo-marque" src={IMAGE_LOGO_MARQUE} alt="Logo officiel KORVAL" width={64} height={32} />
       )}
       <h1 ref={titre} className="korval-titre-app" data-testid="titre-app-header">
         {TITRE_APPLICATION}

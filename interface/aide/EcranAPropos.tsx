@@ -1,0 +1,44 @@
+import { IDENTITE_APPLICATION, MARQUE } from '../frame/host/marque.ts';
+import { IMAGE_CACHET_MARQUE, IMAGE_LOGO_MARQUE, IMAGE_SIGNATURE_MARQUE } from '../frame/host/marqueImages.ts';
+import './aide.css';
+
+export function EcranAPropos() {
+  const v = IDENTITE_APPLICATION.version;
+  return (
+    <section className="korval-ecran korval-apropos" data-testid="ecran-apropos">
+      <div className="korval-apropos-entete">
+        <img className="korval-apropos-logo-app" src="favicon.svg" alt="Logo ZEV KORVAL Festivo Pro" width={58} height={58} />
+        <span className="korval-apropos-tuile">
+          <img src={IMAGE_LOGO_MARQUE} alt="Logo officiel KORVAL" width={96} height={48} />
+        </span>
+        <div>
+          <h2 className="korval-ecran-titre">À propos — KORVAL Festivo Pro</h2>
+          <p className="korval-apropos-version">Version publique {v}</p>
+        </div>
+      </div>
+      <p>{IDENTITE_APPLICATION.finalite}</p>
+      <p>
+        <b>Version publique :</b> {v}
+        <br />
+        <b>Assistance officielle KORVAL (WhatsApp) :</b> {MARQUE.telephone}
+        <br />
+        <b>Portail officiel :</b> {MARQUE.siteWeb}
+      </p>
+      <hr />
+      <div className="korval-apropos-editeur" data-testid="editeur-apropos">
+        <span className="korval-apropos-editeur-titre">Éditeur officiel</span>
+        <em>{MARQUE.slogan}</em>
+        <div className="korval-apropos-signature">
+          <strong className="korval-apropos-pour">POUR {MARQUE.nom}</strong>
+          <strong>{MARQUE.titreResponsable}</strong>
+          <div className="korval-apropos-images">
+            <img src={IMAGE_SIGNATURE_MARQUE} alt="Signature officielle du Manager KORVAL" width={110} height={69} />
+            <img src={IMAGE_CACHET_MARQUE} alt="Cachet circulaire officiel KORVAL" width={80} height={80} />
+          </div>
+          <div className="korval-apropos-filet" aria-hidden="true" />
+          <strong className="korval-apropos-nom">{MARQUE.nomResponsable}</strong>
+        </div>
+      </div>
+    </section>
+  );
+}

@@ -1,0 +1,9 @@
+import type { Texte } from './contenu.ts';
+
+export function TexteRiche({ texte }: { texte: Texte }) {
+  return (
+    <>
+      {texte.map((m, i) => (m.gras ? <b key={i}>{m.texte}</b> : <span key={i}>{m.texte}</span>))}
+    </>
+  );
+}

@@ -1,0 +1,148 @@
+import { useMemo, useRef, useState } from 'react';
+import { aujourdhui } from '../data/formats/dates.ts';
+import type { DefinitionModule } from '../data/modele/types.ts';
+import { Icone } from '../frame/icone/Icone';
+import { nomDuCompte } from '../frame/racine/comptes';
+import { useShell } from '../frame/shell/contexte';
+import { DialogueTitre } from './DialogueTitre';
+import { estReussi, etatModule, referenceDiplome, type Reponses, type ResultatFormation } from './notation.ts';
+import { questionsFormation } from './questions.ts';
+import { Quiz } from './Quiz';
+import type { TitreOfficiel } from './titre.ts';
+import { useFormation } from './useFormation.ts';
+import './formation.css';
+
+function certificat(apprenant: string, def: DefinitionModule, r: ResultatFormation): TitreOfficiel {
+  const dateReussite = r.date_reussite ?? r.date_delivrance ?? '';
+  return {
+    typeTitre: 'certificat',
+    apprenant,
+    moduleNom: def.nom,
+    note: r.note,
+    dateReussite,
+    dateDelivrance: r.date_delivrance ?? dateReussite,
+    reference: r.reference,
+  };
+}
+
+export function EcranFormation() {
+  const c = useShell();
+  const apprenant = nomDuCompte(c.compte);
+  const { resultats, fiches, noter } = useFormation(apprenant, c.modules);
+  const [message, setMessage] = useState('');
+  const [quiz, setQuiz] = useState<{ def: DefinitionModule; reponses: Reponses } | null>(null);
+  const [occupe, setOccupe] = useState(false);
+  const [titre, setTitre] = useState<TitreOfficiel | null>(null);
+  const derniereReferenceDiplome = useRef<string | undefined>(undefined);
+
+  const reussis = c.modules.filter((m) => estReussi(resultats[m.id])).length;
+  const diplome = c.modules.length > 0 && reussis === c.modules.length;
+  const questions = useMemo(() => (quiz ? questionsFormation(quiz.def) : []), [quiz?.def]);
+
+  const soumettre = async () => {
+    if (!quiz) return;
+    setOccupe(true);
+    const r = await noter(quiz.def, quiz.reponses);
+    setOccupe(false);
+    setMessage(r.message);
+    if (r.fermer) setQuiz(null);
+  };
+
+  const ouvrirDiplome = () => {
+    const reference = referenceDiplome(Date.now(), derniereReferenceDiplome.current);
+    derniereReferenceDiplome.current = reference;
+    const jour = aujourdhui();
+    setTitre({ typeTitre: 'diplome', apprenant, dateReussite: jour, dateDelivrance: jour, reference });
+  };
+
+  return (
+    <section className="korval-ecran korval-formation" data-testid="ecran-formation">
+      <h2 className="korval-ecran-titre">Formation officielle — KORVAL Festivo Pro</h2>
+      <p className="korval-formation-progression" data-testid="progression-formation">
+        Apprenant : <b>{apprenant}</b> · Progression : {reussis} module(s) réussi(s) sur {c.modules.length} (seuil de réussite : 14/20).
+      </p>
+
+      {message && (
+        <div className="korval-formation-message" role="status" data-testid="message-formation">
+          <span>{message}</span>
+          <button type="button" className="korval-bouton" onClick={() => setMessage('')}>
+            Fermer
+          </button>
+        </div>
+      )}
+
+      {quiz && (
+        <Quiz
+          moduleId={quiz.def.id}
+          moduleNom={quiz.def.nom}
+          questions={questions}
+          reponses={quiz.reponses}
+          occupe={occupe}
+          repondre={(id, n) => setQuiz((q) => (q ? { ...q, reponses: { ...q.reponses, [id]: n } } : q))}
+          soumettre={soumettre}
+          annuler={() => setQuiz(null)}
+        />
+      )}
+
+      {diplome && (
+        <div className="korval-formation-diplome" data-testid="carte-diplome">
+          <Icone nom="diplome" taille={32} />
+          <div>
+            <h3>Diplôme officiel KORVAL de fin de formation acquis</h3>
+            <p>Tous les 5 modules ont atteint le seuil de 14/20.</p>
+          </div>
+          <button type="button" className="korval-bouton-principal" data-testid="ouvrir-diplome" onClick={ouvrirDiplome}>
+            Ouvrir le diplôme officiel KORVAL
+          </button>
+        </div>
+      )}
+
+      <div className="korval-formation-cartes">
+        {c.modules.map((m) => {
+          const r = resultats[m.id];
+          const e = etatModule(r);
+          return (
+            <article key={m.id} className="korval-formation-carte" data-testid={`formation-${m.id}`}>
+              <div className="korval-formation-carte-haut">
+                <Icone nom={m.icone} taille={24} />
+                <h3>{m.nom}</h3>
+                <span className={`korval-badge korval-badge-formation-${e.couleur}`} data-testid={`badge-${m.id}`}>
+                  {e.badge}
+                </span>
+              </div>
+              <p className="korval-formation-carte-texte">
+                Exercice guidé sur « {m.objetCentral} » · Fiches d'entraînement créées : {fiches[m.id] ?? 0} · Note : {e.note}
+              </p>
+              <div className="korval-formation-carte-actions">
+                <button type="button" className="korval-bouton" onClick={() => c.entrainerFormulaire(m.id)}>
+                  <Icone nom="formation" />
+                  <span>S'entraîner en mode formation</span>
+                </button>
+                <button
+                  type="button"
+                  className="korval-bouton-principal"
+                  data-testid={`evaluer-${m.id}`}
+                  onClick={() => {
+                    setMessage('');
+                    setQuiz({ def: m, reponses: {} });
+                  }}
+                >
+                  <Icone nom="check" />
+                  <span>Passer l'évaluation (/20)</span>
+                </button>
+                {r && estReussi(r) && (
+                  <button type="button" className="korval-bouton" data-testid={`certificat-${m.id}`} onClick={() => setTitre(certificat(apprenant, m, r))}>
+                    <Icone nom="certificat" />
+                    <span>Certificat officiel</span>
+                  </button>
+                )}
+              </div>
+            </article>
+          );
+        })}
+      </div>
+
+      {titre && <DialogueTitre titre={titre} fermer={() => setTitre(null)} />}
+    </section>
+  );
+}
