@@ -30,7 +30,8 @@ test.describe('desktop', () => {
     await carte.getByRole('button', { name: /^Ouvrir / }).click();
     await expect(page.getByTestId('module-module3')).toBeVisible();
 
-    await page.getByRole('button', { name: 'Retour', exact: true }).first().click();
+    // The window's back request (the system back key on a phone, the mouse's back button elsewhere).
+    await page.evaluate(() => window.dispatchEvent(new Event('korval-back')));
     await expect(aide).toBeVisible();
     await aide.getByRole('button', { name: 'Ouvrir la Formation' }).click();
     await expect(page.getByTestId('ecran-formation')).toBeVisible();

@@ -79,6 +79,7 @@ test('training records stay apart; a module passed at 16/20 gives its certificat
   await page.getByTestId('champ-telephone_client').fill('+242 06 111 22 33');
   await page.getByTestId('champ-quantite').fill('10');
   await page.getByTestId('champ-prix_unitaire').fill('1000');
+  await page.getByTestId('champ-montant_verse').fill('5000');
   await page.getByTestId('champ-lieu_reception').fill('Salle école');
   await page.getByTestId('champ-lieu_reception').press('Enter');
   await expect(page.getByTestId('message-info-module')).toContainText('Enregistrement créé avec succès.');
@@ -135,7 +136,7 @@ test('training records stay apart; a module passed at 16/20 gives its certificat
   const texte = regarder(chemin, 'certificat');
   expect(texte).toContain('Awa Mbemba');
   expect(texte).toContain('Événements, devis et acomptes — Note 16/20');
-  expect(texte).toContain('avec la note vérifiée de 16/20');
+  expect(texte.replace(/\s+/g, ' ')).toContain('avec la note vérifiée de 16/20 (seuil requis : 14/20).');
   expect(texte).toMatch(/Réf\. CERT-FSV-MODULE1-\d{4} · Page 1 \/ 1/);
 });
 
@@ -151,7 +152,7 @@ test('five modules passed offer the diploma, with a new reference at each openin
   const reference = async () => {
     await page.getByRole('button', { name: 'Ouvrir le diplôme officiel KORVAL' }).click();
     const dialogue = page.getByRole('dialog', { name: 'Titre officiel KORVAL' });
-    await expect(dialogue.getByRole('heading', { name: 'Diplôme officiel KORVAL' })).toBeVisible();
+    await expect(dialogue.getByRole('heading', { name: 'Diplôme officiel KORVAL', exact: true })).toBeVisible();
     const ref = ((await dialogue.getByText(/^Réf\. : /).textContent()) ?? '').replace('Réf. : ', '');
     expect(ref).toMatch(/^DIPL-FSV-\d{4}$/);
     return ref;
