@@ -104,7 +104,7 @@ test('training records stay apart; a module passed at 16/20 gives its certificat
   await page.getByTestId('evaluer-module2').click();
   await page.getByTestId('question-q1').getByRole('radio').first().check();
   await page.getByTestId('soumettre-quiz-formation').click();
-  await expect(page.getByTestId('message-formation')).toContainText('Répondez à l\'ensemble des 5 questions avant de valider votre évaluation.');
+  await expect(page.getByTestId('erreur-quiz-formation')).toHaveText("Répondez à l'ensemble des 5 questions avant de valider votre évaluation.");
   await expect(page.getByTestId('quiz-formation')).toBeVisible();
   await page.screenshot({ path: join(ARTEFACTS, 'quiz-1366.png') });
   await page.getByTestId('quiz-formation').getByRole('button', { name: 'Annuler' }).click();

@@ -30,7 +30,7 @@ export function EcranFormation() {
   const apprenant = nomDuCompte(c.compte);
   const { resultats, fiches, noter } = useFormation(apprenant, c.modules);
   const [message, setMessage] = useState('');
-  const [quiz, setQuiz] = useState<{ def: DefinitionModule; reponses: Reponses } | null>(null);
+  const [quiz, setQuiz] = useState<{ def: DefinitionModule; reponses: Reponses; erreur: string } | null>(null);
   const [occupe, setOccupe] = useState(false);
   const [titre, setTitre] = useState<TitreOfficiel | null>(null);
   const derniereReferenceDiplome = useRef<string | undefined>(undefined);
@@ -44,8 +44,12 @@ export function EcranFormation() {
     setOccupe(true);
     const r = await noter(quiz.def, quiz.reponses);
     setOccupe(false);
+    if (!r.fermer) {
+      setQuiz((q) => (q ? { ...q, erreur: r.message } : q));
+      return;
+    }
     setMessage(r.message);
-    if (r.fermer) setQuiz(null);
+    setQuiz(null);
   };
 
   const ouvrirDiplome = () => {
@@ -78,7 +82,8 @@ export function EcranFormation() {
           questions={questions}
           reponses={quiz.reponses}
           occupe={occupe}
-          repondre={(id, n) => setQuiz((q) => (q ? { ...q, reponses: { ...q.reponses, [id]: n } } : q))}
+          erreur={quiz.erreur}
+          repondre={(id, n) => setQuiz((q) => (q ? { ...q, erreur: '', reponses: { ...q.reponses, [id]: n } } : q))}
           soumettre={soumettre}
           annuler={() => setQuiz(null)}
         />
@@ -124,7 +129,7 @@ export function EcranFormation() {
                   data-testid={`evaluer-${m.id}`}
                   onClick={() => {
                     setMessage('');
-                    setQuiz({ def: m, reponses: {} });
+                    setQuiz({ def: m, reponses: {}, erreur: '' });
                   }}
                 >
                   <Icone nom="check" />

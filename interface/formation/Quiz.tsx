@@ -8,6 +8,8 @@ interface Props {
   questions: readonly QuestionFormation[];
   reponses: Reponses;
   occupe: boolean;
+  /** Why the last submission was refused, shown beside the buttons where the learner is looking. */
+  erreur: string;
   repondre(questionId: string, option: number): void;
   soumettre(): void;
   annuler(): void;
@@ -49,6 +51,11 @@ export function Quiz(p: Props) {
             ))}
           </fieldset>
         ))}
+        {p.erreur && (
+          <p className="korval-quiz-erreur" role="alert" data-testid="erreur-quiz-formation">
+            {p.erreur}
+          </p>
+        )}
         <div className="korval-quiz-actions">
           <button type="button" className="korval-bouton" onClick={p.annuler}>
             Annuler
