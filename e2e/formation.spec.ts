@@ -68,6 +68,7 @@ test('training records stay apart; a module passed at 16/20 gives its certificat
   // From the form, into training mode: the draft goes under the training key.
   await page.getByTestId('acces-module1').click();
   await page.getByTestId('ajouter-module1').click();
+  await page.screenshot({ path: join(ARTEFACTS, 'formulaire-1366.png') });
   await page.getByRole('button', { name: "S'entraîner sur ce formulaire" }).click();
   await expect(page.getByText('Mode formation — Données fictives isolées')).toBeVisible();
   await expect(page.getByTestId('comptage-module1')).toHaveText('0 élément');
