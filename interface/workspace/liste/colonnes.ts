@@ -1,0 +1,11 @@
+// How each list column gives way when the table is narrower than its content. Reference numbers, dates, amounts,
+// quantities and statuses are read whole (a number cut to its first letters is useless); free text and choices
+// give way first, cut with an ellipsis and given whole on hover and in the sheet.
+import type { DefinitionChamp } from '../../data/modele/types.ts';
+
+export type GenreColonne = 'entiere' | 'souple';
+
+export function genreColonne(champ: DefinitionChamp | undefined, rang: number): GenreColonne {
+  if (rang === 0 || !champ) return 'entiere';
+  return champ.type === 'texte' || champ.type === 'select' || champ.type === 'textarea' ? 'souple' : 'entiere';
+}
