@@ -81,7 +81,7 @@ test('keyboard only: from the PIN screen to a saved event, dialogs trapping and 
     await page.keyboard.type(texte);
     if (testid === 'champ-telephone_client') {
       // The calendar opens from the keyboard, Escape closes it and the focus comes back to its button.
-      const bouton = page.getByRole('button', { name: /^Ouvrir le calendrier pour Date de l/ });
+      const bouton = page.getByRole('button', { name: /^Ouvrir le calendrier pour / }).first();
       await tabulerJusqua(page, bouton);
       await page.keyboard.press('Enter');
       const calendrier = page.getByRole('dialog', { name: /^Calendrier / });

@@ -31,6 +31,15 @@ async function parMenu(page: Page, entreeTiroir: string, large: (p: Page) => Pro
   } else await large(page);
 }
 
+/** Back to the dashboard as a user would: the drawer's "Tableau de bord", or the sidebar's "Accueil". */
+export async function allerAccueil(page: Page): Promise<void> {
+  if (await page.getByTestId('accueil').isVisible()) return;
+  // An open calendar or dialog would hold the first press.
+  await page.keyboard.press('Escape');
+  await parMenu(page, 'Tableau de bord', (q) => q.locator('.korval-barre-laterale').getByRole('button', { name: 'Accueil', exact: true }).click());
+  await expect(page.getByTestId('accueil')).toBeVisible();
+}
+
 async function ouvrirModule(page: Page, id: string): Promise<void> {
   await page.getByTestId(`acces-${id}`).click();
   await expect(page.getByTestId(`liste-${id}`)).toBeVisible();
@@ -78,7 +87,7 @@ export const ECRANS: Ecran[] = [
     etat: 'connecte',
     atteindre: async (p) => {
       await ouvrirFormulaireEvenement(p);
-      await p.getByRole('button', { name: /^Ouvrir le calendrier pour Date de l/ }).click();
+      await p.getByRole('button', { name: /^Ouvrir le calendrier pour / }).first().click();
       await expect(p.getByRole('dialog', { name: /^Calendrier / })).toBeVisible();
     },
   },
@@ -94,7 +103,7 @@ export const ECRANS: Ecran[] = [
     nom: 'journal',
     etat: 'connecte',
     atteindre: async (p) => {
-      await parMenu(p, 'Journal SHA-256', (q) => q.locator('.korval-barre-laterale').getByRole('button', { name: 'Audit' }).click());
+      await parMenu(p, 'Journal SHA-256', (q) => q.locator('.korval-barre-laterale').getByRole('button', { name: 'Audit', exact: true }).click());
       await expect(p.getByTestId('ecran-journal')).toBeVisible();
     },
   },
@@ -102,7 +111,7 @@ export const ECRANS: Ecran[] = [
     nom: 'equipe',
     etat: 'connecte',
     atteindre: async (p) => {
-      await parMenu(p, 'Équipe & Wi-Fi', (q) => q.locator('.korval-barre-laterale').getByRole('button', { name: 'Équipe' }).click());
+      await parMenu(p, 'Équipe & Wi-Fi', (q) => q.locator('.korval-barre-laterale').getByRole('button', { name: 'Équipe', exact: true }).click());
       await expect(p.getByTestId('ecran-equipe')).toBeVisible();
     },
   },
@@ -129,7 +138,7 @@ export async function nouvelAppareil(
 
 /**
  * Walks every screen of the table on one device, in the order its state allows: the set-up first, then the signed-in
- * screens (each from a freshly loaded dashboard), then the PIN screen. `surEcran` runs once the screen is up.
+ * screens (each from the dashboard), then the PIN screen. `surEcran` runs once the screen is up.
  */
 export async function parcourirEcrans(
   page: Page,
@@ -146,13 +155,10 @@ export async function parcourirEcrans(
   await page.getByTestId('charger-exemples-accueil').click();
   await expect(page.getByTestId('total-enregistrements')).toHaveText('15');
   for (const e of ecrans.filter((x) => x.etat === 'connecte')) {
-    await page.reload();
-    await expect(page.getByTestId('accueil')).toBeVisible();
+    await allerAccueil(page);
     await e.atteindre(page);
     await surEcran(e);
   }
-  await page.reload();
-  await expect(page.getByTestId('accueil')).toBeVisible();
   await page.getByTestId('bouton-verrouiller').click();
   for (const e of ecrans.filter((x) => x.etat === 'verrouille')) {
     await e.atteindre(page);
