@@ -8,12 +8,16 @@ import { installerProprietaire } from './parcours';
 
 const THEMES: Theme[] = ['clair', 'sombre'];
 
+test.describe.configure({ mode: 'parallel' });
+
 for (const theme of THEMES)
   test(`axe: no serious or critical violation on any screen, ${theme} theme`, async ({ browser, hote }) => {
+    test.setTimeout(120_000);
     const { contexte, page } = await nouvelAppareil(browser, { width: 1366, height: 768 }, theme);
     const fautes: string[] = [];
     await parcourirEcrans(page, hote.url, async (ecran) => {
-      const r = await new AxeBuilder({ page }).withTags(['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa']).analyze();
+      // Legacy mode runs in the page itself; the default opens a helper page per scan, five times slower here.
+      const r = await new AxeBuilder({ page }).withTags(['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa']).setLegacyMode(true).analyze();
       for (const v of r.violations)
         if (v.impact === 'serious' || v.impact === 'critical')
           fautes.push(`${ecran.nom} · ${v.id} · ${v.nodes.map((n) => n.target.join(' ')).slice(0, 4).join(' | ')}`);

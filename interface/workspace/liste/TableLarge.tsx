@@ -9,7 +9,7 @@ import type { DefinitionChamp } from '../../data/modele/types.ts';
 import { BadgeExemple, BadgeStatut } from '../Badge.tsx';
 import { texteCellule } from '../fiche/affichage.ts';
 import type { Espace } from '../useEspace.ts';
-import { genreColonne } from './colonnes.ts';
+import { genreColonne, largeurMinEntete } from './colonnes.ts';
 import { basculerTri } from './tri.ts';
 import { useFenetre } from './useFenetre.ts';
 import { CaseLigne, CaseToutSelectionner } from './Selection.tsx';
@@ -43,11 +43,17 @@ export function TableLarge({ e, devise, docs }: { e: Espace; devise: string; doc
                 title={docs.modeAlignement ? 'Cliquer pour aligner cette colonne' : 'Cliquer pour trier (double-clic pour aligner)'}
                 aria-sort={e.tri.colonne === cle ? (e.tri.sens === 'asc' ? 'ascending' : 'descending') : undefined}
                 className={classes(cible(LIGNE_ENTETE, cle), `korval-col-${genre}`)}
-                style={style(LIGNE_ENTETE, cle, champ)}
+                style={{ ...style(LIGNE_ENTETE, cle, champ), minWidth: largeurMinEntete(`${champ?.libelle ?? cle} [A-Z]`) }}
                 onClick={() => (docs.modeAlignement ? docs.selectionnerCellule({ idLigne: LIGNE_ENTETE, cle }, false) : e.setTri(basculerTri(e.tri, cle)))}
                 onDoubleClick={() => docs.selectionnerCellule({ idLigne: LIGNE_ENTETE, cle }, true)}
               >
-                {(champ?.libelle ?? cle) + (e.tri.colonne === cle ? (e.tri.sens === 'asc' ? ' [A-Z]' : ' [Z-A]') : '')}
+                {champ?.libelle ?? cle}
+                {e.tri.colonne === cle && (
+                  <>
+                    {' '}
+                    <span className="korval-sens-tri">{e.tri.sens === 'asc' ? '[A-Z]' : '[Z-A]'}</span>
+                  </>
+                )}
               </th>
             ))}
             <th className="korval-col-actions">Actions</th>

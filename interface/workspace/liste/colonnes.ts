@@ -9,3 +9,11 @@ export function genreColonne(champ: DefinitionChamp | undefined, rang: number): 
   if (rang === 0 || !champ) return 'entiere';
   return champ.type === 'texte' || champ.type === 'select' || champ.type === 'textarea' ? 'souple' : 'entiere';
 }
+
+/**
+ * The narrowest a header may get so that its label holds on two lines: about half its characters (the sort mark
+ * included), measured in the header's own `ch`.
+ */
+export function largeurMinEntete(texte: string): string {
+  return `${Math.ceil(texte.length * 0.55)}ch`;
+}
