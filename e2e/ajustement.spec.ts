@@ -1,5 +1,6 @@
 // The five lists fit the laptops our users have: no sideways scroll, every "Ouvrir" on screen, numbers and amounts
 // whole, long free text cut with its full text on hover.
+import { fileURLToPath } from 'node:url';
 import type { Page } from '@playwright/test';
 import { test, expect } from './hote';
 import { ouvrirAvecCompte } from './parcours';
@@ -133,6 +134,7 @@ for (const { taille, replie } of [
         if (replie) await page.getByRole('button', { name: 'Masquer menu' }).click();
         await expect(page.getByTestId(`liste-${id}`).locator('tbody tr[data-id]')).toHaveCount(4);
         expect(await defauts(page, id), id).toEqual([]);
+        await page.screenshot({ path: fileURLToPath(new URL(`./resultats/captures/ajustement-${taille.width}-${id}.png`, import.meta.url)) });
         if (replie) await page.getByRole('button', { name: 'Afficher menu' }).click();
       }
       // The cut client name reads whole in the sheet.

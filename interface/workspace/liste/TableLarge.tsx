@@ -43,7 +43,7 @@ export function TableLarge({ e, devise, docs }: { e: Espace; devise: string; doc
                 title={docs.modeAlignement ? 'Cliquer pour aligner cette colonne' : 'Cliquer pour trier (double-clic pour aligner)'}
                 aria-sort={e.tri.colonne === cle ? (e.tri.sens === 'asc' ? 'ascending' : 'descending') : undefined}
                 className={classes(cible(LIGNE_ENTETE, cle), `korval-col-${genre}`)}
-                style={{ ...style(LIGNE_ENTETE, cle, champ), minWidth: largeurMinEntete(`${champ?.libelle ?? cle} [A-Z]`) }}
+                style={{ ...style(LIGNE_ENTETE, cle, champ), minWidth: genre === 'entiere' ? largeurMinEntete(`${champ?.libelle ?? cle} [A-Z]`) : undefined }}
                 onClick={() => (docs.modeAlignement ? docs.selectionnerCellule({ idLigne: LIGNE_ENTETE, cle }, false) : e.setTri(basculerTri(e.tri, cle)))}
                 onDoubleClick={() => docs.selectionnerCellule({ idLigne: LIGNE_ENTETE, cle }, true)}
               >

@@ -11,9 +11,9 @@ export function genreColonne(champ: DefinitionChamp | undefined, rang: number): 
 }
 
 /**
- * The narrowest a header may get so that its label holds on two lines: about half its characters (the sort mark
- * included), measured in the header's own `ch`.
+ * The narrowest the header of a whole column may get so that its label holds on two lines: half its characters
+ * (the sort mark included), in the header's own `ch`. Free-text columns already get a fifth of the table or more.
  */
 export function largeurMinEntete(texte: string): string {
-  return `${Math.ceil(texte.length * 0.55)}ch`;
+  return `${Math.ceil(texte.length / 2)}ch`;
 }
