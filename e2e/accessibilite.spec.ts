@@ -118,8 +118,14 @@ test('keyboard only: from the PIN screen to a saved event, dialogs trapping and 
   await expect(page.getByTestId('liste-module1').locator('tbody tr[data-id]')).toHaveCount(1);
   await expect(page.getByTestId('liste-module1')).toContainText('Famille Okemba');
 
+  // Headers sort from the keyboard too.
+  const entete = page.getByRole('columnheader', { name: /^Date de l'événement/ });
+  await tabulerJusqua(page, entete);
+  await page.keyboard.press('Enter');
+  await expect(entete).toHaveAttribute('aria-sort', 'ascending');
+
   // The deletion dialog from the selection bar: focus inside, trapped, and back on its opener after Escape.
-  await tabulerJusqua(page, page.getByRole('checkbox', { name: 'Tout sélectionner' }));
+  await tabulerJusqua(page, page.getByRole('checkbox', { name: 'Tout sélectionner' }), 10, true);
   await page.keyboard.press('Space');
   const supprimer = page.getByRole('button', { name: 'Supprimer (1)' });
   await tabulerJusqua(page, supprimer, 10, true);

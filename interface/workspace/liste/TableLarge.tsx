@@ -9,6 +9,7 @@ import type { DefinitionChamp } from '../../data/modele/types.ts';
 import { BadgeExemple, BadgeStatut } from '../Badge.tsx';
 import { texteCellule } from '../fiche/affichage.ts';
 import type { Espace } from '../useEspace.ts';
+import { activableAuClavier } from './clavier.ts';
 import { genreColonne, largeurMinEntete } from './colonnes.ts';
 import { basculerTri } from './tri.ts';
 import { useFenetre } from './useFenetre.ts';
@@ -25,6 +26,8 @@ export function TableLarge({ e, devise, docs }: { e: Espace; devise: string; doc
     docs.modeAlignement && docs.cible?.idLigne === idLigne && docs.cible.cle === cle ? 'korval-cellule-cible' : '';
   const classes = (...c: string[]) => c.filter(Boolean).join(' ') || undefined;
   const { corps, fenetre } = useFenetre(e.visibles.length);
+  const activer = (cle: string) =>
+    docs.modeAlignement ? docs.selectionnerCellule({ idLigne: LIGNE_ENTETE, cle }, false) : e.setTri(basculerTri(e.tri, cle));
   const colonnes = def.colonnes.slice(0, 6).map((cle, rang) => {
     const champ = def.champs.find((c) => c.cle === cle);
     return { cle, champ, genre: genreColonne(champ, rang) };
@@ -44,7 +47,8 @@ export function TableLarge({ e, devise, docs }: { e: Espace; devise: string; doc
                 aria-sort={e.tri.colonne === cle ? (e.tri.sens === 'asc' ? 'ascending' : 'descending') : undefined}
                 className={classes(cible(LIGNE_ENTETE, cle), `korval-col-${genre}`)}
                 style={{ ...style(LIGNE_ENTETE, cle, champ), minWidth: genre === 'entiere' ? largeurMinEntete(`${champ?.libelle ?? cle} [A-Z]`) : undefined }}
-                onClick={() => (docs.modeAlignement ? docs.selectionnerCellule({ idLigne: LIGNE_ENTETE, cle }, false) : e.setTri(basculerTri(e.tri, cle)))}
+                onClick={() => activer(cle)}
+                {...activableAuClavier(() => activer(cle))}
                 onDoubleClick={() => docs.selectionnerCellule({ idLigne: LIGNE_ENTETE, cle }, true)}
               >
                 {champ?.libelle ?? cle}
