@@ -1,13 +1,14 @@
-import { useEffect, useRef } from 'react';
+import { useRef } from 'react';
+import { usePiegeFocus } from '../frame/accessibilite/usePiegeFocus.ts';
 import type { CibleSuppression } from './useEspace.ts';
 
 /** The workspace's own confirmation: no system box, and it names what is about to go. */
 export function DialogueSuppression({ cible, annuler, confirmer }: { cible: CibleSuppression; annuler(): void; confirmer(): void }) {
   const bouton = useRef<HTMLButtonElement>(null);
-  useEffect(() => bouton.current?.focus(), []);
+  const cadre = usePiegeFocus<HTMLDivElement>({ initial: bouton, echap: annuler });
   return (
     <div className="korval-voile-modal" onClick={annuler}>
-      <div className="korval-modal" role="dialog" aria-modal="true" aria-label="Confirmer la suppression" onClick={(ev) => ev.stopPropagation()}>
+      <div ref={cadre} className="korval-modal" role="dialog" aria-modal="true" aria-label="Confirmer la suppression" onClick={(ev) => ev.stopPropagation()}>
         <h2>Confirmer la suppression</h2>
         <p>
           Voulez-vous supprimer définitivement <strong>{cible.texte}</strong> ? Cette opération est enregistrée dans le journal

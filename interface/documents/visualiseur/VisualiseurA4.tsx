@@ -1,6 +1,7 @@
 // The A4 viewer: a full-window layer that draws the document page by page on a proportional sheet, with zoom,
 // page navigation, orientation, and the print, save, share and open-externally actions of the workspace.
 import { useEffect, useLayoutEffect, useRef, useState } from 'react';
+import { usePiegeFocus } from '../../frame/accessibilite/usePiegeFocus.ts';
 import { typeHote } from '../../frame/host/detection.ts';
 import { partagerFichier } from '../../frame/host/partage.ts';
 import { rendrePagesPdfNatif } from '../../frame/host/renduPdf.ts';
@@ -40,6 +41,7 @@ export function VisualiseurA4(p: VisualiseurProps) {
   const scene = useRef<HTMLDivElement>(null);
   const contenu = useRef<HTMLDivElement>(null);
   const retour = useRef<HTMLButtonElement>(null);
+  const boite = usePiegeFocus<HTMLDivElement>({ initial: retour });
   const fermer = useRef(p.fermer);
   fermer.current = p.fermer;
 
@@ -57,7 +59,6 @@ export function VisualiseurA4(p: VisualiseurProps) {
       fermer.current();
     };
     window.addEventListener('keydown', touche, true);
-    retour.current?.focus();
     return () => window.removeEventListener('keydown', touche, true);
   }, []);
 
@@ -132,6 +133,7 @@ export function VisualiseurA4(p: VisualiseurProps) {
   return (
     <div className={pleinEcran ? 'korval-visualiseur korval-plein-ecran' : 'korval-visualiseur'}>
       <div
+        ref={boite}
         className="korval-visualiseur-boite"
         role="dialog"
         aria-modal="true"

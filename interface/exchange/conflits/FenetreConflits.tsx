@@ -1,6 +1,7 @@
 // The conflict window: always the first conflict of the queue, the two versions side by side with the differing
 // fields marked, and the user's choice. Nothing is overwritten without that choice.
 import { useEffect, useRef, useState } from 'react';
+import { usePiegeFocus } from '../../frame/accessibilite/usePiegeFocus';
 import type { DefinitionModule } from '../../data/modele/types';
 import { entetesColonnes, ligneModule, lignesConflit, texteBadge, titreConflits } from './lignes';
 import type { ChoixConflit, Conflit } from './types';
@@ -20,6 +21,7 @@ export function FenetreConflits({ file, modules, resoudre, reporter }: Props) {
   const [erreur, setErreur] = useState('');
   const garder = useRef<HTMLButtonElement>(null);
   const c = file[0];
+  const cadre = usePiegeFocus<HTMLDivElement>({ initial: garder });
 
   useEffect(() => {
     setErreur('');
@@ -42,6 +44,7 @@ export function FenetreConflits({ file, modules, resoudre, reporter }: Props) {
   return (
     <div className="korval-voile-modal korval-voile-conflits">
       <div
+        ref={cadre}
         className="korval-modal korval-modal-conflits"
         role="dialog"
         aria-modal="true"

@@ -1,6 +1,7 @@
 // The pass-phrase window for both directions. It stays open while the key is derived and the data encrypted or
 // restored, saying which step is running, and closes only on an outcome the settings screen reports.
-import { useEffect, useRef, useState } from 'react';
+import { useRef, useState } from 'react';
+import { usePiegeFocus } from '../../frame/accessibilite/usePiegeFocus';
 import {
   exporterSauvegarde,
   restaurerDepuisFichier,
@@ -34,9 +35,7 @@ export function ModalSauvegarde({ mode, texteFichier, structure, utilisateur, fe
   const occupe = etape !== null;
   const exporter = mode === 'export';
 
-  useEffect(() => {
-    champ.current?.focus();
-  }, []);
+  const cadre = usePiegeFocus<HTMLFormElement>({ initial: champ });
 
   const confirmer = async () => {
     if (occupe) return;
@@ -62,6 +61,7 @@ export function ModalSauvegarde({ mode, texteFichier, structure, utilisateur, fe
   return (
     <div className="korval-voile-modal">
       <form
+        ref={cadre}
         className="korval-modal korval-modal-sauvegarde"
         role="dialog"
         aria-modal="true"

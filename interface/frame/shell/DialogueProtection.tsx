@@ -1,16 +1,16 @@
-import { useEffect, useRef } from 'react';
+import { useRef } from 'react';
+import { usePiegeFocus } from '../accessibilite/usePiegeFocus';
 import { useShell } from './contexte';
 
 export function DialogueProtection() {
   const c = useShell();
   const rester = useRef<HTMLButtonElement>(null);
-  useEffect(() => {
-    rester.current?.focus();
-  }, []);
+  const cadre = usePiegeFocus<HTMLDivElement>({ initial: rester });
   return (
     <div className="korval-voile-modal">
       <div
         className="korval-modal"
+        ref={cadre}
         role="dialog"
         aria-modal="true"
         aria-label="Quitter le formulaire en cours"

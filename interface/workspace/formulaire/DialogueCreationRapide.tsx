@@ -1,5 +1,6 @@
 // Creates a record of the referenced module without leaving the form, then hands its display key back.
 import { useState } from 'react';
+import { usePiegeFocus } from '../../frame/accessibilite/usePiegeFocus.ts';
 import { cleAffichage } from '../../data/modele/cleAffichage.ts';
 import type { DefinitionModule, Fiche, Valeurs } from '../../data/modele/types.ts';
 import { REFUS_CREATION_RAPIDE } from '../droits.ts';
@@ -26,6 +27,7 @@ export function DialogueCreationRapide(p: Props) {
   const [erreur, setErreur] = useState('');
   const [enCours, setEnCours] = useState(false);
   const calculees = recalculer(p.cible, valeurs);
+  const cadre = usePiegeFocus<HTMLFormElement>({ echap: p.fermer });
 
   const creer = async () => {
     if (!p.peutEcrire) return setErreur(REFUS_CREATION_RAPIDE);
@@ -42,6 +44,7 @@ export function DialogueCreationRapide(p: Props) {
   return (
     <div className="korval-voile-modal">
       <form
+        ref={cadre}
         className="korval-modal korval-modal-large"
         role="dialog"
         aria-modal="true"

@@ -2,6 +2,7 @@
 // and year lists, ten-year jumps and a way out to the system's own picker.
 import { useEffect, useRef, useState } from 'react';
 import { aujourdhui, isoVersAffichage, masquerDate, MESSAGE_DATE_OBLIGATOIRE, segmentSousCurseur, verifierDateComplete, verifierDateProgressive } from '../../data/formats/dates.ts';
+import { Icone } from '../../frame/icone/Icone.tsx';
 import { signalerCalendrier } from '../../frame/navigation/calendrier.ts';
 import { ANNEES, dateChoisie, decalerAnnees, grilleMois, JOURS_SEMAINE, MOIS, moisOuverture, type MoisAffiche } from './calendrier.ts';
 
@@ -31,6 +32,8 @@ export function SaisieDate(p: Props) {
   const cadre = useRef<HTMLDivElement>(null);
   const boite = useRef<HTMLInputElement>(null);
   const systeme = useRef<HTMLInputElement>(null);
+  const bouton = useRef<HTMLButtonElement>(null);
+  const panneauRef = useRef<HTMLDivElement>(null);
   const dernierToucher = useRef(0);
 
   const definirErreur = (m: string) => {
@@ -42,10 +45,15 @@ export function SaisieDate(p: Props) {
     const r = verifierDateProgressive(t, p.obligatoire);
     definirErreur(r.ok ? '' : r.message);
   };
+  // A keyboard user who closes the panel from inside it goes back to its button, not to the top of the page.
+  const fermerPanneau = () => {
+    if (panneauRef.current?.contains(document.activeElement)) bouton.current?.focus();
+    setPanneau(null);
+  };
   const fixer = (texte: string) => {
     p.onChange(texte);
     definirErreur(verifierSortie(texte, p.obligatoire));
-    setPanneau(null);
+    fermerPanneau();
   };
 
   // While open, the panel tells the root (so back closes it first) and listens for the outside world.
@@ -86,7 +94,7 @@ export function SaisieDate(p: Props) {
         if (ev.key === 'Escape' && ouvert) {
           ev.stopPropagation();
           ev.preventDefault();
-          setPanneau(null);
+          fermerPanneau();
         }
       }}
     >
@@ -121,17 +129,18 @@ export function SaisieDate(p: Props) {
           }}
         />
         <button
+          ref={bouton}
           type="button"
           className="korval-bouton-icone"
           title="Choisir dans le calendrier (sélection directe année / décennie)"
           aria-label={`Ouvrir le calendrier pour ${p.libelle}`}
           onClick={() => setPanneau(ouvert ? null : moisOuverture(p.valeur))}
         >
-          📅
+          <Icone nom="calendrier" />
         </button>
       </div>
       {panneau && (
-        <div className="korval-calendrier" role="dialog" aria-label={`Calendrier ${p.libelle}`}>
+        <div ref={panneauRef} className="korval-calendrier" role="dialog" aria-label={`Calendrier ${p.libelle}`}>
           <div className="korval-calendrier-nav">
             <button type="button" title="Reculer de 10 ans" onClick={() => setPanneau(decalerAnnees(panneau, -10))}>
               -10a
@@ -181,7 +190,7 @@ export function SaisieDate(p: Props) {
               onClick={() => {
                 p.onChange(aujourdhui());
                 definirErreur('');
-                setPanneau(null);
+                fermerPanneau();
               }}
             >
               Aujourd'hui
@@ -189,7 +198,7 @@ export function SaisieDate(p: Props) {
             <button type="button" title="Sélecteur système" onClick={() => ouvrirSysteme(systeme.current)}>
               Système
             </button>
-            <button type="button" onClick={() => setPanneau(null)}>
+            <button type="button" onClick={fermerPanneau}>
               Fermer
             </button>
             <input

@@ -1,3 +1,4 @@
+import { usePiegeFocus } from '../../frame/accessibilite/usePiegeFocus.ts';
 import { cleAffichage } from '../../data/modele/cleAffichage.ts';
 import type { Fiche } from '../../data/modele/types.ts';
 import type { DocumentsEspace } from '../../documents/espace/useDocumentsEspace.ts';
@@ -8,9 +9,11 @@ export function MenuActionsLigne({ e, fiche, docs }: { e: Espace; fiche: Fiche; 
   const id = e.def.id;
   const fermer = () => e.setMenuLigne(null);
   const cle = cleAffichage(fiche);
+  const cadre = usePiegeFocus<HTMLDivElement>({ echap: fermer });
   return (
     <div className="korval-voile-modal" onClick={fermer}>
       <div
+        ref={cadre}
         className="korval-modal korval-feuille-actions"
         role="dialog"
         aria-modal="true"

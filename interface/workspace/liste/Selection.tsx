@@ -1,3 +1,4 @@
+import { cleAffichage } from '../../data/modele/cleAffichage.ts';
 import type { Fiche } from '../../data/modele/types.ts';
 
 interface Props {
@@ -25,7 +26,8 @@ export function CaseLigne({ fiche, selection, setSelection }: { fiche: Fiche } &
   return (
     <input
       type="checkbox"
-      aria-label={`Sélectionner ${fiche.id}`}
+      // Read aloud, the record's own number says which row this is; its id would not.
+      aria-label={`Sélectionner ${cleAffichage(fiche)}`}
       checked={coche}
       onClick={(e) => e.stopPropagation()}
       onChange={() => setSelection(coche ? selection.filter((id) => id !== fiche.id) : [...selection, fiche.id])}

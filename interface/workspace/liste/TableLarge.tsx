@@ -1,5 +1,6 @@
 // The wide-screen table: a selection column, the first six list columns under their full labels, and the row
-// actions. Clicking elsewhere in a row does nothing, so a stray click never leaves the list.
+// actions. Clicking elsewhere in a row does nothing, so a stray click never leaves the list. The table fits its box:
+// free-text columns give way (see colonnes.ts) and the actions stay at the right edge.
 import type { CSSProperties } from 'react';
 import { alignementResolu, LIGNE_ENTETE } from '../../documents/alignements.ts';
 import type { DocumentsEspace } from '../../documents/espace/useDocumentsEspace.ts';
@@ -8,6 +9,8 @@ import type { DefinitionChamp } from '../../data/modele/types.ts';
 import { BadgeExemple, BadgeStatut } from '../Badge.tsx';
 import { texteCellule } from '../fiche/affichage.ts';
 import type { Espace } from '../useEspace.ts';
+import { activableAuClavier } from './clavier.ts';
+import { genreColonne, largeurMinEntete } from './colonnes.ts';
 import { basculerTri } from './tri.ts';
 import { useFenetre } from './useFenetre.ts';
 import { CaseLigne, CaseToutSelectionner } from './Selection.tsx';
@@ -20,9 +23,15 @@ export function TableLarge({ e, devise, docs }: { e: Espace; devise: string; doc
     return { textAlign: a.h, verticalAlign: a.v, padding: paddingEcran(a.pad) };
   };
   const cible = (idLigne: string, cle: string) =>
-    docs.modeAlignement && docs.cible?.idLigne === idLigne && docs.cible.cle === cle ? 'korval-cellule-cible' : undefined;
+    docs.modeAlignement && docs.cible?.idLigne === idLigne && docs.cible.cle === cle ? 'korval-cellule-cible' : '';
+  const classes = (...c: string[]) => c.filter(Boolean).join(' ') || undefined;
   const { corps, fenetre } = useFenetre(e.visibles.length);
-  const colonnes = def.colonnes.slice(0, 6).map((cle) => ({ cle, champ: def.champs.find((c) => c.cle === cle) }));
+  const activer = (cle: string) =>
+    docs.modeAlignement ? docs.selectionnerCellule({ idLigne: LIGNE_ENTETE, cle }, false) : e.setTri(basculerTri(e.tri, cle));
+  const colonnes = def.colonnes.slice(0, 6).map((cle, rang) => {
+    const champ = def.champs.find((c) => c.cle === cle);
+    return { cle, champ, genre: genreColonne(champ, rang) };
+  });
   return (
     <div className="korval-table-cadre">
       <table className="korval-table" data-testid={`liste-${def.id}`}>
@@ -31,20 +40,27 @@ export function TableLarge({ e, devise, docs }: { e: Espace; devise: string; doc
             <th className="korval-col-selection">
               <CaseToutSelectionner visibles={e.visibles} selection={e.selection} setSelection={e.setSelection} />
             </th>
-            {colonnes.map(({ cle, champ }) => (
+            {colonnes.map(({ cle, champ, genre }) => (
               <th
                 key={cle}
                 title={docs.modeAlignement ? 'Cliquer pour aligner cette colonne' : 'Cliquer pour trier (double-clic pour aligner)'}
                 aria-sort={e.tri.colonne === cle ? (e.tri.sens === 'asc' ? 'ascending' : 'descending') : undefined}
-                className={cible(LIGNE_ENTETE, cle)}
-                style={style(LIGNE_ENTETE, cle, champ)}
-                onClick={() => (docs.modeAlignement ? docs.selectionnerCellule({ idLigne: LIGNE_ENTETE, cle }, false) : e.setTri(basculerTri(e.tri, cle)))}
+                className={classes(cible(LIGNE_ENTETE, cle), `korval-col-${genre}`)}
+                style={{ ...style(LIGNE_ENTETE, cle, champ), minWidth: genre === 'entiere' ? largeurMinEntete(`${champ?.libelle ?? cle} [A-Z]`) : undefined }}
+                onClick={() => activer(cle)}
+                {...activableAuClavier(() => activer(cle))}
                 onDoubleClick={() => docs.selectionnerCellule({ idLigne: LIGNE_ENTETE, cle }, true)}
               >
-                {(champ?.libelle ?? cle) + (e.tri.colonne === cle ? (e.tri.sens === 'asc' ? ' [A-Z]' : ' [Z-A]') : '')}
+                {champ?.libelle ?? cle}
+                {e.tri.colonne === cle && (
+                  <>
+                    {' '}
+                    <span className="korval-sens-tri">{e.tri.sens === 'asc' ? '[A-Z]' : '[Z-A]'}</span>
+                  </>
+                )}
               </th>
             ))}
-            <th>Actions</th>
+            <th className="korval-col-actions">Actions</th>
           </tr>
         </thead>
         <tbody ref={corps}>
@@ -54,18 +70,22 @@ export function TableLarge({ e, devise, docs }: { e: Espace; devise: string; doc
               <td className="korval-col-selection">
                 <CaseLigne fiche={f} selection={e.selection} setSelection={e.setSelection} />
               </td>
-              {colonnes.map(({ cle, champ }, i) => (
+              {colonnes.map(({ cle, champ, genre }, i) => {
+                const texte = champ?.type === 'statut' ? '' : texteCellule(champ, f[cle], devise);
+                return (
                 <td
                   key={cle}
-                  className={cible(f.id, cle)}
+                  className={classes(cible(f.id, cle), `korval-col-${genre}`)}
+                  title={genre === 'souple' && texte !== '' ? texte : undefined}
                   style={style(f.id, cle, champ)}
                   onClick={() => docs.selectionnerCellule({ idLigne: f.id, cle }, false)}
                   onDoubleClick={() => docs.selectionnerCellule({ idLigne: f.id, cle }, true)}
                 >
                   {i === 0 && f.est_exemple === true && <BadgeExemple />}
-                  {champ?.type === 'statut' ? <BadgeStatut valeur={f[cle]} /> : texteCellule(champ, f[cle], devise)}
+                  {champ?.type === 'statut' ? <BadgeStatut valeur={f[cle]} /> : i === 0 ? <span className="korval-valeur-entiere">{texte}</span> : texte}
                 </td>
-              ))}
+                );
+              })}
               <td className="korval-actions-ligne">
                 <button type="button" onClick={() => e.ouvrirFiche(f)}>
                   Ouvrir

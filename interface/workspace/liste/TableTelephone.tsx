@@ -6,6 +6,7 @@ import { texteCellule } from '../fiche/affichage.ts';
 import type { Espace } from '../useEspace.ts';
 import { CaseLigne, CaseToutSelectionner } from './Selection.tsx';
 import { alignementColonne, colonnesTelephone, enteteCourt, ligneTotaux } from './telephone.ts';
+import { activableAuClavier } from './clavier.ts';
 import { basculerTri } from './tri.ts';
 import { useFenetre } from './useFenetre.ts';
 
@@ -24,7 +25,12 @@ export function TableTelephone({ e, devise }: { e: Espace; devise: string }) {
               <CaseToutSelectionner visibles={e.visibles} selection={e.selection} setSelection={e.setSelection} />
             </th>
             {colonnes.map(({ cle, champ }) => (
-              <th key={cle} className={`korval-align-${alignementColonne(champ)}`} onClick={() => e.setTri(basculerTri(e.tri, cle))}>
+              <th
+                key={cle}
+                className={`korval-align-${alignementColonne(champ)}`}
+                onClick={() => e.setTri(basculerTri(e.tri, cle))}
+                {...activableAuClavier(() => e.setTri(basculerTri(e.tri, cle)))}
+              >
                 {enteteCourt(champ?.libelle ?? cle) + (e.tri.colonne === cle ? (e.tri.sens === 'asc' ? ' ▲' : ' ▼') : '')}
               </th>
             ))}
