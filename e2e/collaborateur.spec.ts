@@ -74,13 +74,25 @@ test('invitation sur téléphone, rechargement, coupures Wi-Fi avec file hors li
   await tel.screenshot({ path: info.outputPath('premier-acces.png'), fullPage: true });
   const bouton = tel.getByTestId('btn-connexion-collaborateur-wifi');
   await expect(bouton).toHaveText("Enregistrer mes accès et ouvrir l'application");
+  // The derivations run in plain script on this page: the button says so meanwhile (recorded as it changes, since
+  // an idle machine may finish before a poll would look).
+  await tel.evaluate(() => {
+    const b = document.querySelector('[data-testid="btn-connexion-collaborateur-wifi"]')!;
+    const vus: string[] = ((window as unknown as { __etatsBouton: string[] }).__etatsBouton = []);
+    new MutationObserver(() => vus.push(`${b.textContent}|${(b as HTMLButtonElement).disabled}`)).observe(b, {
+      subtree: true,
+      characterData: true,
+      childList: true,
+      attributes: true,
+    });
+  });
   await bouton.click();
-  // The derivations run in plain script on this page: the button says so meanwhile.
-  await expect(bouton).toHaveText('Authentification sécurisée...');
-  await expect(bouton).toBeDisabled();
 
   const statut = tel.getByTestId('statut-wifi-secondaire');
   await expect(statut).toHaveText('Connecté au Wi-Fi équipe · Awa Mbemba (Gestionnaire)', { timeout: 30_000 });
+  expect(await tel.evaluate(() => (window as unknown as { __etatsBouton: string[] }).__etatsBouton)).toContain(
+    'Authentification sécurisée...|true',
+  );
   await expect(tel.getByText('Wi-Fi synchronisé')).toBeVisible();
 
   await tel.reload();
@@ -91,7 +103,8 @@ test('invitation sur téléphone, rechargement, coupures Wi-Fi avec file hors li
   let retablir = await couper(contexte);
   await saisirEvenement(tel, 'Mariage Koumba');
   await expect(tel.getByTestId('message-info-module')).toContainText('Hors ligne : opération mise en brouillon local');
-  await expect(lignes(tel).first()).toContainText('Mariage Koumba');
+  // A phone's list shows the reference, amount and status: the new row is there, the name is checked below.
+  await expect(lignes(tel)).toHaveCount(1);
   await expect(tel.getByTestId('compteur-brouillons-wifi')).toHaveText('· 1 opération(s) en attente');
   await expect(statut).toContainText('Hors ligne (brouillons locaux actifs) · Awa Mbemba');
   await tel.screenshot({ path: info.outputPath('espace-hors-ligne.png') });
@@ -104,9 +117,9 @@ test('invitation sur téléphone, rechargement, coupures Wi-Fi avec file hors li
 
   // Three changes queued; the network fails again at the first: all three stay, in order.
   retablir = await couper(contexte);
-  for (const nom of ['Baptême Ngoma', 'Séminaire Total', 'Dot Malonga']) {
+  for (const [i, nom] of ['Baptême Ngoma', 'Séminaire Total', 'Dot Malonga'].entries()) {
     await saisirEvenement(tel, nom);
-    await expect(lignes(tel).first()).toContainText(nom);
+    await expect(lignes(tel)).toHaveCount(2 + i);
   }
   await expect(tel.getByTestId('compteur-brouillons-wifi')).toHaveText('· 3 opération(s) en attente');
   await tel.getByTestId('btn-sync-wifi-maintenant').click();
