@@ -239,8 +239,13 @@ export function EcranRejoindre(p: ProprietesRejoindre) {
             placeholder="••••••"
           />
           {premier && (
-            <fieldset className="korval-rejoindre-premier" data-testid="bloc-personnalisation-premier-acces">
-              <legend>Premier accès — Personnalisation obligatoire</legend>
+            <div
+              className="korval-rejoindre-premier"
+              data-testid="bloc-personnalisation-premier-acces"
+              role="group"
+              aria-labelledby="titre-premier-acces"
+            >
+              <h3 id="titre-premier-acces">Premier accès — Personnalisation obligatoire</h3>
               <label className="korval-acces-champ">
                 <span>Nouveau mot de passe personnel (6+ car.) *</span>
                 <input
@@ -268,7 +273,7 @@ export function EcranRejoindre(p: ProprietesRejoindre) {
                 valeur={saisie.nouveauPinConfirmation}
                 changer={(v) => change('nouveauPinConfirmation', v)}
               />
-            </fieldset>
+            </div>
           )}
           <button type="submit" className="korval-acces-principal" data-testid="btn-connexion-collaborateur-wifi" disabled={occupe}>
             {occupe ? 'Authentification sécurisée...' : premier ? "Enregistrer mes accès et ouvrir l'application" : "Se connecter à l'équipe"}

@@ -171,13 +171,25 @@ describe('rejeu de la file', () => {
   it('un changement mis en file pendant un rejeu n’est pas perdu', async () => {
     const b = await connecte(banc({ file: trois().slice(0, 1) }));
     let liberer!: (r: Reponse) => void;
-    // The replay's answer is held back; the change made meanwhile is sent while the server is down.
+    // The replay's answer is held back; the change made meanwhile waits for it, then meets a cut.
     b.reponses.push(new Promise<Reponse>((r) => (liberer = r)), COUPE);
     const rejeu = b.client.rejouer();
-    await b.client.envoyer({ type: 'upsert', table: 't', record: { id: 'z', op_uuid: 'z' } });
+    const envoi = b.client.envoyer({ type: 'upsert', table: 't', record: { id: 'z', op_uuid: 'z' } });
     liberer(ok({}));
     await rejeu;
+    expect(await envoi).toMatchObject({ ok: true, horsLigne: true });
     expect(b.stockee().map((m) => m.op_uuid)).toEqual(['z']);
+  });
+
+  it('un changement fait alors que la file n’est pas vide part après elle, jamais devant', async () => {
+    const b = await connecte(banc({ file: trois().slice(0, 1) }));
+    await b.client.envoyer({ type: 'delete', table: 't', id: 'a' });
+    expect(b.envoyees.map((e) => e.m.op_uuid)).toEqual(['a', 'op-1']);
+    const c = await connecte(banc({ file: trois().slice(0, 1) }));
+    c.reponses.push(COUPE);
+    expect(await c.client.envoyer({ type: 'delete', table: 't', id: 'a' })).toMatchObject({ ok: true, horsLigne: true });
+    expect(c.envoyees.map((e) => e.m.op_uuid)).toEqual(['a']);
+    expect(c.stockee().map((m) => m.op_uuid)).toEqual(['a', 'op-1']);
   });
 });
 
@@ -199,8 +211,11 @@ describe('écritures de l’espace de travail', () => {
   it('hors ligne et conflit gardent le message de l’envoi', async () => {
     const b = await connecte(banc());
     const w = ecrituresCollaborateur((d) => b.client.envoyer(d));
-    b.reponses.push(COUPE, statut(409, { current: { id: 'k' } }));
+    b.reponses.push(COUPE);
     expect(await w.enregistrer('t', { id: 'k' })).toMatchObject({ ok: true, message: MESSAGES.horsLigne });
-    expect(await w.enregistrer('t', { id: 'k' }, 1)).toEqual({ ok: false, conflit: true, message: MESSAGES.conflit });
+    const c = await connecte(banc());
+    c.reponses.push(statut(409, { current: { id: 'k' } }));
+    const w2 = ecrituresCollaborateur((d) => c.client.envoyer(d));
+    expect(await w2.enregistrer('t', { id: 'k' }, 1)).toEqual({ ok: false, conflit: true, message: MESSAGES.conflit });
   });
 });

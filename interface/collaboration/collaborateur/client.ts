@@ -65,7 +65,7 @@ export class ClientCollaborateur {
   /** Snapshot answers are adopted only in request order, so a slow old answer never hides a newer one. */
   private demandes = 0;
   private adoptee = 0;
-  private rejeuEnCours = false;
+  private rejeuEnCours: Promise<void> | null = null;
 
   constructor(private readonly p: PortsClient) {
     this.file = p.stockage.lireFile();
@@ -156,7 +156,11 @@ export class ClientCollaborateur {
     const jeton = this.jeton;
     if (!jeton) return { ok: false, message: MESSAGES.sansSession };
     const m = construireMutation(d, this.maintenant(), this.p.uuid ?? uuidV4);
-    const issue = lireIssueEnvoi(await this.p.reseau.envoyer(jeton, m, false));
+    // Earlier changes still queued go first: sent ahead of them, a deletion could be undone by its own record's
+    // creation replayed afterwards.
+    if (this.file.length > 0) await this.rejouer();
+    if (jeton !== this.jeton) return { ok: false, message: this.jeton ? MESSAGES.refus : MESSAGES.sansSession };
+    const issue = this.file.length > 0 ? ({ type: 'hors-ligne' } as const) : lireIssueEnvoi(await this.p.reseau.envoyer(jeton, m, false));
     switch (issue.type) {
       case 'revoque': {
         const message = issue.erreur ?? MESSAGES.revoqueEnvoi;
@@ -188,35 +192,38 @@ export class ClientCollaborateur {
   }
 
   /** Sends the queue again, oldest first; one replay at a time, whatever asks for it. */
-  async rejouer(): Promise<void> {
-    const jeton = this.jeton;
-    if (!jeton || this.file.length === 0 || this.rejeuEnCours) return;
-    this.rejeuEnCours = true;
-    try {
-      const partis = new Set<string>();
-      const conflits: Conflit[] = [];
-      let resteEnFile = false;
-      for (const m of [...this.file]) {
-        const issue = lireIssueEnvoi(await this.p.reseau.envoyer(jeton, m, false));
-        if (jeton !== this.jeton) return;
-        if (issue.type === 'revoque') return this.oublierSession(issue.erreur ?? MESSAGES.revoqueRejeu);
-        if (issue.type === 'hors-ligne') {
-          this.p.publier({ enLigne: false });
-          resteEnFile = true;
-          break;
-        }
-        if (issue.type === 'conflit' && estObjet(issue.current) && m.record) {
-          conflits.push({ id: String(m.record.id), table: m.table, local: m.record, distant: issue.current, source: 'wifi' });
-        }
-        partis.add(m.op_uuid);
-      }
-      // Changes queued while the replay ran are still in `this.file`: only what left is taken out.
-      this.stockerFile(this.file.filter((m) => !partis.has(m.op_uuid)));
-      if (conflits.length > 0) this.p.ajouterConflits(conflits);
-      if (!resteEnFile && this.file.length === 0) await this.rafraichir();
-    } finally {
-      this.rejeuEnCours = false;
+  rejouer(): Promise<void> {
+    if (!this.jeton || this.file.length === 0) return Promise.resolve();
+    if (!this.rejeuEnCours) {
+      this.rejeuEnCours = this.rejouerFile(this.jeton).finally(() => {
+        this.rejeuEnCours = null;
+      });
     }
+    return this.rejeuEnCours;
+  }
+
+  private async rejouerFile(jeton: string): Promise<void> {
+    const partis = new Set<string>();
+    const conflits: Conflit[] = [];
+    let resteEnFile = false;
+    for (const m of [...this.file]) {
+      const issue = lireIssueEnvoi(await this.p.reseau.envoyer(jeton, m, false));
+      if (jeton !== this.jeton) return;
+      if (issue.type === 'revoque') return this.oublierSession(issue.erreur ?? MESSAGES.revoqueRejeu);
+      if (issue.type === 'hors-ligne') {
+        this.p.publier({ enLigne: false });
+        resteEnFile = true;
+        break;
+      }
+      if (issue.type === 'conflit' && estObjet(issue.current) && m.record) {
+        conflits.push({ id: String(m.record.id), table: m.table, local: m.record, distant: issue.current, source: 'wifi' });
+      }
+      partis.add(m.op_uuid);
+    }
+    // Changes queued while the replay ran are still in `this.file`: only what left is taken out.
+    this.stockerFile(this.file.filter((m) => !partis.has(m.op_uuid)));
+    if (conflits.length > 0) this.p.ajouterConflits(conflits);
+    if (!resteEnFile && this.file.length === 0) await this.rafraichir();
   }
 
   /** The periodic step and the "Synchroniser" button. */
