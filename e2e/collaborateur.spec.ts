@@ -41,7 +41,7 @@ test('invitation sur téléphone, rechargement, coupures Wi-Fi avec file hors li
     uuid: 'undefined',
   });
   const ecran = tel.getByTestId('ecran-rejoindre-equipe');
-  await expect(ecran.getByRole('heading')).toHaveText("Rejoindre l'équipe");
+  await expect(ecran.getByRole('heading', { level: 2 })).toHaveText("Rejoindre l'équipe");
   await expect(ecran).toContainText('KORVAL Festivo Pro · Saveurs du Fleuve');
   await expect(tel.getByTestId('wifi-input-code')).toHaveValue(code);
   await tel.screenshot({ path: info.outputPath('rejoindre.png') });
@@ -58,7 +58,7 @@ test('invitation sur téléphone, rechargement, coupures Wi-Fi avec file hors li
   await expect(tel.getByTestId('info-rejoindre')).toHaveText(
     'Invitation validée pour Awa Mbemba. Connectez-vous et personnalisez immédiatement votre mot de passe et votre PIN.',
   );
-  await expect(ecran.getByRole('heading')).toHaveText('Connexion collaborateur');
+  await expect(ecran.getByRole('heading', { level: 2 })).toHaveText('Connexion collaborateur');
   await expect(tel.getByTestId('wifi-login-identifiant')).toHaveValue('awa');
   await expect(tel.getByTestId('bloc-personnalisation-premier-acces')).toBeVisible();
   await tel.getByTestId('wifi-login-mdp').fill(awa.mdp);
