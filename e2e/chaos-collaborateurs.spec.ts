@@ -21,7 +21,7 @@ import {
   saisirEvenement,
 } from './collaborateur-outils';
 import { lireTable } from './echanges';
-import { BINAIRE } from './hote';
+import { adresseAnnoncee, BINAIRE } from './hote';
 import { installerProprietaire } from './parcours';
 
 const OPS = Number(process.env.KORVAL_CHAOS_OPS) || 30;
@@ -51,20 +51,7 @@ async function lancer(racine: string, port: number): Promise<{ url: string; proc
     },
     stdio: ['ignore', 'pipe', 'pipe'],
   });
-  const url = await new Promise<string>((ok, ko) => {
-    let sortie = '';
-    const minuterie = setTimeout(() => ko(new Error(`L'hôte n'a pas annoncé son adresse : ${sortie}`)), 15_000);
-    processus.stdout!.on('data', (d: Buffer) => {
-      sortie += d.toString();
-      const m = /^Interface: (http:\/\/127\.0\.0\.1:\d+\/)$/m.exec(sortie);
-      if (m) {
-        clearTimeout(minuterie);
-        ok(m[1]);
-      }
-    });
-    processus.stderr!.resume();
-    processus.on('exit', (code) => ko(new Error(`L'hôte s'est arrêté (${code}) : ${sortie}`)));
-  });
+  const url = await adresseAnnoncee(processus);
   return { url, processus };
 }
 
