@@ -129,6 +129,16 @@ describe('envoi d’un changement', () => {
     if (!reponse.reseau && reponse.statut === 401) expect(b.etat).toMatchObject({ compte: null, messageRejoindre: MESSAGES.revoqueEnvoi });
   });
 
+  it('acceptée, elle est montrée même si le rafraîchissement qui suit échoue', async () => {
+    const b = await connecte(banc());
+    b.copie(COUPE);
+    expect(await b.client.envoyer({ type: 'delete', table: 't', id: 'p1' })).toEqual({ ok: true });
+    expect(b.etat.tables?.t).toEqual([]);
+    b.reponses.push(ok({ record: { id: 'n', version_enregistrement: 1 } }));
+    await b.client.envoyer({ type: 'upsert', table: 't', record: { id: 'n' }, base_version: 0 });
+    expect(b.etat.tables?.t).toEqual([{ id: 'n', version_enregistrement: 1 }]);
+  });
+
   it('sans session : refusé sans requête', async () => {
     const b = banc();
     expect(await b.client.envoyer({ type: 'delete', table: 't', id: 'p1' })).toEqual({ ok: false, message: MESSAGES.sansSession });

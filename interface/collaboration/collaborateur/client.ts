@@ -181,9 +181,11 @@ export class ClientCollaborateur {
         }
         return { ok: false, message: issue.message };
       case 'accepte': {
-        this.p.publier({ enLigne: true });
-        void this.rafraichir();
         const record = estObjet(issue.corps.record) ? (issue.corps.record as Valeurs) : m.record;
+        // Shown at once: should the refresh that follows fail, the list must not show the change undone.
+        this.tables = superposerFile(this.tables, [record ? { ...m, record } : m]);
+        this.p.publier({ enLigne: true, tables: this.tables });
+        void this.rafraichir();
         return record ? { ok: true, record } : { ok: true };
       }
       case 'refuse':
