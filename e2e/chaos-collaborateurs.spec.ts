@@ -5,7 +5,7 @@
 import { createHash } from 'node:crypto';
 import { spawn, type ChildProcess } from 'node:child_process';
 import { mkdtempSync, mkdirSync, rmSync } from 'node:fs';
-import { createServer } from 'node:net';
+import { createServer, type Server } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import type { BrowserContext, Page } from '@playwright/test';
@@ -37,6 +37,26 @@ function portLibre(): Promise<number> {
       s.close(() => ok(port));
     });
   });
+}
+
+/**
+ * Holds the sharing ports below `port` that are free now, so the restarted server, which takes the first free one
+ * from 47820, comes back on the same port while other suites' servers come and go: staff pages (and their queues)
+ * belong to that origin. Returns the release.
+ */
+async function tenirPortsInferieurs(port: number): Promise<() => Promise<void>> {
+  const tenus: Server[] = [];
+  for (let p = 47820; p < port; p++) {
+    const s = createServer();
+    const pris = await new Promise<boolean>((ok) => {
+      s.once('error', () => ok(false));
+      s.listen(p, '0.0.0.0', () => ok(true));
+    });
+    if (pris) tenus.push(s);
+  }
+  return async () => {
+    await Promise.all(tenus.map((s) => new Promise((ok) => s.close(ok))));
+  };
 }
 
 /** The host on fixed folders and a fixed interface port, so a restart finds the same data at the same origin. */
@@ -128,6 +148,7 @@ test('trois navigateurs, coupures au hasard et hôte tué puis relancé : rien d
   const portInterface = await portLibre();
   let hote = await lancer(racine, portInterface);
   const contextes: BrowserContext[] = [];
+  let liberer = async () => undefined as void;
   try {
     const page = await browser.newPage({ viewport: { width: 1366, height: 900 } });
     await installerProprietaire(page, hote.url);
@@ -153,13 +174,16 @@ test('trois navigateurs, coupures au hasard et hôte tué puis relancé : rien d
 
     // Once, mid-run: the owner's host dies without warning and comes back on the same folders and port.
     await new Promise((r) => setTimeout(r, 8_000 + alea() * 12_000));
+    liberer = await tenirPortsInferieurs(Number(port));
     hote.processus.kill('SIGKILL');
     await new Promise((r) => hote.processus.once('exit', r));
     await new Promise((r) => setTimeout(r, 2_000));
     hote = await lancer(racine, portInterface);
     await page.reload();
     await expect(page.getByTestId('accueil')).toBeVisible({ timeout: 20_000 });
-    expect(await demarrerPartage(page), 'le serveur est revenu sur un autre port').toBe(port);
+    const portRevenu = await demarrerPartage(page);
+    await liberer();
+    expect(portRevenu, 'le serveur est revenu sur un autre port').toBe(port);
 
     await Promise.all(travaux);
     fini = true;
@@ -181,6 +205,7 @@ test('trois navigateurs, coupures au hasard et hôte tué puis relancé : rien d
     await expect.poll(noms, { timeout: 30_000, intervals: [500] }).toEqual([...attendus].sort());
     expect(chaineIntacte(await lireTable(page, 'journal'))).toBe(true);
   } finally {
+    await liberer();
     for (const c of contextes) await c.close();
     hote.processus.kill('SIGTERM');
     rmSync(racine, { recursive: true, force: true });
