@@ -35,7 +35,14 @@ export async function demarrerHote(envEnPlus: Record<string, string> = {}): Prom
     },
     stdio: ['ignore', 'pipe', 'pipe'],
   });
-  const url = await new Promise<string>((ok, ko) => {
+  const url = await adresseAnnoncee(processus);
+  processus.on('exit', () => rmSync(racine, { recursive: true, force: true }));
+  return { url, home, processus };
+}
+
+/** The interface address the host prints once it listens; fails when it stops or stays silent. */
+export function adresseAnnoncee(processus: ChildProcess): Promise<string> {
+  return new Promise<string>((ok, ko) => {
     let sortie = '';
     let erreurs = '';
     processus.stderr!.on('data', (d: Buffer) => (erreurs += d.toString()));
@@ -50,8 +57,6 @@ export async function demarrerHote(envEnPlus: Record<string, string> = {}): Prom
     });
     processus.on('exit', (code) => ko(new Error(`L'hôte s'est arrêté (${code}) : ${sortie}${erreurs}`)));
   });
-  processus.on('exit', () => rmSync(racine, { recursive: true, force: true }));
-  return { url, home, processus };
 }
 
 export async function arreterHote(hote: HoteHeadless): Promise<void> {

@@ -10,6 +10,9 @@ import { FenetreConflits } from '../exchange/conflits/FenetreConflits';
 import { resoudreConflit } from '../exchange/conflits/resolution';
 import type { ChoixConflit, Conflit } from '../exchange/conflits/types';
 import { usePartagePrincipal } from '../collaboration/principal/usePartagePrincipal';
+import { useCollaborateur } from '../collaboration/collaborateur/useCollaborateur';
+import type { EtatClient } from '../collaboration/collaborateur/client';
+import { fusionnerStructure } from './profil/structure';
 import { Chargement, FaceConnexion, FaceInstallation, FaceRejoindre } from './faces/Faces';
 import { texteErreur } from './host/detection';
 import { useClavier } from './layout/useClavier';
@@ -31,15 +34,21 @@ import { ContexteShellReact, type ContexteShell } from './shell/contexte';
 import { Shell } from './shell/Shell';
 import { useTheme } from './theme/useTheme';
 
-const CLE_JETON_COLLABORATEUR = 'korval-wifi-secondary-token';
 export const MESSAGE_DECONNEXION_EQUIPE = "Vous avez été déconnecté de l'équipe.";
 
-function oublierJetonCollaborateur(): void {
-  try {
-    sessionStorage.removeItem(CLE_JETON_COLLABORATEUR);
-  } catch {
-    /* storage unavailable: nothing was kept either */
+/** The collaborator client's view merged into the root's state; the counts follow the shown tables. */
+function avecPatchCollaborateur(e: EtatRacine, patch: Partial<EtatClient>): EtatRacine {
+  const x: EtatRacine = { ...e };
+  if (patch.jeton !== undefined) x.jeton = patch.jeton;
+  if (patch.compte !== undefined) x.compte = patch.compte;
+  if (patch.enLigne !== undefined) x.enLigne = patch.enLigne;
+  if (patch.messageRejoindre !== undefined) x.messageRejoindre = patch.messageRejoindre;
+  if (patch.structure !== undefined) x.structure = fusionnerStructure(patch.structure);
+  if (patch.tables !== undefined) {
+    x.tables = patch.tables;
+    x.comptages = compterTables(MODULES, patch.tables);
   }
+  return x;
 }
 
 /** `demarrage`: the boot, when the caller started it before the first render so the database opens meanwhile. */
@@ -59,29 +68,42 @@ export function Racine({ demarrage }: { demarrage?: Promise<ResultatDemarrage> }
     etat.compte && !etat.verrouille ? etat.compte.id : undefined,
   );
 
+  // The collaborator client lives for the whole page; it stays idle on the principal.
+  const collab = useCollaborateur({
+    actif: etat.info.estSecondaire,
+    connecte: etat.jeton !== '' && etat.compte !== null,
+    modules: MODULES,
+    publier: useCallback((patch) => setEtat((e) => avecPatchCollaborateur(e, patch)), []),
+    ajouterConflits: useCallback((conflits) => setEtat((e) => ({ ...e, conflits: [...e.conflits, ...conflits] })), []),
+  });
+  const reprendreCollaborateur = collab.reprendre;
+
   useEffect(() => {
     let vivant = true;
-    void (demarrage ?? demarrer(dependancesReelles())).then((r) => {
+    void (demarrage ?? demarrer(dependancesReelles())).then(async (r) => {
+      // A staff tab reloaded while signed in goes straight back to work while its session lives.
+      const reprise = r.info.estSecondaire ? await reprendreCollaborateur() : null;
       if (!vivant) return;
       setEtat((e) => ({
         ...e,
         pret: true,
         info: r.info,
         comptes: r.comptes,
-        compte: r.choix.compte,
+        compte: reprise?.ok ? reprise.compte : r.choix.compte,
+        messageRejoindre: reprise && !reprise.ok ? reprise.message : e.messageRejoindre,
         verrouille: r.choix.verrouille,
         raisonVerrou: r.choix.raison,
-        structure: r.structure,
+        structure: reprise?.ok ? fusionnerStructure(reprise.structure) : r.structure,
         telephoneEquipe: r.telephoneEquipe,
         invitations: r.invitations,
         collaboration: r.collaboration,
-        comptages: r.comptages,
+        comptages: reprise?.ok ? compterTables(MODULES, e.tables) : r.comptages,
       }));
     });
     return () => {
       vivant = false;
     };
-  }, [demarrage]);
+  }, [demarrage, reprendreCollaborateur]);
 
   const recompter = useCallback(async () => {
     const e = etatCourant.current;
@@ -115,20 +137,18 @@ export function Racine({ demarrage }: { demarrage?: Promise<ResultatDemarrage> }
   const verrouiller = useCallback(() => {
     envoyer({ type: 'fermer-tiroirs' });
     if (etatCourant.current.info.estSecondaire) {
-      oublierJetonCollaborateur();
-      setEtat((e) => ({ ...e, jeton: '', compte: null, tables: {}, messageRejoindre: MESSAGE_DECONNEXION_EQUIPE }));
+      collab.deconnecter(MESSAGE_DECONNEXION_EQUIPE);
       return;
     }
     ecrireSessionUid(null);
     setEtat((e) => ({ ...e, verrouille: true, raisonVerrou: RAISON_VERROU_MANUEL }));
-  }, []);
+  }, [collab.deconnecter]);
 
   // Inactivity and background watch: locks the principal, signs a collaborator out of the team.
   const redemarrerVeille = useVeilleSession(etat.compte !== null && !etat.verrouille, collaborateur, (cause) => {
     const texte = texteFin(cause, etatCourant.current.info.estSecondaire);
     if (etatCourant.current.info.estSecondaire) {
-      oublierJetonCollaborateur();
-      setEtat((e) => ({ ...e, jeton: '', compte: null, tables: {}, messageRejoindre: texte }));
+      collab.deconnecter(texte);
       return;
     }
     envoyer({ type: 'fermer-tiroirs' });
@@ -195,11 +215,10 @@ export function Racine({ demarrage }: { demarrage?: Promise<ResultatDemarrage> }
   const resoudreTete = useCallback(
     async (c: Conflit, choix: ChoixConflit): Promise<string | null> => {
       const e = etatCourant.current;
-      // The collaborator client lends its sending, offline queue and snapshot refresh here once it exists.
       const r = await resoudreConflit(c, choix, {
         utilisateur: utilisateurActif(e.compte?.identifiant),
         estCollaborateur: e.info.estSecondaire,
-        collaborateur: null,
+        collaborateur: e.info.estSecondaire && e.jeton !== '' ? collab.acces : null,
       });
       if (!r.ok) return r.message;
       setEtat((x) => ({
@@ -211,7 +230,17 @@ export function Racine({ demarrage }: { demarrage?: Promise<ResultatDemarrage> }
       await recompter();
       return null;
     },
-    [recompter, afficherEquipe],
+    [recompter, afficherEquipe, collab.acces],
+  );
+
+  /** Sign-in accepted on the join screen: the watch restarts, the home screen opens, the snapshot follows. */
+  const surConnexionCollaborateur = useCallback(
+    (jeton: string, compte: CompteVue, structure: unknown) => {
+      redemarrerVeille();
+      envoyer({ type: 'ouvrir-accueil' });
+      void collab.adopterConnexion(jeton, compte, structure);
+    },
+    [redemarrerVeille, collab.adopterConnexion],
   );
 
   useRetour(
@@ -232,7 +261,19 @@ export function Racine({ demarrage }: { demarrage?: Promise<ResultatDemarrage> }
 
   const face = choisirFace({ pret: etat.pret, collaborateur, compteCourant: etat.compte !== null, verrouille: etat.verrouille });
   if (face === 'chargement') return <Chargement />;
-  if (face === 'rejoindre') return <FaceRejoindre message={etat.messageRejoindre} />;
+  if (face === 'rejoindre') {
+    return (
+      <FaceRejoindre
+        structureNom={etat.info.structure_nom}
+        codeInvitation={etat.info.codeInvitation}
+        message={etat.messageRejoindre}
+        reseau={collab.reseau}
+        etiquette={collab.etiquette}
+        stockerJeton={collab.stockage.ecrireJeton}
+        onConnexion={(r) => surConnexionCollaborateur(r.jeton, r.compte, r.structure)}
+      />
+    );
+  }
   if (face === 'installation') return <FaceInstallation onTerminer={surInstallation} />;
   if (face === 'connexion' || !etat.compte) {
     return <FaceConnexion raison={etat.raisonVerrou} comptes={etat.comptes} surConnexion={surConnexion} />;
@@ -265,6 +306,14 @@ export function Racine({ demarrage }: { demarrage?: Promise<ResultatDemarrage> }
     continuerSaisie: () => envoyer({ type: 'continuer-saisie' }),
     quitterSansEnregistrer: () => envoyer({ type: 'quitter-sans-enregistrer' }),
     tablesCollaborateur: etat.tables,
+    wifi: collaborateur
+      ? {
+          enAttente: collab.fileHorsLigne.length,
+          synchroniser: collab.synchroniser,
+          deconnecter: () => collab.deconnecter(MESSAGE_DECONNEXION_EQUIPE),
+          ecritures: collab.ecritures,
+        }
+      : null,
     signalerDirty: (valeur) => envoyer({ type: 'dirty', valeur }),
     signalerSousVue: (valeur) => envoyer({ type: 'sous-vue', valeur }),
     donneesModifiees: () => {

@@ -1,8 +1,8 @@
-// The faces shown before the working shell: each puts the product header above its screen. The join screen
-// arrives with the collaborator client; until then it says what it is and does nothing else.
+// The faces shown before the working shell: each puts the product header above its screen.
 import type { ReactNode } from 'react';
 import { EcranConnexion } from '../../access/connexion/EcranConnexion';
 import { EcranInstallation } from '../../access/installation/EcranInstallation';
+import { EcranRejoindre, type ProprietesRejoindre } from '../../collaboration/collaborateur/EcranRejoindre';
 import type { Structure } from '../profil/structure';
 import type { CompteVue } from '../racine/comptes';
 import { CLASSE_CHARGEMENT, TEXTE_CHARGEMENT } from './chargement';
@@ -46,11 +46,10 @@ export function FaceConnexion({ raison, comptes, surConnexion }: ProprietesConne
   );
 }
 
-export function FaceRejoindre({ message }: { message: string }) {
+export function FaceRejoindre(p: Omit<ProprietesRejoindre, 'titreApplication'>) {
   return (
     <AvecEnTete testid="face-rejoindre">
-      <h2>Rejoindre l'équipe</h2>
-      <p>{message || "Connectez-vous à l'équipe depuis l'appareil maître."}</p>
+      <EcranRejoindre {...p} titreApplication="KORVAL Festivo Pro" />
     </AvecEnTete>
   );
 }

@@ -38,6 +38,7 @@ function Ecran() {
           structure={c.structure}
           formation={c.formation}
           tablesCollaborateur={c.collaborateur ? c.tablesCollaborateur : undefined}
+          envoyerMutation={c.wifi?.ecritures}
           onDirtyChange={c.signalerDirty}
           onVueChange={c.signalerSousVue}
           onEntrainerFormulaire={c.entrainerFormulaire}

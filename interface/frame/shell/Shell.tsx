@@ -1,3 +1,4 @@
+import { BanniereWifi } from '../../collaboration/collaborateur/BanniereWifi';
 import { EcranCourant } from '../screens/EcranCourant';
 import { descripteur } from '../screens/registre';
 import { BarreContextuelle } from './BarreContextuelle';
@@ -22,6 +23,15 @@ export function Shell() {
             Revenir au mode opérationnel
           </button>
         </div>
+      )}
+      {c.wifi && (
+        <BanniereWifi
+          enLigne={c.enLigne}
+          compte={c.compte}
+          enAttente={c.wifi.enAttente}
+          synchroniser={c.wifi.synchroniser}
+          deconnecter={c.wifi.deconnecter}
+        />
       )}
       <EnTete />
       <div className="korval-corps">

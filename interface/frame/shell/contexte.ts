@@ -10,6 +10,7 @@ import type { Structure } from '../profil/structure';
 import type { CompteVue } from '../racine/comptes';
 import type { PartagePrincipal } from '../../collaboration/principal/usePartagePrincipal';
 import type { Theme } from '../theme/theme';
+import type { EcrituresDistantes } from '../../workspace/source/sourceInstantane';
 
 /** Everything the working shell's pieces read or trigger; the root provides it. */
 export interface ContexteShell {
@@ -42,6 +43,13 @@ export interface ContexteShell {
   chargerExemples(): Promise<string | null>;
   /** Collaborator mode: the snapshot tables the workspace reads. */
   tablesCollaborateur: Readonly<Record<string, unknown>>;
+  /** Collaborator mode: the banner's counter and buttons, and the workspace's sending of changes. */
+  wifi: {
+    enAttente: number;
+    synchroniser(): void;
+    deconnecter(): void;
+    ecritures: EcrituresDistantes;
+  } | null;
   /** Reports of the record workspace. */
   signalerDirty(dirty: boolean): void;
   signalerSousVue(vue: string): void;

@@ -1,0 +1,173 @@
+// Staff browser benchmark: the real host (headless), the owner's interface with N records (default 2,000) in
+// Debian's Chromium, sharing started from the team screen; a staff page opened at "traiteur.lan" (mapped to
+// loopback, so it is an insecure context and derives with the script fallback) with its CPU slowed 4x by CDP.
+//   - join_ms: from the tap on "Valider le code d'invitation" to the first rows of the module list, through the
+//     first-access sign-in (four PBKDF2 derivations of 600,000 iterations) and the snapshot;
+//   - change_ms: from the Enter that saves a new event on the staff page to the record being in the owner's
+//     IndexedDB, ROUNDS times (default 20).
+// Loopback only.
+//   node bench/collaborateur/mesurer.mjs [N] [ROUNDS]
+import { spawn } from 'node:child_process';
+import { randomUUID } from 'node:crypto';
+import { mkdtempSync, mkdirSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from '@playwright/test';
+
+const N = Number(process.argv[2] ?? 2000);
+const TOURS = Number(process.argv[3] ?? 20);
+const BINAIRE = process.env.KORVAL_BINAIRE ?? fileURLToPath(new URL('../../build/korval-festivo', import.meta.url));
+const CHROMIUM = '/usr/bin/chromium';
+const ARGUMENTS_CHROMIUM = [
+  '--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
+  '--disable-sync', '--no-first-run', '--disable-quic', '--host-resolver-rules=MAP traiteur.lan 127.0.0.1',
+];
+const TABLES = ['evenements_devis', 'menus_production_cuisine', 'stock_ingredients_materiel', 'service_salle_livraisons', 'caisse_encaissements_depenses'];
+
+function demarrerHote() {
+  const racine = mkdtempSync(join(tmpdir(), 'korval-banc-collaborateur-'));
+  for (const d of ['home', 'data', 'cache', 'tmp']) mkdirSync(join(racine, d), { recursive: true });
+  const processus = spawn(BINAIRE, ['--headless', '--ui-port', '0'], {
+    env: { PATH: process.env.PATH, HOME: join(racine, 'home'), XDG_DATA_HOME: join(racine, 'data'), XDG_CACHE_HOME: join(racine, 'cache'), TMPDIR: join(racine, 'tmp') },
+    stdio: ['ignore', 'pipe', 'inherit'],
+  });
+  const url = new Promise((ok, ko) => {
+    let sortie = '';
+    processus.stdout.on('data', (d) => {
+      sortie += d;
+      const m = /^Interface: (http:\/\/127\.0\.0\.1:\d+\/)$/m.exec(sortie);
+      if (m) ok(m[1]);
+    });
+    processus.on('exit', (c) => ko(new Error(`hôte arrêté (${c})`)));
+  });
+  return { url, arreter: () => { processus.kill('SIGTERM'); rmSync(racine, { recursive: true, force: true }); } };
+}
+
+/** A record of about the size the record form writes (≈ 700 bytes of JSON). */
+function fiche(table, i) {
+  const t = '2026-11-02T09:15:00.000Z';
+  return {
+    id: randomUUID(), op_uuid: randomUUID(), version_enregistrement: 1, cree_le: t, modifie_le: t,
+    est_exemple: false, est_formation: false,
+    numero_evenement: `EVE-2026-${String(i).padStart(4, '0')}`, reference: `${table.slice(0, 3).toUpperCase()}-${i}`,
+    client_nom: `Famille Mabiala ${i}`, telephone_client: '+242 06 555 12 34', type_evenement: 'Mariage',
+    date_evenement: '14/02/2027', lieu_reception: 'Salle des fêtes de Poto-Poto, Brazzaville', quantite: 150 + (i % 50),
+    prix_unitaire: 15_000, montant_verse: 800_000, statut: 'Confirmé',
+    observations: 'Prévoir un menu végétarien pour 12 invités et une pièce montée.',
+  };
+}
+
+const mediane = (v) => {
+  const t = [...v].sort((a, b) => a - b);
+  return t[Math.floor(t.length / 2)];
+};
+
+const hote = demarrerHote();
+const navigateur = await chromium.launch({ executablePath: CHROMIUM, args: ARGUMENTS_CHROMIUM });
+try {
+  const url = await hote.url;
+  const page = await navigateur.newPage({ viewport: { width: 1366, height: 900 } });
+  await page.goto(url);
+  await page.getByText('Chargement de KORVAL Festivo Pro...').waitFor({ state: 'detached' }).catch(() => undefined);
+  const parTable = Math.ceil(N / TABLES.length);
+  const fiches = Object.fromEntries(TABLES.map((t) => [t, Array.from({ length: parTable }, (_, i) => fiche(t, i))]));
+  await page.evaluate(async (fiches) => {
+    const db = await new Promise((ok, ko) => {
+      const r = indexedDB.open('korval_com_korval_festivo');
+      r.onsuccess = () => ok(r.result);
+      r.onerror = () => ko(r.error);
+    });
+    await new Promise((ok, ko) => {
+      const tx = db.transaction(['comptes', 'parametres', ...Object.keys(fiches)], 'readwrite');
+      tx.objectStore('comptes').put({ id: 'banc', identifiant: 'patron', nom_affiche: 'patron', nom_complet: 'Patron', role: 'proprietaire', sel_hex: '00', pin_hash_hex: '0'.repeat(64), actif: true, cree_le: new Date().toISOString() });
+      tx.objectStore('parametres').put({ cle: 'structure', valeur: { nomOrganisme: 'Saveurs du Fleuve' } });
+      for (const [t, lignes] of Object.entries(fiches)) for (const f of lignes) tx.objectStore(t).put(f);
+      tx.oncomplete = () => ok();
+      tx.onerror = () => ko(tx.error);
+    });
+    db.close();
+    sessionStorage.setItem('korval-session-uid', 'banc');
+  }, fiches);
+  await page.reload();
+  await page.getByTestId('accueil').waitFor();
+  await page.getByRole('navigation', { name: 'Navigation principale' }).getByRole('button', { name: 'Équipe', exact: true }).click();
+  await page.getByTestId('btn-toggle-wifi').click();
+  await page.getByTestId('badge-serveur-wifi').filter({ hasText: 'Actif' }).waitFor();
+  const port = new URL((await page.getByTestId('badge-serveur-wifi').textContent()).replace('Actif · ', '')).port;
+  await page.getByTestId('collab-nom').fill('Awa Mbemba');
+  await page.getByTestId('collab-id').fill('awa');
+  await page.getByTestId('collab-mdp').fill('initial1');
+  await page.getByTestId('collab-pin').fill('112233');
+  await page.getByTestId('btn-creer-collab').click();
+  const code = await page.getByTestId('code-invitation-genere').textContent({ timeout: 30_000 });
+
+  const contexte = await navigateur.newContext({ viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true });
+  const tel = await contexte.newPage();
+  const cdp = await contexte.newCDPSession(tel);
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+  await tel.goto(`http://traiteur.lan:${port}/rejoindre-equipe?invite=${code}`);
+  await tel.getByTestId('wifi-input-code').waitFor();
+  const debutJoin = Date.now();
+  await tel.getByTestId('btn-verifier-invitation-wifi').click();
+  await tel.getByTestId('wifi-new-pin-confirm').waitFor();
+  await tel.getByTestId('wifi-login-mdp').fill('initial1');
+  await tel.getByTestId('wifi-login-pin').fill('112233');
+  await tel.getByTestId('wifi-new-mdp').fill('personnel9');
+  await tel.getByTestId('wifi-new-mdp-confirm').fill('personnel9');
+  await tel.getByTestId('wifi-new-pin').fill('654321');
+  await tel.getByTestId('wifi-new-pin-confirm').fill('654321');
+  const debutConnexion = Date.now();
+  await tel.getByTestId('btn-connexion-collaborateur-wifi').click();
+  await tel.getByTestId('acces-module1').click({ timeout: 120_000 });
+  await tel.getByTestId('liste-module1').locator('tbody tr[data-id]').first().waitFor({ timeout: 120_000 });
+  const fin = Date.now();
+
+  const principalContient = (nom) =>
+    page.evaluate(async (nom) => {
+      const db = await new Promise((ok, ko) => {
+        const r = indexedDB.open('korval_com_korval_festivo');
+        r.onsuccess = () => ok(r.result);
+        r.onerror = () => ko(r.error);
+      });
+      const n = await new Promise((ok, ko) => {
+        const c = db.transaction('evenements_devis').objectStore('evenements_devis').openCursor();
+        let trouve = false;
+        c.onsuccess = () => {
+          const cur = c.result;
+          if (!cur || trouve) return ok(trouve);
+          if (cur.value.client_nom === nom) trouve = true;
+          cur.continue();
+        };
+        c.onerror = () => ko(c.error);
+      });
+      db.close();
+      return n;
+    }, nom);
+
+  const changements = [];
+  for (let i = 0; i < TOURS; i++) {
+    const nom = `Banc ${i} ${randomUUID().slice(0, 8)}`;
+    await tel.getByTestId('ajouter-module1').click();
+    await tel.getByTestId('champ-client_nom').fill(nom);
+    for (const [cle, v] of [['telephone_client', '06 555 12 12'], ['lieu_reception', 'Salle Maya-Maya'], ['quantite', '10'], ['prix_unitaire', '100'], ['montant_verse', '0']])
+      await tel.getByTestId(`champ-${cle}`).fill(v);
+    const debut = Date.now();
+    await tel.getByTestId('champ-montant_verse').press('Enter');
+    while (!(await principalContient(nom))) await page.waitForTimeout(50);
+    changements.push(Date.now() - debut);
+    await tel.getByTestId('message-info-module').waitFor();
+  }
+  console.log(JSON.stringify({
+    n: N,
+    ralentissement_cpu: 4,
+    join_ms: fin - debutJoin,
+    dont_connexion_a_liste_ms: fin - debutConnexion,
+    change_ms_mediane: mediane(changements),
+    change_ms_max: Math.max(...changements),
+    change_ms: changements,
+  }, null, 2));
+} finally {
+  await navigateur.close();
+  hote.arreter();
+}

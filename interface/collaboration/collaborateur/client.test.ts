@@ -1,0 +1,231 @@
+import { describe, expect, it } from 'vitest';
+import type { MutationWifi } from '../../exchange/conflits/resolution';
+import type { Conflit } from '../../exchange/conflits/types';
+import { ClientCollaborateur, MESSAGES, type EtatClient } from './client';
+import { ecrituresCollaborateur } from './ecritures';
+import type { Reponse, Reseau } from './reseau';
+import type { StockageClient } from './stockage';
+
+const COMPTE = { id: 'c1', identifiant: 'awa', role: 'operateur' };
+const ok = (corps: Record<string, unknown>): Reponse => ({ reseau: false, statut: 200, corps: { ok: true, ...corps } });
+const statut = (s: number, corps: Record<string, unknown> = {}): Reponse => ({ reseau: false, statut: s, corps });
+const COUPE: Reponse = { reseau: true };
+
+/** A scripted principal: answers mutations from `reponses` in turn (default accepted), snapshots from `copie`. */
+function banc(options: { jeton?: string; file?: MutationWifi[] } = {}) {
+  const etat: Partial<EtatClient> = {};
+  const conflits: Conflit[] = [];
+  const envoyees: { m: MutationWifi; force: boolean }[] = [];
+  const reponses: (Reponse | Promise<Reponse>)[] = [];
+  let copie: Reponse = ok({ compte: COMPTE, tables: { t: [{ id: 'p1' }] }, structure: { nomOrganisme: 'X' } });
+  let fileStockee: MutationWifi[] = options.file ?? [];
+  let jetonStocke = options.jeton ?? '';
+  const stockage: StockageClient = {
+    lireJeton: () => jetonStocke,
+    ecrireJeton: (j) => (jetonStocke = j),
+    oublierJeton: () => (jetonStocke = ''),
+    lireFile: () => fileStockee,
+    ecrireFile: (f) => (fileStockee = [...f]),
+  };
+  const reseau: Reseau = {
+    rejoindre: async () => COUPE,
+    sel: async () => COUPE,
+    connexion: async () => COUPE,
+    instantane: async () => copie,
+    envoyer: async (_j, m, force) => {
+      envoyees.push({ m, force });
+      return (await reponses.shift()) ?? ok({ record: m.record });
+    },
+    deconnexion: async () => undefined,
+  };
+  let n = 0;
+  const client = new ClientCollaborateur({
+    reseau,
+    stockage,
+    modules: [{ table: 't' }],
+    publier: (p) => Object.assign(etat, p),
+    ajouterConflits: (c) => conflits.push(...c),
+    uuid: () => `op-${++n}`,
+  });
+  return {
+    client,
+    etat,
+    conflits,
+    envoyees,
+    reponses,
+    stockee: () => fileStockee,
+    jetonStocke: () => jetonStocke,
+    copie: (r: Reponse) => (copie = r),
+  };
+}
+
+async function connecte(b: ReturnType<typeof banc>) {
+  await b.client.adopterConnexion('jet', COMPTE, {});
+  return b;
+}
+
+describe('reprise au chargement', () => {
+  it('un jeton encore valable reconnecte sans mot de passe ; une coupure le fait oublier avec le message réseau', async () => {
+    const b = banc({ jeton: 'jet' });
+    expect(await b.client.reprendre()).toMatchObject({ ok: true, compte: COMPTE });
+    expect(b.etat.tables).toEqual({ t: [{ id: 'p1' }] });
+
+    const c = banc({ jeton: 'jet' });
+    c.copie(COUPE);
+    expect(await c.client.reprendre()).toEqual({ ok: false, message: MESSAGES.reseau });
+    expect(c.jetonStocke()).toBe('');
+
+    const d = banc({ jeton: 'jet' });
+    d.copie(statut(401, { erreur: 'Session révoquée par le Propriétaire.' }));
+    expect(await d.client.reprendre()).toEqual({ ok: false, message: 'Session révoquée par le Propriétaire.' });
+    expect(await banc().client.reprendre()).toBeNull();
+  });
+});
+
+describe('rafraîchissement', () => {
+  it('pose la file hors ligne sur la copie reçue, et une copie mal formée laisse l’écran tel quel', async () => {
+    const b = await connecte(banc({ file: [{ op_uuid: 'q', type: 'upsert', table: 't', record: { id: 'n' }, cree_le: '' }] }));
+    expect(b.etat.tables).toEqual({ t: [{ id: 'n' }, { id: 'p1' }] });
+    b.copie({ reseau: false, statut: 200, corps: { pas: 'attendu' } });
+    await b.client.rafraichir();
+    expect(b.etat.tables).toEqual({ t: [{ id: 'n' }, { id: 'p1' }] });
+    expect(b.etat.enLigne).toBe(false);
+    expect(b.etat.compte).toEqual(COMPTE);
+  });
+
+  it('une session refusée ramène à l’écran de connexion sans toucher à la file', async () => {
+    const file: MutationWifi[] = [{ op_uuid: 'q', type: 'delete', table: 't', id: 'p1', cree_le: '' }];
+    const b = await connecte(banc({ file }));
+    b.copie(statut(403, 'pas du json' as never));
+    await b.client.rafraichir();
+    expect(b.etat).toMatchObject({ jeton: '', compte: null, tables: {}, messageRejoindre: MESSAGES.revoqueInstantane });
+    expect(b.stockee()).toEqual(file);
+  });
+});
+
+describe('envoi d’un changement', () => {
+  it('hors ligne : mis en file, montré aussitôt, et la même opération renvoyée ne fait pas doublon', async () => {
+    const b = await connecte(banc());
+    b.reponses.push(COUPE, COUPE);
+    const r = await b.client.envoyer({ type: 'upsert', table: 't', record: { id: 'n', op_uuid: 'op-x' }, base_version: 0 });
+    expect(r).toMatchObject({ ok: true, horsLigne: true, message: MESSAGES.horsLigne });
+    expect(b.etat.tables?.t).toEqual([{ id: 'n', op_uuid: 'op-x' }, { id: 'p1' }]);
+    expect(b.etat.enLigne).toBe(false);
+    await b.client.envoyer({ type: 'upsert', table: 't', record: { id: 'n', op_uuid: 'op-x', v: 2 } });
+    expect(b.stockee().map((m) => [m.op_uuid, m.record?.v])).toEqual([['op-x', 2]]);
+  });
+
+  it.each([
+    [statut(409, { current: { id: 'n', version_enregistrement: 3 } }), { ok: false, conflit: true, message: MESSAGES.conflit }],
+    [statut(403, { erreur: 'Rôle Lecteur : accès strictement en lecture seule.' }), { ok: false, message: 'Rôle Lecteur : accès strictement en lecture seule.' }],
+    [statut(401), { ok: false, message: MESSAGES.revoqueEnvoi }],
+    [statut(500, { ok: false }), { ok: false, message: "Action refusée par l'appareil maître." }],
+  ])('issue %#', async (reponse, attendu) => {
+    const b = await connecte(banc());
+    b.reponses.push(reponse);
+    expect(await b.client.envoyer({ type: 'upsert', table: 't', record: { id: 'n' }, base_version: 1 })).toEqual(attendu);
+    expect(b.stockee()).toEqual([]);
+    if (!reponse.reseau && reponse.statut === 409) expect(b.conflits).toEqual([{ id: 'n', table: 't', local: { id: 'n' }, distant: { id: 'n', version_enregistrement: 3 }, source: 'wifi' }]);
+    if (!reponse.reseau && reponse.statut === 401) expect(b.etat).toMatchObject({ compte: null, messageRejoindre: MESSAGES.revoqueEnvoi });
+  });
+
+  it('acceptée, elle est montrée même si le rafraîchissement qui suit échoue', async () => {
+    const b = await connecte(banc());
+    b.copie(COUPE);
+    expect(await b.client.envoyer({ type: 'delete', table: 't', id: 'p1' })).toEqual({ ok: true });
+    expect(b.etat.tables?.t).toEqual([]);
+    b.reponses.push(ok({ record: { id: 'n', version_enregistrement: 1 } }));
+    await b.client.envoyer({ type: 'upsert', table: 't', record: { id: 'n' }, base_version: 0 });
+    expect(b.etat.tables?.t).toEqual([{ id: 'n', version_enregistrement: 1 }]);
+  });
+
+  it('sans session : refusé sans requête', async () => {
+    const b = banc();
+    expect(await b.client.envoyer({ type: 'delete', table: 't', id: 'p1' })).toEqual({ ok: false, message: MESSAGES.sansSession });
+    expect(b.envoyees).toEqual([]);
+  });
+});
+
+describe('rejeu de la file', () => {
+  const trois = (): MutationWifi[] =>
+    ['a', 'b', 'c'].map((op) => ({ op_uuid: op, type: 'upsert', table: 't', record: { id: op }, cree_le: '' }));
+
+  it('une nouvelle coupure garde les trois opérations dans l’ordre', async () => {
+    const b = await connecte(banc({ file: trois() }));
+    b.reponses.push(COUPE);
+    await b.client.echanger();
+    expect(b.stockee().map((m) => m.op_uuid)).toEqual(['a', 'b', 'c']);
+    expect(b.etat.enLigne).toBe(false);
+  });
+
+  it('acceptées, refusées pour le rôle ou en conflit, elles quittent la file ; la coupure arrête le reste', async () => {
+    const b = await connecte(banc({ file: [...trois(), { op_uuid: 'd', type: 'delete', table: 't', id: 'p1', cree_le: '' }] }));
+    b.reponses.push(statut(403, { erreur: 'non' }), statut(409, { current: { id: 'b' } }), COUPE);
+    await b.client.rejouer();
+    expect(b.envoyees.map((e) => [e.m.op_uuid, e.force])).toEqual([['a', false], ['b', false], ['c', false]]);
+    expect(b.stockee().map((m) => m.op_uuid)).toEqual(['c', 'd']);
+    expect(b.conflits.map((c) => c.id)).toEqual(['b']);
+    await b.client.rejouer();
+    expect(b.stockee()).toEqual([]);
+    expect(b.etat.enLigne).toBe(true);
+  });
+
+  it('un jeton refusé en cours de rejeu laisse la file stockée telle quelle', async () => {
+    const b = await connecte(banc({ file: trois() }));
+    b.reponses.push(ok({}), statut(401, {}));
+    await b.client.rejouer();
+    expect(b.stockee().map((m) => m.op_uuid)).toEqual(['a', 'b', 'c']);
+    expect(b.etat).toMatchObject({ compte: null, messageRejoindre: MESSAGES.revoqueRejeu });
+  });
+
+  it('un changement mis en file pendant un rejeu n’est pas perdu', async () => {
+    const b = await connecte(banc({ file: trois().slice(0, 1) }));
+    let liberer!: (r: Reponse) => void;
+    // The replay's answer is held back; the change made meanwhile waits for it, then meets a cut.
+    b.reponses.push(new Promise<Reponse>((r) => (liberer = r)), COUPE);
+    const rejeu = b.client.rejouer();
+    const envoi = b.client.envoyer({ type: 'upsert', table: 't', record: { id: 'z', op_uuid: 'z' } });
+    liberer(ok({}));
+    await rejeu;
+    expect(await envoi).toMatchObject({ ok: true, horsLigne: true });
+    expect(b.stockee().map((m) => m.op_uuid)).toEqual(['z']);
+  });
+
+  it('un changement fait alors que la file n’est pas vide part après elle, jamais devant', async () => {
+    const b = await connecte(banc({ file: trois().slice(0, 1) }));
+    await b.client.envoyer({ type: 'delete', table: 't', id: 'a' });
+    expect(b.envoyees.map((e) => e.m.op_uuid)).toEqual(['a', 'op-1']);
+    const c = await connecte(banc({ file: trois().slice(0, 1) }));
+    c.reponses.push(COUPE);
+    expect(await c.client.envoyer({ type: 'delete', table: 't', id: 'a' })).toMatchObject({ ok: true, horsLigne: true });
+    expect(c.envoyees.map((e) => e.m.op_uuid)).toEqual(['a']);
+    expect(c.stockee().map((m) => m.op_uuid)).toEqual(['a', 'op-1']);
+  });
+});
+
+describe('écritures de l’espace de travail', () => {
+  it('construit l’enveloppe complète et supprime dans l’ordre jusqu’au premier refus', async () => {
+    const b = await connecte(banc());
+    const w = ecrituresCollaborateur((d) => b.client.envoyer(d), () => new Date('2026-05-01T10:00:00.000Z'), () => 'u');
+    const r = await w.enregistrer('t', { client_nom: 'Koumba' }, 2);
+    expect(b.envoyees[0].m).toMatchObject({
+      type: 'upsert',
+      base_version: 2,
+      record: { id: 'u', op_uuid: 'u', version_enregistrement: 3, cree_le: '2026-05-01T10:00:00.000Z', est_formation: false },
+    });
+    expect(r.ok).toBe(true);
+    b.reponses.push(ok({}), statut(403, {}));
+    expect(await w.supprimer('t', ['x', 'y', 'z'])).toEqual({ ok: false, supprimes: ['x'], message: 'Action refusée pour votre rôle.' });
+  });
+
+  it('hors ligne et conflit gardent le message de l’envoi', async () => {
+    const b = await connecte(banc());
+    const w = ecrituresCollaborateur((d) => b.client.envoyer(d));
+    b.reponses.push(COUPE);
+    expect(await w.enregistrer('t', { id: 'k' })).toMatchObject({ ok: true, message: MESSAGES.horsLigne });
+    const c = await connecte(banc());
+    c.reponses.push(statut(409, { current: { id: 'k' } }));
+    const w2 = ecrituresCollaborateur((d) => c.client.envoyer(d));
+    expect(await w2.enregistrer('t', { id: 'k' }, 1)).toEqual({ ok: false, conflit: true, message: MESSAGES.conflit });
+  });
+});

@@ -1,0 +1,267 @@
+// The exchanges of a collaborator's browser with the principal: snapshot refresh, sending one change, the offline
+// queue and its replay, sign-out. It owns the session token, the shown tables and the queue, and hands every change
+// of them to the root through `publier`. Every path answers a value; none throws.
+import type { Valeurs } from '../../data/modele/types';
+import { uuidV4 } from '../../data/identifiants';
+import type { AccesCollaborateur, MutationWifi } from '../../exchange/conflits/resolution';
+import type { Conflit } from '../../exchange/conflits/types';
+import { estCompte, type CompteVue } from '../../frame/racine/comptes';
+import { erreurDe, lireIssueEnvoi, lireIssueInstantane, type Corps, type Reseau } from './reseau';
+import { ajouterAFile, construireMutation, superposerFile, tablesDepuisInstantane, type DemandeMutation, type Tables } from './regles';
+import type { StockageClient } from './stockage';
+
+export const MESSAGES = {
+  reseau: 'Réseau Wi-Fi temporairement inaccessible.',
+  revoqueInstantane: 'Votre session a été révoquée ou a expiré.',
+  revoqueEnvoi: 'Session révoquée ou expirée par le Propriétaire.',
+  revoqueRejeu: 'Session révoquée ou expirée.',
+  sansSession: 'Session Wi-Fi non active.',
+  horsLigne: 'Hors ligne : opération mise en brouillon local et sera synchronisée au retour du Wi-Fi.',
+  conflit: 'Conflit de version détecté (HTTP 409) : choisissez la version à conserver.',
+  refus: "Action refusée par l'appareil maître.",
+  deconnexion: "Vous avez été déconnecté de l'équipe.",
+} as const;
+
+/** What the root shows of the client; every member present in a patch replaces the root's. */
+export interface EtatClient {
+  jeton: string;
+  compte: CompteVue | null;
+  tables: Tables;
+  enLigne: boolean;
+  messageRejoindre: string;
+  /** The profile from the principal, before the root lays it over its defaults. */
+  structure: unknown;
+  file: MutationWifi[];
+}
+
+export interface PortsClient {
+  reseau: Reseau;
+  stockage: StockageClient;
+  modules: readonly { table: string }[];
+  publier(patch: Partial<EtatClient>): void;
+  ajouterConflits(c: Conflit[]): void;
+  maintenant?: () => Date;
+  uuid?: () => string;
+}
+
+export interface ResultatEnvoi {
+  ok: boolean;
+  horsLigne?: boolean;
+  conflit?: boolean;
+  record?: Valeurs;
+  message?: string;
+}
+
+export type Reprise = { ok: true; compte: CompteVue; structure: unknown } | { ok: false; message: string };
+
+function estObjet(v: unknown): v is Record<string, unknown> {
+  return !!v && typeof v === 'object' && !Array.isArray(v);
+}
+
+export class ClientCollaborateur {
+  private jeton = '';
+  private tables: Tables = {};
+  private file: MutationWifi[];
+  /** Snapshot answers are adopted only in request order, so a slow old answer never hides a newer one. */
+  private demandes = 0;
+  private adoptee = 0;
+  private rejeuEnCours: Promise<void> | null = null;
+
+  constructor(private readonly p: PortsClient) {
+    this.file = p.stockage.lireFile();
+  }
+
+  get fileHorsLigne(): readonly MutationWifi[] {
+    return this.file;
+  }
+
+  get jetonCourant(): string {
+    return this.jeton;
+  }
+
+  private maintenant(): Date {
+    return this.p.maintenant ? this.p.maintenant() : new Date();
+  }
+
+  private stockerFile(file: MutationWifi[]): void {
+    this.file = file;
+    this.p.stockage.ecrireFile(file);
+    this.p.publier({ file });
+  }
+
+  /** Back to the join screen; the queue stays for the next sign-in on this browser. */
+  private oublierSession(message: string): void {
+    this.p.stockage.oublierJeton();
+    this.jeton = '';
+    this.tables = {};
+    this.p.publier({ jeton: '', compte: null, tables: {}, messageRejoindre: message });
+  }
+
+  /** The tables and profile of a snapshot answer, with this browser's pending changes laid over. */
+  private adopter(corps: Corps): void {
+    const patch: Partial<EtatClient> = { enLigne: true };
+    if (estObjet(corps.structure)) patch.structure = corps.structure;
+    if (estCompte(corps.compte)) patch.compte = corps.compte;
+    if (corps.tables !== undefined) {
+      this.tables = superposerFile(tablesDepuisInstantane(this.p.modules, corps.tables), this.file);
+      patch.tables = this.tables;
+    }
+    this.p.publier(patch);
+  }
+
+  /** At page load: a token kept by this tab signs in again without a password while its session lives. */
+  async reprendre(): Promise<Reprise | null> {
+    const jeton = this.p.stockage.lireJeton();
+    if (!jeton) return null;
+    const r = await this.p.reseau.instantane(jeton);
+    if (r.reseau) {
+      this.p.stockage.oublierJeton();
+      return { ok: false, message: MESSAGES.reseau };
+    }
+    if (r.corps.ok === true && estCompte(r.corps.compte)) {
+      this.jeton = jeton;
+      this.p.publier({ jeton });
+      this.adopter(r.corps);
+      return { ok: true, compte: r.corps.compte, structure: r.corps.structure };
+    }
+    this.p.stockage.oublierJeton();
+    return { ok: false, message: erreurDe(r.corps) ?? '' };
+  }
+
+  /** A sign-in accepted by the server: the token was stored by the sign-in request itself. */
+  async adopterConnexion(jeton: string, compte: CompteVue, structure: unknown): Promise<void> {
+    this.jeton = jeton;
+    this.p.publier({ jeton, compte, structure, messageRejoindre: '' });
+    await this.rafraichir();
+  }
+
+  async rafraichir(): Promise<void> {
+    const jeton = this.jeton;
+    if (!jeton) return;
+    const numero = ++this.demandes;
+    const issue = lireIssueInstantane(await this.p.reseau.instantane(jeton));
+    if (jeton !== this.jeton) return;
+    if (issue.type === 'revoque') return this.oublierSession(issue.erreur ?? MESSAGES.revoqueInstantane);
+    if (issue.type === 'hors-ligne' || issue.corps.ok !== true) {
+      this.p.publier({ enLigne: false });
+      return;
+    }
+    if (numero < this.adoptee) return;
+    this.adoptee = numero;
+    this.adopter(issue.corps);
+  }
+
+  /** One change from the record workspace. */
+  async envoyer(d: DemandeMutation): Promise<ResultatEnvoi> {
+    const jeton = this.jeton;
+    if (!jeton) return { ok: false, message: MESSAGES.sansSession };
+    const m = construireMutation(d, this.maintenant(), this.p.uuid ?? uuidV4);
+    // Earlier changes still queued go first: sent ahead of them, a deletion could be undone by its own record's
+    // creation replayed afterwards.
+    if (this.file.length > 0) await this.rejouer();
+    if (jeton !== this.jeton) return { ok: false, message: this.jeton ? MESSAGES.refus : MESSAGES.sansSession };
+    const issue = this.file.length > 0 ? ({ type: 'hors-ligne' } as const) : lireIssueEnvoi(await this.p.reseau.envoyer(jeton, m, false));
+    switch (issue.type) {
+      case 'revoque': {
+        const message = issue.erreur ?? MESSAGES.revoqueEnvoi;
+        if (jeton === this.jeton) this.oublierSession(message);
+        return { ok: false, message };
+      }
+      case 'hors-ligne': {
+        this.p.publier({ enLigne: false });
+        this.stockerFile(ajouterAFile(this.file, m));
+        this.tables = superposerFile(this.tables, [m]);
+        this.p.publier({ tables: this.tables });
+        return { ok: true, horsLigne: true, record: m.record, message: MESSAGES.horsLigne };
+      }
+      case 'conflit':
+        if (estObjet(issue.current) && m.record) {
+          this.p.ajouterConflits([{ id: String(m.record.id), table: m.table, local: m.record, distant: issue.current, source: 'wifi' }]);
+          return { ok: false, conflit: true, message: MESSAGES.conflit };
+        }
+        return { ok: false, message: issue.message };
+      case 'accepte': {
+        const record = estObjet(issue.corps.record) ? (issue.corps.record as Valeurs) : m.record;
+        // Shown at once: should the refresh that follows fail, the list must not show the change undone.
+        this.tables = superposerFile(this.tables, [record ? { ...m, record } : m]);
+        this.p.publier({ enLigne: true, tables: this.tables });
+        void this.rafraichir();
+        return record ? { ok: true, record } : { ok: true };
+      }
+      case 'refuse':
+        return { ok: false, message: issue.message };
+    }
+  }
+
+  /** Sends the queue again, oldest first; one replay at a time, whatever asks for it. */
+  rejouer(): Promise<void> {
+    if (!this.jeton || this.file.length === 0) return Promise.resolve();
+    if (!this.rejeuEnCours) {
+      this.rejeuEnCours = this.rejouerFile(this.jeton).finally(() => {
+        this.rejeuEnCours = null;
+      });
+    }
+    return this.rejeuEnCours;
+  }
+
+  private async rejouerFile(jeton: string): Promise<void> {
+    const partis = new Set<string>();
+    const conflits: Conflit[] = [];
+    let resteEnFile = false;
+    for (const m of [...this.file]) {
+      const issue = lireIssueEnvoi(await this.p.reseau.envoyer(jeton, m, false));
+      if (jeton !== this.jeton) return;
+      if (issue.type === 'revoque') return this.oublierSession(issue.erreur ?? MESSAGES.revoqueRejeu);
+      if (issue.type === 'hors-ligne') {
+        this.p.publier({ enLigne: false });
+        resteEnFile = true;
+        break;
+      }
+      if (issue.type === 'conflit' && estObjet(issue.current) && m.record) {
+        conflits.push({ id: String(m.record.id), table: m.table, local: m.record, distant: issue.current, source: 'wifi' });
+      }
+      partis.add(m.op_uuid);
+    }
+    // Changes queued while the replay ran are still in `this.file`: only what left is taken out.
+    this.stockerFile(this.file.filter((m) => !partis.has(m.op_uuid)));
+    if (conflits.length > 0) this.p.ajouterConflits(conflits);
+    if (!resteEnFile && this.file.length === 0) await this.rafraichir();
+  }
+
+  /** The periodic step and the "Synchroniser" button. */
+  async echanger(): Promise<void> {
+    if (this.file.length > 0) await this.rejouer();
+    else await this.rafraichir();
+  }
+
+  deconnecter(message: string = MESSAGES.deconnexion): void {
+    const jeton = this.jeton;
+    this.oublierSession(message);
+    if (jeton) void this.p.reseau.deconnexion(jeton);
+  }
+
+  /** What the conflict window needs to settle a refused change from this browser. */
+  acces(): AccesCollaborateur {
+    return {
+      envoyer: async (m, force) => {
+        const jeton = this.jeton;
+        if (!jeton) return { ok: false, message: MESSAGES.sansSession };
+        const issue = lireIssueEnvoi(await this.p.reseau.envoyer(jeton, m, force));
+        if (issue.type === 'accepte') return { ok: true };
+        if (issue.type === 'hors-ligne') {
+          this.p.publier({ enLigne: false });
+          return { ok: false, message: MESSAGES.reseau };
+        }
+        if (issue.type === 'revoque') {
+          const message = issue.erreur ?? MESSAGES.revoqueEnvoi;
+          this.oublierSession(message);
+          return { ok: false, message };
+        }
+        return { ok: false, message: issue.message };
+      },
+      lireFileHorsLigne: () => [...this.file],
+      ecrireFileHorsLigne: (file) => this.stockerFile(file),
+      rechargerInstantane: () => this.rafraichir(),
+    };
+  }
+}
