@@ -116,6 +116,46 @@ export const ECRANS: Ecran[] = [
     },
   },
   {
+    nom: 'formation',
+    etat: 'connecte',
+    atteindre: async (p) => {
+      await parMenu(p, 'Formation', (q) => q.locator('.korval-barre-laterale').getByRole('button', { name: 'Formation', exact: true }).click());
+      await expect(p.getByTestId('ecran-formation')).toBeVisible();
+    },
+  },
+  {
+    nom: 'aide',
+    etat: 'connecte',
+    atteindre: async (p) => {
+      await p.getByRole('button', { name: 'Guide interactif', exact: true }).click();
+      await expect(p.getByTestId('ecran-aide')).toBeVisible();
+    },
+  },
+  {
+    nom: 'apropos',
+    etat: 'connecte',
+    atteindre: async (p) => {
+      await parMenu(p, 'À propos', (q) => q.locator('.korval-barre-laterale').getByRole('button', { name: 'À propos', exact: true }).click());
+      await expect(p.getByTestId('ecran-apropos')).toBeVisible();
+    },
+  },
+  {
+    nom: 'dossier',
+    etat: 'connecte',
+    atteindre: async (p) => {
+      await p.getByTestId('ouvrir-dossier-accueil').click();
+      await expect(p.getByTestId('ecran-dossier')).toBeVisible();
+    },
+  },
+  {
+    nom: 'planning',
+    etat: 'connecte',
+    atteindre: async (p) => {
+      await p.getByTestId('ouvrir-planning-accueil').click();
+      await expect(p.getByTestId('ecran-planning')).toBeVisible();
+    },
+  },
+  {
     nom: 'pin',
     etat: 'verrouille',
     atteindre: async (p) => expect(p.getByTestId('ecran-connexion')).toBeVisible(),
