@@ -1,6 +1,7 @@
 // A staff member's browser against the real host: joining from the invitation link on a phone-sized page that is
 // not a secure context, staying signed in across a reload, working through Wi-Fi drops with the offline queue,
 // and being shown the door by a revocation; then a role refusal during a replay and a version conflict.
+import AxeBuilder from '@axe-core/playwright';
 import type { Page } from '@playwright/test';
 import {
   adresseLan,
@@ -45,6 +46,9 @@ test('invitation sur téléphone, rechargement, coupures Wi-Fi avec file hors li
   await expect(ecran).toContainText('KORVAL Festivo Pro · Saveurs du Fleuve');
   await expect(tel.getByTestId('wifi-input-code')).toHaveValue(code);
   await tel.screenshot({ path: info.outputPath('rejoindre.png') });
+  // The join face meets the same accessibility bar as the owner's screens.
+  const axe = await new AxeBuilder({ page: tel }).withTags(['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa']).setLegacyMode(true).analyze();
+  expect(axe.violations.filter((v) => v.impact === 'serious' || v.impact === 'critical').map((v) => v.id)).toEqual([]);
 
   // Five digits: refused in the browser, nothing asked of the server.
   await tel.getByTestId('wifi-input-code').fill('1234a5');
