@@ -1,0 +1,63 @@
+// The restore's own thread. Reading tens of megabytes of envelope, decrypting, parsing the plaintext and handing
+// ten thousand records to IndexedDB all cost long synchronous stretches and a large heap to collect; here they
+// never hold the page. The worker opens the same database as the page, and first proves it: the page leaves a
+// one-time mark in `meta` that this thread must read back before it replaces anything. The page imports only this
+// file's types: loading it runs the thread.
+import { fermerBase, lireMeta } from '../../data/store/base';
+import type { EtapeSauvegarde, IssueSauvegarde } from './issues';
+import { CLE_MARQUE_RESTAURATION, restaurerTexte } from './restaurationFichier';
+
+/**
+ * The file's text comes in slices, then the rest of the request: one message holding sixty megabytes of text
+ * would hold the page while the browser copies it.
+ */
+export type DemandeRestauration =
+  | { morceau: string }
+  | {
+      phrase: string;
+      utilisateur: string;
+      /** The mark the page has just written under CLE_MARQUE_RESTAURATION. */
+      marque: string;
+    };
+
+export type MessageRestauration =
+  /** Sent once the thread runs, so the page knows the worker really started. */
+  | { pret: true }
+  | { etape: EtapeSauvegarde }
+  | { issue: IssueSauvegarde }
+  /** This thread does not see the page's database: nothing was changed, the page restores itself. */
+  | { autreBase: true };
+
+interface PorteeTravailleur {
+  onmessage: ((ev: MessageEvent<DemandeRestauration>) => void) | null;
+  postMessage(message: MessageRestauration): void;
+}
+
+const portee = self as unknown as PorteeTravailleur;
+
+const morceaux: string[] = [];
+
+async function traiter(texte: string, phrase: string, utilisateur: string, marque: string): Promise<MessageRestauration> {
+  try {
+    if ((await lireMeta(CLE_MARQUE_RESTAURATION)) !== marque) return { autreBase: true };
+  } catch {
+    return { autreBase: true };
+  }
+  return { issue: await restaurerTexte(texte, phrase, utilisateur, (etape) => portee.postMessage({ etape })) };
+}
+
+portee.onmessage = (ev) => {
+  const d = ev.data;
+  if ('morceau' in d) {
+    morceaux.push(d.morceau);
+    return;
+  }
+  const texte = morceaux.join('');
+  morceaux.length = 0;
+  void traiter(texte, d.phrase, d.utilisateur, d.marque).then((m) => {
+    fermerBase();
+    portee.postMessage(m);
+  });
+};
+
+portee.postMessage({ pret: true });
