@@ -27,10 +27,20 @@ export interface TravailleurRestauration {
   terminate(): void;
 }
 
+export interface OptionsHorsPage {
+  lancer?: () => TravailleurRestauration;
+  caracteresParMorceau?: number;
+}
+
 export function lancerTravailleurRestauration(): TravailleurRestauration {
   if (typeof Worker !== 'function') throw new Error('Web Worker indisponible');
-  return new Worker(new URL('./travailleurRestauration.ts', import.meta.url), { type: 'module', name: 'korval-restauration' });
+  return new Worker(new URL('./travailleur.ts', import.meta.url), { type: 'module', name: 'korval-restauration' });
 }
+
+const effacerMarque = () =>
+  tableMeta()
+    .delete(CLE_MARQUE_RESTAURATION)
+    .catch(() => undefined);
 
 /**
  * The worker's outcome, or null when the restore must run in the page (nothing was changed). A worker that fails
@@ -42,27 +52,29 @@ export async function restaurerHorsPage(
   phrase: string,
   utilisateur: string,
   surEtape: (e: EtapeSauvegarde) => void,
-  lancer: () => TravailleurRestauration = lancerTravailleurRestauration,
+  { lancer = lancerTravailleurRestauration, caracteresParMorceau = CARACTERES_PAR_MORCEAU }: OptionsHorsPage = {},
 ): Promise<IssueSauvegarde | null> {
-  let w: TravailleurRestauration;
+  // The mark is in place before the thread can start, and the thread is listened to as soon as it exists: a
+  // worker's first message is lost if nobody listens yet.
   const marque = uuidV4();
-  try {
-    w = lancer();
-  } catch {
-    return null;
-  }
   try {
     await ecrireMeta(CLE_MARQUE_RESTAURATION, marque);
   } catch {
-    w.terminate();
+    return null;
+  }
+  let w: TravailleurRestauration;
+  try {
+    w = lancer();
+  } catch {
+    await effacerMarque();
     return null;
   }
   const issue = await new Promise<IssueSauvegarde | null>((ok) => {
     let pret = false;
     let fini = false;
     const envoyer = async () => {
-      for (let i = 0; i < texte.length && !fini; i += CARACTERES_PAR_MORCEAU) {
-        w.postMessage({ morceau: texte.slice(i, i + CARACTERES_PAR_MORCEAU) });
+      for (let i = 0; i < texte.length && !fini; i += caracteresParMorceau) {
+        w.postMessage({ morceau: texte.slice(i, i + caracteresParMorceau) });
         await laisserLaPage();
       }
       if (!fini) w.postMessage({ phrase, utilisateur, marque });
@@ -94,8 +106,6 @@ export async function restaurerHorsPage(
     };
     w.onmessageerror = echec;
   });
-  await tableMeta()
-    .delete(CLE_MARQUE_RESTAURATION)
-    .catch(() => undefined);
+  await effacerMarque();
   return issue;
 }

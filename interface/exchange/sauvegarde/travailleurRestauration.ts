@@ -1,8 +1,7 @@
-// The restore's own thread. Reading tens of megabytes of envelope, decrypting, parsing the plaintext and handing
+// What the restore's own thread does. Reading tens of megabytes of envelope, decrypting, parsing the plaintext and handing
 // ten thousand records to IndexedDB all cost long synchronous stretches and a large heap to collect; here they
 // never hold the page. The worker opens the same database as the page, and first proves it: the page leaves a
-// one-time mark in `meta` that this thread must read back before it replaces anything. The page imports only this
-// file's types: loading it runs the thread.
+// one-time mark in `meta` that this thread must read back before it replaces anything.
 import { fermerBase, lireMeta } from '../../data/store/base';
 import type { EtapeSauvegarde, IssueSauvegarde } from './issues';
 import { CLE_MARQUE_RESTAURATION, restaurerTexte } from './restaurationFichier';
@@ -28,36 +27,33 @@ export type MessageRestauration =
   /** This thread does not see the page's database: nothing was changed, the page restores itself. */
   | { autreBase: true };
 
-interface PorteeTravailleur {
-  onmessage: ((ev: MessageEvent<DemandeRestauration>) => void) | null;
-  postMessage(message: MessageRestauration): void;
+/**
+ * What the thread does with each message it receives. `lireMarque` reads the mark from the database this thread
+ * sees.
+ */
+export function recepteurRestauration(
+  poster: (m: MessageRestauration) => void,
+  lireMarque: () => Promise<unknown> = () => lireMeta(CLE_MARQUE_RESTAURATION),
+): (d: DemandeRestauration) => void {
+  const morceaux: string[] = [];
+  const traiter = async (texte: string, phrase: string, utilisateur: string, marque: string): Promise<MessageRestauration> => {
+    try {
+      if ((await lireMarque()) !== marque) return { autreBase: true };
+    } catch {
+      return { autreBase: true };
+    }
+    return { issue: await restaurerTexte(texte, phrase, utilisateur, (etape) => poster({ etape })) };
+  };
+  return (d) => {
+    if ('morceau' in d) {
+      morceaux.push(d.morceau);
+      return;
+    }
+    const texte = morceaux.join('');
+    morceaux.length = 0;
+    void traiter(texte, d.phrase, d.utilisateur, d.marque).then((m) => {
+      fermerBase();
+      poster(m);
+    });
+  };
 }
-
-const portee = self as unknown as PorteeTravailleur;
-
-const morceaux: string[] = [];
-
-async function traiter(texte: string, phrase: string, utilisateur: string, marque: string): Promise<MessageRestauration> {
-  try {
-    if ((await lireMeta(CLE_MARQUE_RESTAURATION)) !== marque) return { autreBase: true };
-  } catch {
-    return { autreBase: true };
-  }
-  return { issue: await restaurerTexte(texte, phrase, utilisateur, (etape) => portee.postMessage({ etape })) };
-}
-
-portee.onmessage = (ev) => {
-  const d = ev.data;
-  if ('morceau' in d) {
-    morceaux.push(d.morceau);
-    return;
-  }
-  const texte = morceaux.join('');
-  morceaux.length = 0;
-  void traiter(texte, d.phrase, d.utilisateur, d.marque).then((m) => {
-    fermerBase();
-    portee.postMessage(m);
-  });
-};
-
-portee.postMessage({ pret: true });
