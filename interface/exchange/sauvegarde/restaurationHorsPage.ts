@@ -10,13 +10,21 @@ import type { DemandeRestauration, MessageRestauration } from './travailleurRest
 /** A worker that has not said it runs by then is given up for the page. */
 export const DELAI_DEMARRAGE_RESTAURATION_MS = 10_000;
 /** Characters of the file's text per message: copying one slice is a short moment for the page. */
-const CARACTERES_PAR_MORCEAU = 1 << 20;
+const CARACTERES_PAR_MORCEAU = 1 << 18;
 
 /**
- * A full turn of the event loop between slices, timers included: the slices are few, and nothing waits on them
- * but the worker, which is reading them as they come.
+ * A turn of the event loop between slices, timers and input included, without the clamping of nested timers:
+ * there are a couple of hundred slices for a large backup.
  */
-const laisserLaPage = () => new Promise<void>((ok) => setTimeout(ok, 0));
+const laisserLaPage = () =>
+  new Promise<void>((ok) => {
+    const canal = new MessageChannel();
+    canal.port1.onmessage = () => {
+      canal.port1.close();
+      ok();
+    };
+    canal.port2.postMessage(null);
+  });
 
 /** The part of a Worker this file uses, so tests can stand in for one. */
 export interface TravailleurRestauration {
