@@ -10,11 +10,11 @@ import type { DemandeRestauration, MessageRestauration } from './travailleurRest
 /** A worker that has not said it runs by then is given up for the page. */
 export const DELAI_DEMARRAGE_RESTAURATION_MS = 10_000;
 /** Characters of the file's text per message: copying one slice is a short moment for the page. */
-const CARACTERES_PAR_MORCEAU = 1 << 18;
+const CARACTERES_PAR_MORCEAU = 1 << 19;
 
 /**
  * A turn of the event loop between slices, timers and input included, without the clamping of nested timers:
- * there are a couple of hundred slices for a large backup.
+ * a large backup makes over a hundred slices.
  */
 const laisserLaPage = () =>
   new Promise<void>((ok) => {
