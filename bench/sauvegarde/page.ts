@@ -11,6 +11,7 @@ import { chiffrerSauvegarde, dechiffrerSauvegarde } from '../../interface/exchan
 import { lireEnveloppe, octetsFichierSauvegarde } from '../../interface/exchange/sauvegarde/enveloppe.ts';
 import { moteurWebCrypto } from '../../interface/exchange/sauvegarde/moteurs.ts';
 import { construireClair, restaurerSauvegarde } from '../../interface/exchange/sauvegarde/restauration.ts';
+import { lancerTravailleurRestauration } from '../../interface/exchange/sauvegarde/restaurationHorsPage.ts';
 
 const PHRASE = 'Banc Pointe-Noire 2026';
 
@@ -58,12 +59,17 @@ async function lancer(n: number) {
   await remplir(n);
   const avant = await lireTable(MODULES[0].table);
 
+  // What the probe sees on an idle page: on a loaded machine the thread is also held by the system's scheduling.
+  let arret = sonde();
+  await new Promise((ok) => setTimeout(ok, 3000));
+  const blocageRepos = arret();
+
   const t0d = performance.now();
   await moteurWebCrypto.deriverCle(PHRASE, new Uint8Array(16), 600_000);
   const derivation = performance.now() - t0d;
 
   let base64 = '';
-  let arret = sonde();
+  arret = sonde();
   const t0 = performance.now();
   const issue = await exporterSauvegarde({ nomOrganisme: 'Banc' }, PHRASE, undefined, {
     enregistrer: async (nom, _t, contenu) => {
@@ -78,9 +84,18 @@ async function lancer(n: number) {
   const texte = new TextDecoder().decode(octets);
 
   await base().table(MODULES[0].table).clear();
+  // Whether the outcome came from the restore's own thread or from the page's fallback.
+  let horsPage = false;
+  const lancer = () => {
+    const w = lancerTravailleurRestauration() as Worker;
+    w.addEventListener('message', (ev: MessageEvent) => {
+      if ('issue' in ev.data) horsPage = true;
+    });
+    return w;
+  };
   arret = sonde();
   const t1 = performance.now();
-  const r = await restaurerDepuisFichier(texte, PHRASE, 'banc');
+  const r = await restaurerDepuisFichier(texte, PHRASE, 'banc', undefined, lancer);
   const restaurationMs = performance.now() - t1;
   const blocageRestauration = arret();
   if (!r.ok) throw new Error(r.fenetre);
@@ -90,6 +105,7 @@ async function lancer(n: number) {
     n,
     message: r.ecran,
     identiques: JSON.stringify(apres) === JSON.stringify(avant),
+    repos_blocage: blocageRepos,
     derivation_seule_ms: Math.round(derivation),
     export_ms: Math.round(exportMs),
     export_hors_derivation_ms: Math.round(exportMs - derivation),
@@ -97,6 +113,7 @@ async function lancer(n: number) {
     restauration_ms: Math.round(restaurationMs),
     restauration_hors_derivation_ms: Math.round(restaurationMs - derivation),
     restauration_blocage: blocageRestauration,
+    restauration_hors_page: horsPage,
     fichier_octets: octets.length,
     fichier_mo: Number((octets.length / 1024 / 1024).toFixed(1)),
     etapes_ms: await etapes(n),

@@ -37,6 +37,12 @@ export function ModalSauvegarde({ mode, texteFichier, structure, utilisateur, fe
 
   const cadre = usePiegeFocus<HTMLFormElement>({ initial: champ });
 
+  // The field was disabled while the work ran, which took the focus away: it comes back with the error, once the
+  // field can take it again, so the phrase can be retyped or the window closed with Escape.
+  useEffect(() => {
+    if (!occupe && erreur !== '') champ.current?.focus();
+  }, [occupe, erreur]);
+
   const confirmer = async () => {
     if (occupe) return;
     if (!exporter && texteFichier === '') return;
@@ -52,7 +58,6 @@ export function ModalSauvegarde({ mode, texteFichier, structure, utilisateur, fe
     }
     if (!issue.ok) {
       setErreur(issue.fenetre);
-      champ.current?.focus();
       return;
     }
     surIssue(issue.ecran, issue.restauration);

@@ -2,26 +2,21 @@
 // the window can say what it is waiting for: the key derivation alone takes a noticeable moment.
 import { enregistrerFichier, type ResultatEnregistrement } from '../../frame/host/enregistrement';
 import { base64EnTranches } from '../octets';
-import { chiffrerSauvegarde, dechiffrerSauvegarde, phraseAcceptable } from './chiffrement';
-import { lireEnveloppe, nomFichierSauvegarde, octetsFichierSauvegarde } from './enveloppe';
-import { construireClair, restaurerSauvegarde, type ResultatRestauration } from './restauration';
+import { chiffrerSauvegarde, phraseAcceptable } from './chiffrement';
+import { nomFichierSauvegarde, octetsFichierSauvegarde } from './enveloppe';
+import { MESSAGE_ECHEC_SAUVEGARDE, MESSAGE_PHRASE_COURTE, type EtapeSauvegarde, type IssueSauvegarde } from './issues';
+import { construireClair } from './restauration';
+import { restaurerTexte } from './restaurationFichier';
+import { lancerTravailleurRestauration, restaurerHorsPage, type TravailleurRestauration } from './restaurationHorsPage';
 
-export const MESSAGE_PHRASE_COURTE = 'La phrase secrète doit contenir au moins 6 caractères.';
-export const MESSAGE_RESTAURATION_IMPOSSIBLE = 'Phrase secrète incorrecte ou fichier de sauvegarde invalide.';
-export const MESSAGE_ECHEC_SAUVEGARDE = 'Échec de la sauvegarde.';
-
-export type EtapeSauvegarde = 'lecture' | 'chiffrement' | 'ecriture' | 'dechiffrement' | 'restauration';
-
-export const TEXTES_ETAPES: Record<EtapeSauvegarde, string> = {
-  lecture: 'Lecture des données…',
-  chiffrement: 'Dérivation de la clé (600 000 itérations) et chiffrement…',
-  ecriture: 'Écriture du fichier…',
-  dechiffrement: 'Dérivation de la clé (600 000 itérations) et déchiffrement…',
-  restauration: 'Remplacement des fiches…',
-};
-
-/** `fenetre`: the window stays open with this sentence. `ecran`: the window closes, the screen shows the sentence. */
-export type IssueSauvegarde = { ok: false; fenetre: string } | { ok: true; ecran: string; restauration?: ResultatRestauration };
+export {
+  MESSAGE_ECHEC_SAUVEGARDE,
+  MESSAGE_PHRASE_COURTE,
+  MESSAGE_RESTAURATION_IMPOSSIBLE,
+  TEXTES_ETAPES,
+  type EtapeSauvegarde,
+  type IssueSauvegarde,
+} from './issues';
 
 export interface DependancesSauvegarde {
   enregistrer(nom: string, type: string, base64: string): Promise<ResultatEnregistrement>;
@@ -62,28 +57,17 @@ export async function exporterSauvegarde(
   };
 }
 
-/** Every failure after the phrase check, whatever its cause, is the one sentence: nothing says which part failed. */
+/**
+ * Every failure after the phrase check, whatever its cause, is the one sentence: nothing says which part failed.
+ * The work runs in its own thread where one can reach the database, in the page otherwise.
+ */
 export async function restaurerDepuisFichier(
   texte: string,
   phrase: string,
   utilisateur: string,
   surEtape: (e: EtapeSauvegarde) => void = () => undefined,
+  lancer: () => TravailleurRestauration = lancerTravailleurRestauration,
 ): Promise<IssueSauvegarde> {
   if (!phraseAcceptable(phrase)) return { ok: false, fenetre: MESSAGE_PHRASE_COURTE };
-  try {
-    surEtape('lecture');
-    const lu = await lireEnveloppe(texte);
-    if (!lu.ok) return { ok: false, fenetre: MESSAGE_RESTAURATION_IMPOSSIBLE };
-    surEtape('dechiffrement');
-    const clair = await dechiffrerSauvegarde(lu.enveloppe, phrase);
-    surEtape('restauration');
-    const r = await restaurerSauvegarde(clair, utilisateur);
-    return {
-      ok: true,
-      ecran: `Sauvegarde restaurée : ${r.tablesRestaurees} module(s), ${r.lignesRestaurees} fiche(s).`,
-      restauration: r,
-    };
-  } catch {
-    return { ok: false, fenetre: MESSAGE_RESTAURATION_IMPOSSIBLE };
-  }
+  return (await restaurerHorsPage(texte, phrase, utilisateur, surEtape, { lancer })) ?? restaurerTexte(texte, phrase, utilisateur, surEtape);
 }

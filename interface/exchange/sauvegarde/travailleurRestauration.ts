@@ -1,0 +1,59 @@
+// What the restore's own thread does. Reading tens of megabytes of envelope, decrypting, parsing the plaintext and handing
+// ten thousand records to IndexedDB all cost long synchronous stretches and a large heap to collect; here they
+// never hold the page. The worker opens the same database as the page, and first proves it: the page leaves a
+// one-time mark in `meta` that this thread must read back before it replaces anything.
+import { fermerBase, lireMeta } from '../../data/store/base';
+import type { EtapeSauvegarde, IssueSauvegarde } from './issues';
+import { CLE_MARQUE_RESTAURATION, restaurerTexte } from './restaurationFichier';
+
+/**
+ * The file's text comes in slices, then the rest of the request: one message holding sixty megabytes of text
+ * would hold the page while the browser copies it.
+ */
+export type DemandeRestauration =
+  | { morceau: string }
+  | {
+      phrase: string;
+      utilisateur: string;
+      /** The mark the page has just written under CLE_MARQUE_RESTAURATION. */
+      marque: string;
+    };
+
+export type MessageRestauration =
+  /** Sent once the thread runs, so the page knows the worker really started. */
+  | { pret: true }
+  | { etape: EtapeSauvegarde }
+  | { issue: IssueSauvegarde }
+  /** This thread does not see the page's database: nothing was changed, the page restores itself. */
+  | { autreBase: true };
+
+/**
+ * What the thread does with each message it receives. `lireMarque` reads the mark from the database this thread
+ * sees.
+ */
+export function recepteurRestauration(
+  poster: (m: MessageRestauration) => void,
+  lireMarque: () => Promise<unknown> = () => lireMeta(CLE_MARQUE_RESTAURATION),
+): (d: DemandeRestauration) => void {
+  const morceaux: string[] = [];
+  const traiter = async (texte: string, phrase: string, utilisateur: string, marque: string): Promise<MessageRestauration> => {
+    try {
+      if ((await lireMarque()) !== marque) return { autreBase: true };
+    } catch {
+      return { autreBase: true };
+    }
+    return { issue: await restaurerTexte(texte, phrase, utilisateur, (etape) => poster({ etape })) };
+  };
+  return (d) => {
+    if ('morceau' in d) {
+      morceaux.push(d.morceau);
+      return;
+    }
+    const texte = morceaux.join('');
+    morceaux.length = 0;
+    void traiter(texte, d.phrase, d.utilisateur, d.marque).then((m) => {
+      fermerBase();
+      poster(m);
+    });
+  };
+}
