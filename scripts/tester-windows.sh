@@ -19,6 +19,15 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   /usr/lib/wine/wineserver -w
 fi
 /usr/lib/wine/wineserver -p </dev/null >/dev/null 2>&1 || true
+# wine links the profile's Desktop, Documents… to the Linux home and mirrors shortcuts into the Linux menus: the
+# tests write and install inside the prefix only.
+for d in "$WINEPREFIX"/drive_c/users/*/*; do
+  if [ -L "$d" ]; then rm "$d" && mkdir "$d"; fi
+done
+if [ ! -f "$WINEPREFIX/.korval-isole" ]; then
+  "$wine" reg add 'HKCU\Software\Wine\DllOverrides' /v winemenubuilder.exe /d "" /f >/dev/null
+  touch "$WINEPREFIX/.korval-isole"
+fi
 trap '/usr/lib/wine/wineserver -k 2>/dev/null || true' EXIT
 exe=build-windows/korval-festivo.exe
 echec() { echo "ÉCHEC : $*" >&2; exit 1; }
@@ -52,3 +61,6 @@ set -e
 echo "== Bout en bout : korval-festivo.exe --headless sous wine, Chromium de Debian"
 KORVAL_BINAIRE="$PWD/tests/win/korval-wine.sh" KORVAL_DELAI_ANNONCE_MS=40000 npx playwright test --config e2e/playwright.config.ts \
   e2e/hote.spec.ts e2e/collaboration.spec.ts e2e/shell.spec.ts
+
+echo "== Programme d'installation sous wine"
+bash tests/win/installateur-wine.sh
