@@ -14,7 +14,9 @@ fi
 export WINEPREFIX="$PWD/build-windows/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # Our own prefix, made once (no Mono or Gecko: nothing is downloaded); one server kept up for the whole run.
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  "$wine" wineboot -i >/dev/null 2>&1
+  # Its menu builder would write into the Linux home's menus: pointed into the build folder for this one start.
+  XDG_DATA_HOME="$PWD/build-windows/wine-xdg" XDG_CONFIG_HOME="$PWD/build-windows/wine-xdg" \
+    "$wine" wineboot -i >/dev/null 2>&1
   # The server wineboot started writes the new prefix when it ends; another one cannot be made persistent meanwhile.
   /usr/lib/wine/wineserver -w
 fi

@@ -17,6 +17,12 @@ add_compile_options(-ffunction-sections -fdata-sections)
 # GCC 12 reports a false -Wrestrict inside libstdc++'s std::string when targeting Windows (GCC bug 105329).
 add_compile_options(-Wno-restrict)
 add_link_options(-Wl,--gc-sections $<$<CONFIG:Release>:-s>)
+# Optimised for size: the executable is what caterers download over slow links, and it carries libstdc++, the
+# thread library and the Brotli decoder that Linux shares. The server's throughput under wine is checked by
+# bench/collab/wine.sh.
+foreach(langue C CXX)
+  string(REPLACE "-O3" "-Os" CMAKE_${langue}_FLAGS_RELEASE "${CMAKE_${langue}_FLAGS_RELEASE}")
+endforeach()
 find_package(Threads REQUIRED)
 
 # ---------------------------------------------------------------- dependencies, built from their sources
