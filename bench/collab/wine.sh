@@ -32,17 +32,21 @@ mesurer() {
   [ -n "$port" ] || { echo "$nom : le serveur n'a pas démarré" >&2; cat "$TRAVAIL/$nom.log" >&2; exit 1; }
   KORVAL_JETON=$(cat "$TRAVAIL/$nom/jeton")
   export KORVAL_JETON
-  wrk -t2 -c32 -d"${DUREE}s" -s "$ICI/snapshot.lua" "http://127.0.0.1:$port/api/wifi/snapshot" \
-    | sed -n 's/^Requests\/sec: *\([0-9.]*\)/\1/p' > "$TRAVAIL/$nom.snapshot"
-  wrk -t2 -c16 -d"${DUREE}s" -s "$ICI/mutate.lua" "http://127.0.0.1:$port/api/wifi/mutate" \
-    | sed -n 's/^Requests\/sec: *\([0-9.]*\)/\1/p' > "$TRAVAIL/$nom.mutate"
+  for charge in snapshot mutate; do
+    # 16 connections: below the server's cap of 32 per address, which a slower close under wine would reach.
+    wrk -t2 -c16 -d"${DUREE}s" -s "$ICI/$charge.lua" "http://127.0.0.1:$port/api/wifi/$charge" \
+      > "$TRAVAIL/$nom.$charge.wrk"
+    sed -n 's/^Requests\/sec: *\([0-9.]*\)/\1/p' "$TRAVAIL/$nom.$charge.wrk" > "$TRAVAIL/$nom.$charge"
+    # Errors would make a ratio meaningless: show them.
+    grep -E 'Socket errors|Non-2xx' "$TRAVAIL/$nom.$charge.wrk" | sed "s/^/$nom $charge : /" || true
+  done
   kill "$SERVEUR_PID"; wait "$SERVEUR_PID" 2>/dev/null || true; SERVEUR_PID=""
   echo "$nom : GET /api/wifi/snapshot $(cat "$TRAVAIL/$nom.snapshot") req/s, POST /api/wifi/mutate $(cat "$TRAVAIL/$nom.mutate") req/s"
 }
 
 [ -f "$WINEPREFIX/system.reg" ] || { "$WINE" wineboot -i >/dev/null 2>&1; /usr/lib/wine/wineserver -w; }
 /usr/lib/wine/wineserver -p </dev/null >/dev/null 2>&1 || true
-echo "== 2 000 enregistrements, ${DUREE} s par charge, wrk -t2 (32 connexions en lecture, 16 en écriture)"
+echo "== 2 000 enregistrements, ${DUREE} s par charge, wrk -t2 -c16"
 mesurer linux "$RACINE/build/korval-bench-collab" 2000 "$TRAVAIL/linux"
 mesurer wine "$WINE" "$RACINE/build-windows/korval-bench-collab.exe" 2000 "$("$WINE" winepath -w "$TRAVAIL/wine")"
 for charge in snapshot mutate; do
