@@ -81,7 +81,7 @@ Function WebView2Present
   ${If} $0 == ""
   ${OrIf} $0 == "0.0.0.0"
     MessageBox MB_OK|MB_ICONEXCLAMATION \
-      "${NOM} a besoin du composant « Microsoft Edge WebView2 Runtime », qui n'est pas installé sur cet ordinateur.$\r$\n$\r$\nInstallez « Microsoft Edge WebView2 Runtime » (gratuit, publié par Microsoft), puis relancez cette installation. Rien n'a été installé." \
+      "${NOM} a besoin du composant « Microsoft Edge WebView2 Runtime », qui n'est pas installé sur cet ordinateur.$\r$\n$\r$\nInstallez « Microsoft Edge WebView2 Runtime » (gratuit, publié par Microsoft), puis relancez cette installation. Rien n'a été installé." \
       /SD IDOK
     SetErrorLevel ${CODE_WEBVIEW2_ABSENT}
     Quit
@@ -166,11 +166,11 @@ Section "${NOM}" SecApplication
     StrCpy $1 "non"
   ${EndIf}
   ${If} $1 == 0
-    DetailPrint "Pare-feu : partage Wi-Fi local autorisé sur les réseaux privés (port ${PORT_PARTAGE})."
+    DetailPrint "Pare-feu : partage Wi-Fi local autorisé sur les réseaux privés (port ${PORT_PARTAGE})."
     StrCpy $TexteFin "${INSTALLE}Le partage Wi-Fi local est autorisé par le pare-feu de Windows sur les réseaux privés."
   ${Else}
-    DetailPrint "Pare-feu : règle non ajoutée (droits d'administrateur absents)."
-    StrCpy $TexteFin "${INSTALLE}Partage Wi-Fi local : la première fois que vous l'activerez, Windows demandera si ${NOM} peut communiquer sur le réseau. Cochez « Réseaux privés » et cliquez sur « Autoriser l'accès » (un compte administrateur peut être demandé)."
+    DetailPrint "Pare-feu : règle non ajoutée (droits d'administrateur absents)."
+    StrCpy $TexteFin "${INSTALLE}Partage Wi-Fi local : la première fois que vous l'activerez, Windows demandera si ${NOM} peut communiquer sur le réseau. Cochez « Réseaux privés » et cliquez sur « Autoriser l'accès » (un compte administrateur peut être demandé)."
   ${EndIf}
 SectionEnd
 
