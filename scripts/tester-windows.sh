@@ -14,11 +14,22 @@ fi
 export WINEPREFIX="$PWD/build-windows/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # Our own prefix, made once (no Mono or Gecko: nothing is downloaded); one server kept up for the whole run.
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  "$wine" wineboot -i >/dev/null 2>&1
+  # Its menu builder would write into the Linux home's menus: pointed into the build folder for this one start.
+  XDG_DATA_HOME="$PWD/build-windows/wine-xdg" XDG_CONFIG_HOME="$PWD/build-windows/wine-xdg" \
+    "$wine" wineboot -i >/dev/null 2>&1
   # The server wineboot started writes the new prefix when it ends; another one cannot be made persistent meanwhile.
   /usr/lib/wine/wineserver -w
 fi
 /usr/lib/wine/wineserver -p </dev/null >/dev/null 2>&1 || true
+# wine links the profile's Desktop, Documents… to the Linux home and mirrors shortcuts into the Linux menus: the
+# tests write and install inside the prefix only.
+for d in "$WINEPREFIX"/drive_c/users/*/*; do
+  if [ -L "$d" ]; then rm "$d" && mkdir "$d"; fi
+done
+if [ ! -f "$WINEPREFIX/.korval-isole" ]; then
+  "$wine" reg add 'HKCU\Software\Wine\DllOverrides' /v winemenubuilder.exe /d "" /f >/dev/null
+  touch "$WINEPREFIX/.korval-isole"
+fi
 trap '/usr/lib/wine/wineserver -k 2>/dev/null || true' EXIT
 exe=build-windows/korval-festivo.exe
 echec() { echo "ÉCHEC : $*" >&2; exit 1; }
@@ -52,3 +63,6 @@ set -e
 echo "== Bout en bout : korval-festivo.exe --headless sous wine, Chromium de Debian"
 KORVAL_BINAIRE="$PWD/tests/win/korval-wine.sh" KORVAL_DELAI_ANNONCE_MS=40000 npx playwright test --config e2e/playwright.config.ts \
   e2e/hote.spec.ts e2e/collaboration.spec.ts e2e/shell.spec.ts
+
+echo "== Programme d'installation sous wine"
+bash tests/win/installateur-wine.sh

@@ -9,7 +9,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 racine=$PWD
-bash scripts/installer-dependances.sh g++-mingw-w64-x86-64-posix wine64 icoutils
+bash scripts/installer-dependances.sh g++-mingw-w64-x86-64-posix wine64 icoutils nsis
 
 if [ ! -f build/CMakeCache.txt ]; then
   bash scripts/construire.sh

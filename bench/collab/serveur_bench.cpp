@@ -3,6 +3,7 @@
 // Prints "PORT=<port> SNAPSHOT=<file>" once ready; the file holds the exact body of GET /api/wifi/snapshot, and the
 // session token goes to <dossier>/jeton (never to the terminal).
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <vector>
 #include <cstdlib>
@@ -32,7 +33,10 @@ int main(int argc, char** argv) {
   const std::filesystem::path dossier = argv[2];
   std::signal(SIGINT, surSignal);
   std::signal(SIGTERM, surSignal);
+#ifdef SIGPIPE
+  // A client that hangs up mid-answer must not end the server (Winsock raises no such signal).
   std::signal(SIGPIPE, SIG_IGN);
+#endif
 
   auto env = std::make_shared<collab::Environnement>(*collab::environnementSysteme());
   env->dossierEtat = [dossier](const std::string& p) { return std::optional<std::filesystem::path>(dossier / p); };

@@ -17,6 +17,12 @@ add_compile_options(-ffunction-sections -fdata-sections)
 # GCC 12 reports a false -Wrestrict inside libstdc++'s std::string when targeting Windows (GCC bug 105329).
 add_compile_options(-Wno-restrict)
 add_link_options(-Wl,--gc-sections $<$<CONFIG:Release>:-s>)
+# Optimised for size: the executable is what caterers download over slow links, and it carries libstdc++, the
+# thread library and the Brotli decoder that Linux shares. The server's throughput under wine is checked by
+# bench/collab/wine.sh.
+foreach(langue C CXX)
+  string(REPLACE "-O3" "-Os" CMAKE_${langue}_FLAGS_RELEASE "${CMAKE_${langue}_FLAGS_RELEASE}")
+endforeach()
 find_package(Threads REQUIRED)
 
 # ---------------------------------------------------------------- dependencies, built from their sources
@@ -91,6 +97,7 @@ target_compile_options(korval-festivo PRIVATE -Wall -Wextra)
 add_custom_command(TARGET korval-festivo POST_BUILD
   COMMAND "${CMAKE_COMMAND}" -E copy_if_different "${KORVAL_WEBVIEW2}/x64/WebView2Loader.dll"
           "$<TARGET_FILE_DIR:korval-festivo>/WebView2Loader.dll")
+include("${CMAKE_SOURCE_DIR}/cmake/windows/installateur.cmake")
 
 # ---------------------------------------------------------------- host suites, run under wine
 if(KORVAL_TESTS)
@@ -111,3 +118,9 @@ if(KORVAL_TESTS)
   target_link_libraries(korval_brotlienc PUBLIC korval_brotlidec)
   target_link_libraries(korval-tests PRIVATE korval_core korval_gtest korval_brotlienc)
 endif()
+
+# ---------------------------------------------------------------- collaboration server load target, under wine
+# Built on demand by bench/collab/wine.sh only.
+add_executable(korval-bench-collab EXCLUDE_FROM_ALL bench/collab/serveur_bench.cpp
+               $<TARGET_OBJECTS:korval_assets_embarques>)
+target_link_libraries(korval-bench-collab PRIVATE korval_core)
