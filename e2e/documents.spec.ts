@@ -135,6 +135,10 @@ test('settings orientation block, alignment mode and the blank form', async ({ p
   const cellule = page.getByTestId('liste-module1').locator('tbody tr[data-id]').first().locator('td').nth(3);
   await expect(cellule).toHaveCSS('text-align', 'right');
   await expect(cellule).toHaveCSS('padding-top', '14px');
+  // The keyboard picks a cell as well as the pointer does.
+  await page.getByTestId('liste-module1').locator('tbody tr[data-id]').nth(1).locator('td').nth(2).focus();
+  await page.keyboard.press('Enter');
+  await expect(barre).toContainText('Ligne 2 · ');
 
   await page.getByTestId('fiche-vierge-module1').click();
   await expect(page.getByTestId('message-info-module').locator('span')).toHaveText(

@@ -1,4 +1,5 @@
-import { useEffect, useRef, useState } from 'react';
+import { useRef, useState } from 'react';
+import { usePiegeFocus } from '../frame/accessibilite/usePiegeFocus.ts';
 import { MARQUE } from '../frame/host/marque.ts';
 import { IMAGE_CACHET_MARQUE, IMAGE_LOGO_MARQUE, IMAGE_SIGNATURE_MARQUE } from '../frame/host/marqueImages.ts';
 import { enregistrerTitre } from './sortieTitre.ts';
@@ -8,7 +9,7 @@ export function DialogueTitre({ titre: t, fermer }: { titre: TitreOfficiel; ferm
   const bouton = useRef<HTMLButtonElement>(null);
   const [occupe, setOccupe] = useState(false);
   const [message, setMessage] = useState('');
-  useEffect(() => bouton.current?.focus(), []);
+  const cadre = usePiegeFocus<HTMLDivElement>({ initial: bouton, echap: fermer });
 
   const telecharger = async () => {
     setOccupe(true);
@@ -26,13 +27,8 @@ export function DialogueTitre({ titre: t, fermer }: { titre: TitreOfficiel; ferm
         aria-modal="true"
         aria-label="Titre officiel KORVAL"
         data-testid="dialogue-titre"
+        ref={cadre}
         onClick={(ev) => ev.stopPropagation()}
-        onKeyDown={(ev) => {
-          if (ev.key === 'Escape') {
-            ev.stopPropagation();
-            fermer();
-          }
-        }}
       >
         <div className="korval-modal-titre-haut">
           <h2>{enTeteDialogueTitre(t)}</h2>

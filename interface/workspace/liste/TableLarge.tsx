@@ -80,6 +80,8 @@ export function TableLarge({ e, devise, docs }: { e: Espace; devise: string; doc
                   style={style(f.id, cle, champ)}
                   onClick={() => docs.selectionnerCellule({ idLigne: f.id, cle }, false)}
                   onDoubleClick={() => docs.selectionnerCellule({ idLigne: f.id, cle }, true)}
+                  // Only while aligning: cells join the tab order then, and stay out of it the rest of the time.
+                  {...(docs.modeAlignement ? activableAuClavier(() => docs.selectionnerCellule({ idLigne: f.id, cle }, false)) : {})}
                 >
                   {i === 0 && f.est_exemple === true && <BadgeExemple />}
                   {champ?.type === 'statut' ? <BadgeStatut valeur={f[cle]} /> : i === 0 ? <span className="korval-valeur-entiere">{texte}</span> : texte}
