@@ -8,6 +8,8 @@ import { EcranProvisoire } from './EcranProvisoire';
 const EspaceModule = lazy(() => import('../../workspace/EspaceModule').then((m) => ({ default: m.EspaceModule })));
 const EcranParametres = lazy(() => import('../parametres/EcranParametres').then((m) => ({ default: m.EcranParametres })));
 const EcranEquipe = lazy(() => import('../../access/equipe/EcranEquipe').then((m) => ({ default: m.EcranEquipe })));
+const EcranDossier = lazy(() => import('../../evenement/EcranDossier').then((m) => ({ default: m.EcranDossier })));
+const EcranPlanning = lazy(() => import('../../planning/EcranPlanning').then((m) => ({ default: m.EcranPlanning })));
 const EcranJournal = lazy(() => import('../../data/journal/EcranJournal').then((m) => ({ default: m.EcranJournal })));
 
 export function EcranCourant() {
@@ -48,6 +50,10 @@ function Ecran() {
       return <EcranEquipe />;
     case 'journal':
       return <EcranJournal entrees={c.journal} />;
+    case 'dossier':
+      return <EcranDossier />;
+    case 'planning':
+      return <EcranPlanning />;
     default:
       return <EcranProvisoire ecran={c.nav.ecran} />;
   }
