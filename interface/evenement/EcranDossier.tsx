@@ -17,6 +17,8 @@ import { evenementChoisi, choisirEvenement } from './selection.ts';
 import { ListeLignes } from './ListeLignes.tsx';
 import { SortiesBilan } from './SortiesBilan.tsx';
 import { useLectureModules } from './useLectureModules.ts';
+// The indicator cards, tables and status badges are the workspace's; this screen may be the first to need them.
+import '../workspace/espace.css';
 import './evenement.css';
 
 const TABLES = [module1.table, module2.table, module4.table, module5.table];

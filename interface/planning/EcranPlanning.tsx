@@ -23,6 +23,7 @@ import {
   type ElementPlanning,
 } from './placement.ts';
 import { GrillePlanning, ListeJours, LigneElement } from './VuesPlanning.tsx';
+import '../workspace/espace.css';
 import '../evenement/evenement.css';
 import './planning.css';
 
