@@ -10,10 +10,12 @@ import { lireFichesParMode } from '../../interface/data/store/lecture.ts';
 import { recalculer } from '../../interface/data/modele/valeurs.ts';
 import type { DefinitionModule } from '../../interface/data/modele/types.ts';
 import { EcranDossier } from '../../interface/evenement/EcranDossier.tsx';
+import { construireDossier } from '../../interface/evenement/rentabilite.ts';
 import { choisirEvenement } from '../../interface/evenement/selection.ts';
 import { ContexteShellReact, type ContexteShell } from '../../interface/frame/shell/contexte.ts';
 import { ecrirePeriode } from '../../interface/planning/memoire.ts';
 import { EcranPlanning } from '../../interface/planning/EcranPlanning.tsx';
+import { elementsPlanning, grilleMois, placer } from '../../interface/planning/placement.ts';
 import '../../interface/frame/styles/base.css';
 
 const image = () => new Promise<void>((ok) => requestAnimationFrame(() => setTimeout(ok, 0)));
@@ -85,14 +87,34 @@ async function lecture(essais: number, tables: readonly string[]) {
   return { mediane_ms: Math.round(mediane(temps)), p95_ms: Math.round(p95(temps)) };
 }
 
+/** The pure part alone, over tables already in memory: what the screens add to the store's read. */
+async function calculs(essais: number) {
+  const [evenements, cuisine, missions, caisse] = await Promise.all(
+    [module1.table, module2.table, module4.table, module5.table].map((t) => lireFichesParMode(t, false)),
+  );
+  const evenement = evenements.find((e) => e.id === 'module1-7')!;
+  const dossier: number[] = [];
+  const mois: number[] = [];
+  for (let i = 0; i < essais; i++) {
+    let t0 = performance.now();
+    construireDossier(evenement, { evenements, cuisine, missions, caisse });
+    dossier.push(performance.now() - t0);
+    t0 = performance.now();
+    grilleMois(placer(elementsPlanning({ evenements, cuisine, missions })), 2026, 12, '2026-12-13');
+    mois.push(performance.now() - t0);
+  }
+  return { dossier_p95_ms: Math.round(p95(dossier) * 10) / 10, planning_mois_p95_ms: Math.round(p95(mois) * 10) / 10 };
+}
+
 async function lancer(n: number, essais: number) {
   await remplir(n);
   const lecture_seule = await lecture(essais, [module1.table, module2.table, module4.table, module5.table]);
+  const calculs_seuls = await calculs(essais);
   choisirEvenement('module1-7');
   const dossier = await mesurer(essais, () => <EcranDossier />, (c) => c.querySelector('[data-testid="dossier-marge"]') !== null);
   ecrirePeriode({ vue: 'mois', jour: '2026-12-01' });
   const mois = await mesurer(essais, () => <EcranPlanning />, (c) => c.querySelector('.korval-item') !== null);
-  return { n, essais, lecture_seule, dossier_ouverture: dossier, planning_mois: mois };
+  return { n, essais, lecture_seule, calculs_seuls, dossier_ouverture: dossier, planning_mois: mois };
 }
 
 (window as unknown as { __banc: unknown }).__banc = { lancer };
