@@ -48,7 +48,11 @@ export function EcranDossier() {
   const evenements = useMemo(
     () =>
       tables
-        ? [...tables[module1.table]].sort((a, b) => cleTriDate(String(b.date_evenement ?? '')).localeCompare(cleTriDate(String(a.date_evenement ?? ''))))
+        ? tables[module1.table]
+            .map((e) => [cleTriDate(String(e.date_evenement ?? '')), e] as const)
+            // Latest date first; sort keys are plain text, compared as such.
+            .sort(([a], [b]) => (a < b ? 1 : a > b ? -1 : 0))
+            .map(([, e]) => e)
         : [],
     [tables],
   );

@@ -36,24 +36,42 @@ export interface Planning {
 
 const joindre = (...parts: string[]) => parts.filter((p) => p !== '').join(' · ');
 const RANG: Readonly<Record<GenreElement, number>> = { evenement: 0, cuisine: 1, mission: 2 };
+// One collator for every comparison: localeCompare with a locale builds a new one on each call, which costs
+// hundreds of milliseconds over ten thousand records.
+const COLLATEUR = new Intl.Collator('fr');
+const comparerTexte = (a: string, b: string) => (a < b ? -1 : a > b ? 1 : 0);
 
-function element(genre: GenreElement, moduleId: string, f: Fiche, date: unknown, heure: unknown, titre: string): ElementPlanning {
-  const statut = texte(f.statut);
-  return {
-    genre,
-    moduleId,
-    fiche: f,
-    iso: lireDate(date) ?? '',
-    dateBrute: texte(date),
-    heure: texte(heure),
-    titre,
-    statut,
-    couleur: couleurStatut(statut),
-    annule: estAnnule(statut),
+// Ten thousand records share a few hundred dates and a handful of statuses: each is read once per call.
+function memoriser<T>(lire: (t: string) => T): (t: string) => T {
+  const deja = new Map<string, T>();
+  return (t) => {
+    let v = deja.get(t);
+    if (v === undefined && !deja.has(t)) {
+      v = lire(t);
+      deja.set(t, v);
+    }
+    return v as T;
   };
 }
 
 export function elementsPlanning(t: TablesPlanning): ElementPlanning[] {
+  const iso = memoriser((d) => lireDate(d) ?? '');
+  const couleur = memoriser(couleurStatut);
+  const element = (genre: GenreElement, moduleId: string, f: Fiche, date: unknown, heure: unknown, titre: string): ElementPlanning => {
+    const statut = texte(f.statut);
+    return {
+      genre,
+      moduleId,
+      fiche: f,
+      iso: typeof date === 'string' ? iso(date) : '',
+      dateBrute: texte(date),
+      heure: texte(heure),
+      titre,
+      statut,
+      couleur: couleur(statut),
+      annule: estAnnule(statut),
+    };
+  };
   return [
     ...t.evenements.map((f) =>
       element('evenement', 'module1', f, f.date_evenement, f.heure_service, joindre(texte(f.numero_evenement), texte(f.type_evenement), texte(f.client_nom))),
@@ -80,7 +98,7 @@ export function placer(elements: readonly ElementPlanning[]): Planning {
     else parJour.set(e.iso, [e]);
   }
   for (const jour of parJour.values()) {
-    jour.sort((a, b) => RANG[a.genre] - RANG[b.genre] || a.heure.localeCompare(b.heure) || a.titre.localeCompare(b.titre, 'fr'));
+    jour.sort((a, b) => RANG[a.genre] - RANG[b.genre] || comparerTexte(a.heure, b.heure) || COLLATEUR.compare(a.titre, b.titre));
   }
   return { parJour, illisibles };
 }
