@@ -62,13 +62,13 @@ async function remplir(n: number) {
   await ecrire(module5, (i) => ({ numero_evenement: eve(i * 3), montant_mvt: 10000 + i }));
 }
 
-async function mesurer(essais: number, rendu: () => React.ReactNode, pret: (c: HTMLElement) => boolean) {
+async function mesurer(essais: number, rendu: () => React.ReactNode, pret: (c: HTMLElement) => boolean, contexte = CONTEXTE) {
   const conteneur = document.getElementById('root')!;
   const temps: number[] = [];
   for (let essai = 0; essai < essais; essai++) {
     const racine = createRoot(conteneur);
     const t0 = performance.now();
-    flushSync(() => racine.render(<ContexteShellReact.Provider value={CONTEXTE}>{rendu()}</ContexteShellReact.Provider>));
+    flushSync(() => racine.render(<ContexteShellReact.Provider value={contexte}>{rendu()}</ContexteShellReact.Provider>));
     while (!pret(conteneur)) await new Promise((ok) => setTimeout(ok, 1));
     await image();
     temps.push(performance.now() - t0);
@@ -114,7 +114,24 @@ async function lancer(n: number, essais: number) {
   const dossier = await mesurer(essais, () => <EcranDossier />, (c) => c.querySelector('[data-testid="dossier-marge"]') !== null);
   ecrirePeriode({ vue: 'mois', jour: '2026-12-01' });
   const mois = await mesurer(essais, () => <EcranPlanning />, (c) => c.querySelector('.korval-item') !== null);
-  return { n, essais, lecture_seule, calculs_seuls, dossier_ouverture: dossier, planning_mois: mois };
+  // The same screens over tables already in memory (a collaborator's snapshot): what they cost beyond the store.
+  const tables = Object.fromEntries(
+    await Promise.all([module1.table, module2.table, module4.table, module5.table].map(async (t) => [t, await lireFichesParMode(t, false)] as const)),
+  );
+  const enMemoire = { ...CONTEXTE, collaborateur: true, tablesCollaborateur: tables } as ContexteShell;
+  ecrirePeriode({ vue: 'mois', jour: '2026-12-01' });
+  const dossierMemoire = await mesurer(essais, () => <EcranDossier />, (c) => c.querySelector('[data-testid="dossier-marge"]') !== null, enMemoire);
+  const moisMemoire = await mesurer(essais, () => <EcranPlanning />, (c) => c.querySelector('.korval-item') !== null, enMemoire);
+  return {
+    n,
+    essais,
+    lecture_seule,
+    calculs_seuls,
+    dossier_ouverture: dossier,
+    planning_mois: mois,
+    dossier_sans_base: dossierMemoire,
+    planning_mois_sans_base: moisMemoire,
+  };
 }
 
 (window as unknown as { __banc: unknown }).__banc = { lancer };

@@ -3,7 +3,6 @@
 import { useEffect, useMemo, useState } from 'react';
 import { cleTriDate } from '../data/formats/dates.ts';
 import { afficherMontant, DEVISE_PAR_DEFAUT } from '../data/formats/montants.ts';
-import { cleAffichage } from '../data/modele/cleAffichage.ts';
 import type { Fiche } from '../data/modele/types.ts';
 import { module1, module2, module4, module5 } from '../data/modules/index.ts';
 import '../documents/documents.css';
@@ -14,6 +13,7 @@ import { BadgeExemple, BadgeStatut } from '../workspace/Badge.tsx';
 import { descriptionBilan } from './bilan.ts';
 import { afficherPourcent, construireDossier, lignesSansEvenement, REGLE_ANNULEES, type DossierEvenement } from './rentabilite.ts';
 import { evenementChoisi, choisirEvenement } from './selection.ts';
+import { ChoixEvenement } from './ChoixEvenement.tsx';
 import { ListeLignes } from './ListeLignes.tsx';
 import { SortiesBilan } from './SortiesBilan.tsx';
 import { useLectureModules } from './useLectureModules.ts';
@@ -78,25 +78,15 @@ export function EcranDossier() {
   return (
     <section className="korval-ecran korval-dossier" data-testid="ecran-dossier">
       <h2 className="korval-ecran-titre">Dossier de l'événement</h2>
-      <label className="korval-dossier-choix">
-        <span>Événement</span>
-        <select
-          data-testid="choix-evenement-dossier"
-          value={evenement ? evenement.id : ''}
-          onChange={(ev) => {
-            setMessage('');
-            setId(ev.target.value || null);
-          }}
-          disabled={!tables}
-        >
-          <option value="">{tables ? 'Sélectionner...' : 'Chargement…'}</option>
-          {evenements.map((e) => (
-            <option key={e.id} value={e.id}>
-              {[cleAffichage(e), String(e.date_evenement ?? ''), String(e.client_nom ?? '')].filter(Boolean).join(' · ')}
-            </option>
-          ))}
-        </select>
-      </label>
+      <ChoixEvenement
+        evenements={evenements}
+        choisi={evenement}
+        pret={tables !== null}
+        choisir={(nouveau) => {
+          setMessage('');
+          setId(nouveau);
+        }}
+      />
       {tables && orphelines > 0 && (
         <p className="korval-message" data-testid="lignes-sans-evenement">
           Lignes rattachées à aucun événement : {orphelines}
