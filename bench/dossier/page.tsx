@@ -5,7 +5,7 @@ import Dexie from 'dexie';
 import { flushSync } from 'react-dom';
 import { createRoot } from 'react-dom/client';
 import { module1, module2, module4, module5 } from '../../interface/data/modules/index.ts';
-import { base, fermerBase, NOM_BASE } from '../../interface/data/store/base.ts';
+import { base, ecrireMeta, fermerBase, NOM_BASE } from '../../interface/data/store/base.ts';
 import { lireFichesParMode } from '../../interface/data/store/lecture.ts';
 import { recalculer } from '../../interface/data/modele/valeurs.ts';
 import type { DefinitionModule } from '../../interface/data/modele/types.ts';
@@ -62,10 +62,12 @@ async function remplir(n: number) {
   await ecrire(module5, (i) => ({ numero_evenement: eve(i * 3), montant_mvt: 10000 + i }));
 }
 
-async function mesurer(essais: number, rendu: () => React.ReactNode, pret: (c: HTMLElement) => boolean, contexte = CONTEXTE) {
+/** froid: a change is written before each run, so the screen reads the store again instead of its kept tables. */
+async function mesurer(essais: number, rendu: () => React.ReactNode, pret: (c: HTMLElement) => boolean, contexte = CONTEXTE, froid = false) {
   const conteneur = document.getElementById('root')!;
   const temps: number[] = [];
   for (let essai = 0; essai < essais; essai++) {
+    if (froid) await ecrireMeta('banc', essai);
     const racine = createRoot(conteneur);
     const t0 = performance.now();
     flushSync(() => racine.render(<ContexteShellReact.Provider value={contexte}>{rendu()}</ContexteShellReact.Provider>));
@@ -111,24 +113,30 @@ async function lancer(n: number, essais: number) {
   const lecture_seule = await lecture(essais, [module1.table, module2.table, module4.table, module5.table]);
   const calculs_seuls = await calculs(essais);
   choisirEvenement('module1-7');
-  const dossier = await mesurer(essais, () => <EcranDossier />, (c) => c.querySelector('[data-testid="dossier-marge"]') !== null);
+  const pretDossier = (c: HTMLElement) => c.querySelector('[data-testid="dossier-marge"]') !== null;
+  const pretMois = (c: HTMLElement) => c.querySelector('.korval-item') !== null;
+  const dossier = await mesurer(essais, () => <EcranDossier />, pretDossier, CONTEXTE, true);
+  const dossierGarde = await mesurer(essais, () => <EcranDossier />, pretDossier);
   ecrirePeriode({ vue: 'mois', jour: '2026-12-01' });
-  const mois = await mesurer(essais, () => <EcranPlanning />, (c) => c.querySelector('.korval-item') !== null);
+  const mois = await mesurer(essais, () => <EcranPlanning />, pretMois, CONTEXTE, true);
+  const moisGarde = await mesurer(essais, () => <EcranPlanning />, pretMois);
   // The same screens over tables already in memory (a collaborator's snapshot): what they cost beyond the store.
   const tables = Object.fromEntries(
     await Promise.all([module1.table, module2.table, module4.table, module5.table].map(async (t) => [t, await lireFichesParMode(t, false)] as const)),
   );
   const enMemoire = { ...CONTEXTE, collaborateur: true, tablesCollaborateur: tables } as ContexteShell;
   ecrirePeriode({ vue: 'mois', jour: '2026-12-01' });
-  const dossierMemoire = await mesurer(essais, () => <EcranDossier />, (c) => c.querySelector('[data-testid="dossier-marge"]') !== null, enMemoire);
-  const moisMemoire = await mesurer(essais, () => <EcranPlanning />, (c) => c.querySelector('.korval-item') !== null, enMemoire);
+  const dossierMemoire = await mesurer(essais, () => <EcranDossier />, pretDossier, enMemoire);
+  const moisMemoire = await mesurer(essais, () => <EcranPlanning />, pretMois, enMemoire);
   return {
     n,
     essais,
     lecture_seule,
     calculs_seuls,
     dossier_ouverture: dossier,
+    dossier_reouverture: dossierGarde,
     planning_mois: mois,
+    planning_mois_reouverture: moisGarde,
     dossier_sans_base: dossierMemoire,
     planning_mois_sans_base: moisMemoire,
   };

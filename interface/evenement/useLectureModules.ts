@@ -6,7 +6,7 @@ import { module1 } from '../data/modules/index.ts';
 import { useShell } from '../frame/shell/contexte.ts';
 import { useSource } from '../workspace/useSource.ts';
 
-export type Lecture = { etat: 'chargement' } | { etat: 'pret'; tables: Readonly<Record<string, Fiche[]>> };
+export type Lecture = { etat: 'chargement' } | { etat: 'pret'; tables: Readonly<Record<string, readonly Fiche[]>> };
 
 export function useLectureModules(tables: readonly string[]): Lecture {
   const c = useShell();
@@ -24,7 +24,9 @@ export function useLectureModules(tables: readonly string[]): Lecture {
   useEffect(() => {
     let vivant = true;
     const noms = cle.split('|');
-    void Promise.all(noms.map((t) => source.lire(t).catch((): Fiche[] => []))).then((lues) => {
+    // These screens only read: the source may answer from what it already holds, never older than the last change.
+    const lire = (t: string) => (source.lireConsultation ? source.lireConsultation(t) : source.lire(t));
+    void Promise.all(noms.map((t) => lire(t).catch((): readonly Fiche[] => []))).then((lues) => {
       if (vivant) setLecture({ etat: 'pret', tables: Object.fromEntries(noms.map((t, i) => [t, lues[i]])) });
     });
     return () => {
