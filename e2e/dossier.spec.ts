@@ -52,6 +52,20 @@ test('the event file of a sample event, from its sheet: figures, linked lines, t
   await page.evaluate(() => window.dispatchEvent(new Event('korval-back')));
   await expect(page.getByTestId('ecran-dossier')).toBeVisible();
   await expect(page.getByTestId('dossier-marge')).toHaveText('292 000 FCFA');
+
+  // The file keeps what it read between openings: a change made on a linked sheet shows at once on coming back.
+  await page.getByTestId('dossier-cuisine').getByRole('button').click();
+  await page.getByTestId('fiche-module2').getByRole('button', { name: 'Modifier' }).click();
+  await page.getByTestId('champ-quantite').fill('100');
+  await page.getByTestId('bouton-enregistrer').click();
+  await expect(page.getByTestId('champ-quantite')).toHaveCount(0);
+  await expect(async () => {
+    if (!(await page.getByTestId('ecran-dossier').isVisible())) await page.evaluate(() => window.dispatchEvent(new Event('korval-back')));
+    await expect(page.getByTestId('ecran-dossier')).toBeVisible({ timeout: 500 });
+  }).toPass({ timeout: 10_000 });
+  // 100 portions at 3 500: 350 000 kitchen instead of 280 000.
+  await expect(page.getByTestId('dossier-couts')).toHaveText('738 000 FCFA');
+  await expect(page.getByTestId('dossier-marge')).toHaveText('222 000 FCFA');
 });
 
 test('from the dashboard: another sample event, its bilan PDF, and the phone layout', async ({ page, hote }) => {
