@@ -6,7 +6,7 @@ import { flushSync } from 'react-dom';
 import { createRoot } from 'react-dom/client';
 import { module1, module2, module4, module5 } from '../../interface/data/modules/index.ts';
 import { base, ecrireMeta, fermerBase, NOM_BASE } from '../../interface/data/store/base.ts';
-import { lireFichesParMode } from '../../interface/data/store/lecture.ts';
+import { compterParModule, lireFichesParMode } from '../../interface/data/store/lecture.ts';
 import { recalculer } from '../../interface/data/modele/valeurs.ts';
 import type { DefinitionModule } from '../../interface/data/modele/types.ts';
 import { EcranDossier } from '../../interface/evenement/EcranDossier.tsx';
@@ -63,11 +63,19 @@ async function remplir(n: number) {
 }
 
 /** froid: a change is written before each run, so the screen reads the store again instead of its kept tables. */
-async function mesurer(essais: number, rendu: () => React.ReactNode, pret: (c: HTMLElement) => boolean, contexte = CONTEXTE, froid = false) {
+async function mesurer(
+  essais: number,
+  rendu: () => React.ReactNode,
+  pret: (c: HTMLElement) => boolean,
+  contexte = CONTEXTE,
+  froid = false,
+  avant?: () => Promise<unknown>,
+) {
   const conteneur = document.getElementById('root')!;
   const temps: number[] = [];
   for (let essai = 0; essai < essais; essai++) {
     if (froid) await ecrireMeta('banc', essai);
+    if (avant) await avant();
     const racine = createRoot(conteneur);
     const t0 = performance.now();
     flushSync(() => racine.render(<ContexteShellReact.Provider value={contexte}>{rendu()}</ContexteShellReact.Provider>));
@@ -120,6 +128,9 @@ async function lancer(n: number, essais: number) {
   ecrirePeriode({ vue: 'mois', jour: '2026-12-01' });
   const mois = await mesurer(essais, () => <EcranPlanning />, pretMois, CONTEXTE, true);
   const moisGarde = await mesurer(essais, () => <EcranPlanning />, pretMois);
+  // Opened from the dashboard after a change: the home counts (not timed) have just read the tables.
+  const dossierAccueil = await mesurer(essais, () => <EcranDossier />, pretDossier, CONTEXTE, true, compterParModule);
+  const moisAccueil = await mesurer(essais, () => <EcranPlanning />, pretMois, CONTEXTE, true, compterParModule);
   // The same screens over tables already in memory (a collaborator's snapshot): what they cost beyond the store.
   const tables = Object.fromEntries(
     await Promise.all([module1.table, module2.table, module4.table, module5.table].map(async (t) => [t, await lireFichesParMode(t, false)] as const)),
@@ -137,6 +148,8 @@ async function lancer(n: number, essais: number) {
     dossier_reouverture: dossierGarde,
     planning_mois: mois,
     planning_mois_reouverture: moisGarde,
+    dossier_depuis_accueil: dossierAccueil,
+    planning_mois_depuis_accueil: moisAccueil,
     dossier_sans_base: dossierMemoire,
     planning_mois_sans_base: moisMemoire,
   };

@@ -1,7 +1,6 @@
 // Records in the device's own database: the principal's data, or the training records in training mode.
 import { enregistrerFiche, supprimerFiches } from '../../data/store/fiches.ts';
-import { lireFichesParMode } from '../../data/store/lecture.ts';
-import { lireFichesParModeGardees } from '../../data/store/lectureMemorisee.ts';
+import { lireFichesParMode, lireFichesParModeGardees } from '../../data/store/lecture.ts';
 import { ordonnerParModification, texteEchec, type SourceFiches } from './source.ts';
 
 export function sourceLocale(utilisateur: string, formation: boolean): Required<SourceFiches> {
