@@ -31,3 +31,16 @@ export function lireMemoire(def: Pick<DefinitionModule, 'id' | 'triDefaut'>): Me
 export function ecrireMemoire(moduleId: string, m: Partial<MemoireVue>, def: Pick<DefinitionModule, 'id' | 'triDefaut'>): void {
   memoires.set(moduleId, { ...lireMemoire(def), ...m });
 }
+
+const fichesDemandees = new Map<string, string>();
+
+/** Another screen (event file, planning) opens a module on one record's sheet rather than on its list. */
+export function demanderFiche(moduleId: string, id: string): void {
+  fichesDemandees.set(moduleId, id);
+}
+
+export function prendreFicheDemandee(moduleId: string): string | undefined {
+  const id = fichesDemandees.get(moduleId);
+  fichesDemandees.delete(moduleId);
+  return id;
+}

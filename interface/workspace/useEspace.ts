@@ -7,7 +7,7 @@ import { REFUS_CREATION, REFUS_MODIFICATION, REFUS_SUPPRESSION } from './droits.
 import { useFormulaire } from './formulaire/useFormulaire.ts';
 import { champStatut, filtrerStatut, rechercheIncrementale, texteRecherche } from './liste/recherche.ts';
 import { trierFiches, type EtatTri } from './liste/tri.ts';
-import { ecrireMemoire, lireMemoire } from './memoire.ts';
+import { ecrireMemoire, lireMemoire, prendreFicheDemandee } from './memoire.ts';
 import type { EspaceModuleProps, VueEspace } from './types.ts';
 import { useSource } from './useSource.ts';
 
@@ -57,6 +57,11 @@ export function useEspace(p: EspaceModuleProps) {
     setFiches(principales);
     setReferencees(Object.fromEntries(tables.map((t, i) => [t, autres[i]])));
     setChargement(false);
+    const demandee = prendreFicheDemandee(def.id);
+    if (demandee !== undefined && principales.some((f) => f.id === demandee)) {
+      setIdFiche(demandee);
+      setVue('fiche');
+    }
   }, [def, source]);
 
   // The workspace is mounted afresh for each module and mode (see EspaceModule); leaving remembers the scroll.

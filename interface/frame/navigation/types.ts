@@ -1,4 +1,14 @@
-export type CleEcran = 'accueil' | 'module' | 'parametres' | 'equipe' | 'journal' | 'formation' | 'aide' | 'apropos';
+export type CleEcran =
+  | 'accueil'
+  | 'module'
+  | 'parametres'
+  | 'equipe'
+  | 'journal'
+  | 'formation'
+  | 'aide'
+  | 'apropos'
+  | 'dossier'
+  | 'planning';
 
 export const CLES_ECRAN: readonly CleEcran[] = [
   'accueil',
@@ -9,6 +19,8 @@ export const CLES_ECRAN: readonly CleEcran[] = [
   'formation',
   'aide',
   'apropos',
+  'dossier',
+  'planning',
 ];
 
 /** One step of the navigation history. */

@@ -59,6 +59,14 @@ export function Accueil() {
             <span>Charger des exemples (5 modules)</span>
           </button>
         )}
+        <button type="button" className="korval-bouton" data-testid="ouvrir-dossier-accueil" onClick={() => c.aller('dossier')}>
+          <Icone nom="liste" />
+          <span>Dossier de l'événement</span>
+        </button>
+        <button type="button" className="korval-bouton" data-testid="ouvrir-planning-accueil" onClick={() => c.aller('planning')}>
+          <Icone nom="calendrier" />
+          <span>Planning</span>
+        </button>
         <button type="button" className="korval-bouton" onClick={() => c.aller('aide')}>
           <Icone nom="aide" />
           <span>Guide interactif</span>

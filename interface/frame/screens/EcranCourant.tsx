@@ -11,6 +11,8 @@ const EcranEquipe = lazy(() => import('../../access/equipe/EcranEquipe').then((m
 const EcranFormation = lazy(() => import('../../formation/EcranFormation').then((m) => ({ default: m.EcranFormation })));
 const EcranAide = lazy(() => import('../../aide/EcranAide').then((m) => ({ default: m.EcranAide })));
 const EcranAPropos = lazy(() => import('../../aide/EcranAPropos').then((m) => ({ default: m.EcranAPropos })));
+const EcranDossier = lazy(() => import('../../evenement/EcranDossier').then((m) => ({ default: m.EcranDossier })));
+const EcranPlanning = lazy(() => import('../../planning/EcranPlanning').then((m) => ({ default: m.EcranPlanning })));
 const EcranJournal = lazy(() => import('../../data/journal/EcranJournal').then((m) => ({ default: m.EcranJournal })));
 
 export function EcranCourant() {
@@ -58,6 +60,10 @@ function Ecran() {
       return <EcranAide />;
     case 'apropos':
       return <EcranAPropos />;
+    case 'dossier':
+      return <EcranDossier />;
+    case 'planning':
+      return <EcranPlanning />;
     default:
       return <EcranProvisoire ecran={c.nav.ecran} />;
   }

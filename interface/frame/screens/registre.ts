@@ -50,7 +50,7 @@ export const REGISTRE_ECRANS: Readonly<Record<CleEcran, DescripteurEcran>> = {
     role: 'racine',
     titreDefaut: 'Tableau de bord',
     pointsEntree: ['demarrage', ...MENUS, 'bouton_accueil'],
-    destinationsSortie: ['module', 'parametres', 'equipe', 'journal', 'formation', 'aide', 'apropos'],
+    destinationsSortie: ['module', 'parametres', 'equipe', 'journal', 'formation', 'aide', 'apropos', 'dossier', 'planning'],
     comportementRetour: 'Aucun bouton Retour fictif à la racine',
     comportementFermer: 'N/A (racine)',
     protectionSaisie: false,
@@ -80,6 +80,8 @@ export const REGISTRE_ECRANS: Readonly<Record<CleEcran, DescripteurEcran>> = {
   formation: secondaire('formation', 'Formation hors ligne', [...MENUS, 'module'], undefined, ['precedent', 'accueil', 'apercu_pdf']),
   aide: secondaire('aide', 'Aide interactive', [...MENUS, 'accueil']),
   apropos: secondaire('apropos', 'À propos', MENUS),
+  dossier: secondaire('dossier', "Dossier de l'événement", ['accueil', 'fiche_module1'], undefined, ['precedent', 'accueil', 'fiche', 'apercu_pdf']),
+  planning: secondaire('planning', 'Planning des événements', ['accueil'], undefined, ['precedent', 'accueil', 'fiche']),
 };
 
 export function descripteur(ecran: CleEcran): DescripteurEcran {

@@ -1,8 +1,11 @@
 // The read-only sheet of one record and its actions.
+import { useContext } from 'react';
 import type { Fiche } from '../../data/modele/types.ts';
 import type { DocumentsEspace } from '../../documents/espace/useDocumentsEspace.ts';
 import { SelecteurOrientation } from '../../documents/SelecteurOrientation.tsx';
+import { choisirEvenement } from '../../evenement/selection.ts';
 import { partagerWhatsApp } from '../../frame/host/partage.ts';
+import { ContexteShellReact } from '../../frame/shell/contexte.ts';
 import { BadgeStatut } from '../Badge.tsx';
 import type { Espace } from '../useEspace.ts';
 import { champsFiche, resumeWhatsApp, titreFiche } from './affichage.ts';
@@ -19,6 +22,8 @@ interface Props {
 export function VueFiche({ e, fiche, devise, nomOrganisme, docs, telephone }: Props) {
   const { def, droits } = e;
   const statut = e.statut ? fiche[e.statut.cle] : undefined;
+  // Outside the working shell (tests, tools) there is no event file to go to.
+  const shell = useContext(ContexteShellReact);
   const whatsapp = async () => {
     await partagerWhatsApp(resumeWhatsApp(def, fiche, nomOrganisme, devise), '');
     e.setMessage('WhatsApp ouvert avec le récapitulatif de la fiche.');
@@ -52,6 +57,18 @@ export function VueFiche({ e, fiche, devise, nomOrganisme, docs, telephone }: Pr
         {droits.peutEcrire && (
           <button type="button" data-testid={`modifier-fiche-${def.id}`} onClick={() => e.modifier(fiche)}>
             Modifier
+          </button>
+        )}
+        {shell && def.id === 'module1' && (
+          <button
+            type="button"
+            data-testid="dossier-evenement"
+            onClick={() => {
+              choisirEvenement(fiche.id);
+              shell.aller('dossier');
+            }}
+          >
+            Dossier de l'événement
           </button>
         )}
         <button type="button" onClick={() => void whatsapp()}>

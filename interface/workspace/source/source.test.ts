@@ -1,5 +1,6 @@
+import Dexie from 'dexie';
 import { beforeEach, describe, expect, it } from 'vitest';
-import { base, fermerBase } from '../../data/store/base.ts';
+import { base, fermerBase, NOM_BASE, schemaBase, VERSION_SCHEMA } from '../../data/store/base.ts';
 import { sourceInstantane } from './sourceInstantane.ts';
 import { sourceLocale } from './sourceLocale.ts';
 
@@ -25,6 +26,30 @@ describe('local source', () => {
     expect((await op.lire(TABLE)).map((f) => f.numero_evenement)).toEqual(['B']);
   });
 
+  it('answers read-only screens from kept tables, never older than the last change, whoever made it', async () => {
+    const op = sourceLocale('proprio', false);
+    const numeros = async () => (await op.lireConsultation(TABLE)).map((f) => f.numero_evenement);
+    const a = await op.enregistrer(TABLE, { numero_evenement: 'A' });
+    await sourceLocale('proprio', true).enregistrer(TABLE, { numero_evenement: 'F' });
+    expect(await numeros()).toEqual(['A']);
+    // Kept: the very same records come back.
+    expect((await op.lireConsultation(TABLE))[0]).toBe((await op.lireConsultation(TABLE))[0]);
+    expect((await sourceLocale('proprio', true).lireConsultation(TABLE)).map((f) => f.numero_evenement)).toEqual(['F']);
+
+    await op.enregistrer(TABLE, { numero_evenement: 'B' });
+    expect(await numeros()).toEqual(['B', 'A']);
+    await op.supprimer(TABLE, [a.ok ? a.fiche.id : '']);
+    expect(await numeros()).toEqual(['B']);
+    // Another connection to the database (another tab, a restore) changing the table.
+    const autre = new Dexie(NOM_BASE);
+    autre.version(VERSION_SCHEMA).stores(schemaBase());
+    await autre.table(TABLE).put({ id: 'x', numero_evenement: 'C', modifie_le: '9999-01-01T00:00:00.000Z' });
+    expect(await numeros()).toEqual(['C', 'B']);
+    await autre.table(TABLE).clear();
+    expect(await numeros()).toEqual([]);
+    autre.close();
+  });
+
   it('answers a failure instead of throwing', async () => {
     const r = await sourceLocale('proprio', false).enregistrer('table_inconnue', {});
     expect(r).toEqual({ ok: false, message: 'Table inconnue : table_inconnue' });
@@ -45,6 +70,7 @@ describe('snapshot source', () => {
       null,
     );
     expect((await s.lire(TABLE)).map((f) => f.id)).toEqual(['2', '1']);
+    expect((await s.lireConsultation(TABLE)).map((f) => f.id)).toEqual(['2', '1']);
     expect(await s.lire('absente')).toEqual([]);
     expect(await s.enregistrer(TABLE, {})).toEqual({ ok: false, message: "Enregistrement refusé par l'appareil maître." });
   });

@@ -17,6 +17,12 @@ export interface ResultatSuppression {
 export interface SourceFiches {
   /** Records of the current mode, latest change first. */
   lire(table: string): Promise<Fiche[]>;
+  /**
+   * The same records, for screens that only read them (event file, planning): the source may answer from what it
+   * already holds, never from anything older than the last change. The records are shared: never change them.
+   * A source without it is read with `lire`.
+   */
+  lireConsultation?(table: string): Promise<readonly Fiche[]>;
   enregistrer(table: string, valeurs: Valeurs, versionBase?: number): Promise<ResultatEnregistrement>;
   supprimer(table: string, ids: readonly string[]): Promise<ResultatSuppression>;
 }

@@ -10,16 +10,15 @@ const REFUS: EcrituresDistantes = {
   supprimer: async () => ({ ok: false, supprimes: [], message: "Suppression refusée par l'appareil maître." }),
 };
 
-export function sourceInstantane(tables: Readonly<Record<string, unknown>>, ecritures: EcrituresDistantes | null): SourceFiches {
-  return {
-    async lire(table) {
-      const lignes = tables[table];
-      if (!Array.isArray(lignes)) return [];
-      const fiches = lignes.filter(
-        (l): l is Fiche => !!l && typeof l === 'object' && (l as { est_formation?: unknown }).est_formation !== true,
-      );
-      return ordonnerParModification([...fiches]);
-    },
-    ...(ecritures ?? REFUS),
+export function sourceInstantane(tables: Readonly<Record<string, unknown>>, ecritures: EcrituresDistantes | null): Required<SourceFiches> {
+  const lire = async (table: string): Promise<Fiche[]> => {
+    const lignes = tables[table];
+    if (!Array.isArray(lignes)) return [];
+    const fiches = lignes.filter(
+      (l): l is Fiche => !!l && typeof l === 'object' && (l as { est_formation?: unknown }).est_formation !== true,
+    );
+    return ordonnerParModification([...fiches]);
   };
+  // The snapshot is already in memory: reading it is the cheap path.
+  return { lire, lireConsultation: lire, ...(ecritures ?? REFUS) };
 }

@@ -1,12 +1,15 @@
 // Records in the device's own database: the principal's data, or the training records in training mode.
 import { enregistrerFiche, supprimerFiches } from '../../data/store/fiches.ts';
-import { lireFichesParMode } from '../../data/store/lecture.ts';
+import { lireFichesParMode, lireFichesParModeGardees } from '../../data/store/lecture.ts';
 import { ordonnerParModification, texteEchec, type SourceFiches } from './source.ts';
 
-export function sourceLocale(utilisateur: string, formation: boolean): SourceFiches {
+export function sourceLocale(utilisateur: string, formation: boolean): Required<SourceFiches> {
   return {
     async lire(table) {
       return ordonnerParModification(await lireFichesParMode(table, formation));
+    },
+    async lireConsultation(table) {
+      return ordonnerParModification([...(await lireFichesParModeGardees(table, formation))]);
     },
     async enregistrer(table, valeurs) {
       try {

@@ -1,0 +1,158 @@
+// Runs inside Chromium: the real event file and planning screens over the real store holding N records, driven by
+// mesurer.mjs through window.__banc. Each time runs from mounting the screen to the first animation frame after
+// its figures (event file) or its items (planning) are in the page.
+import Dexie from 'dexie';
+import { flushSync } from 'react-dom';
+import { createRoot } from 'react-dom/client';
+import { module1, module2, module4, module5 } from '../../interface/data/modules/index.ts';
+import { base, ecrireMeta, fermerBase, NOM_BASE } from '../../interface/data/store/base.ts';
+import { compterParModule, lireFichesParMode } from '../../interface/data/store/lecture.ts';
+import { recalculer } from '../../interface/data/modele/valeurs.ts';
+import type { DefinitionModule } from '../../interface/data/modele/types.ts';
+import { EcranDossier } from '../../interface/evenement/EcranDossier.tsx';
+import { construireDossier } from '../../interface/evenement/rentabilite.ts';
+import { choisirEvenement } from '../../interface/evenement/selection.ts';
+import { ContexteShellReact, type ContexteShell } from '../../interface/frame/shell/contexte.ts';
+import { ecrirePeriode } from '../../interface/planning/memoire.ts';
+import { EcranPlanning } from '../../interface/planning/EcranPlanning.tsx';
+import { elementsPlanning, grilleMois, placer } from '../../interface/planning/placement.ts';
+import '../../interface/frame/styles/base.css';
+
+const image = () => new Promise<void>((ok) => requestAnimationFrame(() => setTimeout(ok, 0)));
+const p95 = (v: number[]) => [...v].sort((a, b) => a - b)[Math.min(v.length - 1, Math.ceil(v.length * 0.95) - 1)];
+const mediane = (v: number[]) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
+const date = (i: number) => `${String((i % 28) + 1).padStart(2, '0')}/${String(((i >> 3) % 12) + 1).padStart(2, '0')}/${2026 + (i % 2)}`;
+
+// Just what the two screens read from the working shell.
+const CONTEXTE = {
+  disposition: 'bureau',
+  compte: { id: 'banc', identifiant: 'banc', role: 'proprietaire' },
+  structure: { nomOrganisme: 'Banc', devise: 'FCFA' },
+  formation: false,
+  collaborateur: false,
+  tablesCollaborateur: {},
+  aller: () => undefined,
+  ouvrirModule: () => undefined,
+} as unknown as ContexteShell;
+
+async function remplir(n: number) {
+  fermerBase();
+  await Dexie.delete(NOM_BASE);
+  const parModule = Math.ceil(n / 4);
+  const maintenant = Date.now();
+  const ecrire = (def: DefinitionModule, f: (i: number) => Record<string, unknown>) =>
+    base()
+      .table(def.table)
+      .bulkPut(
+        Array.from({ length: parModule }, (_, i) => ({
+          ...recalculer(def, { ...def.exemples[i % def.exemples.length], ...f(i) }),
+          id: `${def.id}-${i}`,
+          op_uuid: `op-${def.id}-${i}`,
+          version_enregistrement: 1,
+          cree_le: new Date(maintenant - i * 1000).toISOString(),
+          modifie_le: new Date(maintenant - i * 1000).toISOString(),
+          est_exemple: false,
+          est_formation: false,
+        })),
+      );
+  const eve = (i: number) => `EVE-B-${String(i % parModule).padStart(5, '0')}`;
+  await ecrire(module1, (i) => ({ numero_evenement: eve(i), date_evenement: date(i), quantite: 20 + (i % 300) }));
+  await ecrire(module2, (i) => ({ numero_evenement: eve(i * 7), date_preparation: date(i * 7), quantite: 20 + (i % 300) }));
+  await ecrire(module4, (i) => ({ numero_evenement: eve(i * 13), date_mission: date(i * 13), quantite: 2 + (i % 10) }));
+  await ecrire(module5, (i) => ({ numero_evenement: eve(i * 3), montant_mvt: 10000 + i }));
+}
+
+/** froid: a change is written before each run, so the screen reads the store again instead of its kept tables. */
+async function mesurer(
+  essais: number,
+  rendu: () => React.ReactNode,
+  pret: (c: HTMLElement) => boolean,
+  contexte = CONTEXTE,
+  froid = false,
+  avant?: () => Promise<unknown>,
+) {
+  const conteneur = document.getElementById('root')!;
+  const temps: number[] = [];
+  for (let essai = 0; essai < essais; essai++) {
+    if (froid) await ecrireMeta('banc', essai);
+    if (avant) await avant();
+    const racine = createRoot(conteneur);
+    const t0 = performance.now();
+    flushSync(() => racine.render(<ContexteShellReact.Provider value={contexte}>{rendu()}</ContexteShellReact.Provider>));
+    while (!pret(conteneur)) await new Promise((ok) => setTimeout(ok, 1));
+    await image();
+    temps.push(performance.now() - t0);
+    racine.unmount();
+  }
+  return { mediane_ms: Math.round(mediane(temps)), p95_ms: Math.round(p95(temps)), max_ms: Math.round(Math.max(...temps)), detail: temps.map(Math.round) };
+}
+
+async function lecture(essais: number, tables: readonly string[]) {
+  const temps: number[] = [];
+  for (let i = 0; i < essais; i++) {
+    const t0 = performance.now();
+    await Promise.all(tables.map((t) => lireFichesParMode(t, false)));
+    temps.push(performance.now() - t0);
+  }
+  return { mediane_ms: Math.round(mediane(temps)), p95_ms: Math.round(p95(temps)) };
+}
+
+/** The pure part alone, over tables already in memory: what the screens add to the store's read. */
+async function calculs(essais: number) {
+  const [evenements, cuisine, missions, caisse] = await Promise.all(
+    [module1.table, module2.table, module4.table, module5.table].map((t) => lireFichesParMode(t, false)),
+  );
+  const evenement = evenements.find((e) => e.id === 'module1-7')!;
+  const dossier: number[] = [];
+  const mois: number[] = [];
+  for (let i = 0; i < essais; i++) {
+    let t0 = performance.now();
+    construireDossier(evenement, { evenements, cuisine, missions, caisse });
+    dossier.push(performance.now() - t0);
+    t0 = performance.now();
+    grilleMois(placer(elementsPlanning({ evenements, cuisine, missions })), 2026, 12, '2026-12-13');
+    mois.push(performance.now() - t0);
+  }
+  return { dossier_p95_ms: Math.round(p95(dossier) * 10) / 10, planning_mois_p95_ms: Math.round(p95(mois) * 10) / 10 };
+}
+
+async function lancer(n: number, essais: number) {
+  await remplir(n);
+  const lecture_seule = await lecture(essais, [module1.table, module2.table, module4.table, module5.table]);
+  const calculs_seuls = await calculs(essais);
+  choisirEvenement('module1-7');
+  const pretDossier = (c: HTMLElement) => c.querySelector('[data-testid="dossier-marge"]') !== null;
+  const pretMois = (c: HTMLElement) => c.querySelector('.korval-item') !== null;
+  const dossier = await mesurer(essais, () => <EcranDossier />, pretDossier, CONTEXTE, true);
+  const dossierGarde = await mesurer(essais, () => <EcranDossier />, pretDossier);
+  ecrirePeriode({ vue: 'mois', jour: '2026-12-01' });
+  const mois = await mesurer(essais, () => <EcranPlanning />, pretMois, CONTEXTE, true);
+  const moisGarde = await mesurer(essais, () => <EcranPlanning />, pretMois);
+  // Opened from the dashboard after a change: the home counts (not timed) have just read the tables.
+  const dossierAccueil = await mesurer(essais, () => <EcranDossier />, pretDossier, CONTEXTE, true, compterParModule);
+  const moisAccueil = await mesurer(essais, () => <EcranPlanning />, pretMois, CONTEXTE, true, compterParModule);
+  // The same screens over tables already in memory (a collaborator's snapshot): what they cost beyond the store.
+  const tables = Object.fromEntries(
+    await Promise.all([module1.table, module2.table, module4.table, module5.table].map(async (t) => [t, await lireFichesParMode(t, false)] as const)),
+  );
+  const enMemoire = { ...CONTEXTE, collaborateur: true, tablesCollaborateur: tables } as ContexteShell;
+  ecrirePeriode({ vue: 'mois', jour: '2026-12-01' });
+  const dossierMemoire = await mesurer(essais, () => <EcranDossier />, pretDossier, enMemoire);
+  const moisMemoire = await mesurer(essais, () => <EcranPlanning />, pretMois, enMemoire);
+  return {
+    n,
+    essais,
+    lecture_seule,
+    calculs_seuls,
+    dossier_ouverture: dossier,
+    dossier_reouverture: dossierGarde,
+    planning_mois: mois,
+    planning_mois_reouverture: moisGarde,
+    dossier_depuis_accueil: dossierAccueil,
+    planning_mois_depuis_accueil: moisAccueil,
+    dossier_sans_base: dossierMemoire,
+    planning_mois_sans_base: moisMemoire,
+  };
+}
+
+(window as unknown as { __banc: unknown }).__banc = { lancer };

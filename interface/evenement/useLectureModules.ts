@@ -1,0 +1,37 @@
+// Reads module tables through the workspace's record source, with the same inputs the module screens get: the
+// local database of the current mode on the principal, the received snapshot on a collaborator's browser.
+import { useEffect, useState } from 'react';
+import type { Fiche } from '../data/modele/types.ts';
+import { module1 } from '../data/modules/index.ts';
+import { useShell } from '../frame/shell/contexte.ts';
+import { useSource } from '../workspace/useSource.ts';
+
+export type Lecture = { etat: 'chargement' } | { etat: 'pret'; tables: Readonly<Record<string, readonly Fiche[]>> };
+
+export function useLectureModules(tables: readonly string[]): Lecture {
+  const c = useShell();
+  const source = useSource({
+    definition: module1,
+    utilisateur: c.compte.identifiant,
+    role: c.compte.role,
+    devise: c.structure.devise,
+    structure: c.structure,
+    formation: c.formation,
+    tablesCollaborateur: c.collaborateur ? c.tablesCollaborateur : undefined,
+  });
+  const [lecture, setLecture] = useState<Lecture>({ etat: 'chargement' });
+  const cle = tables.join('|');
+  useEffect(() => {
+    let vivant = true;
+    const noms = cle.split('|');
+    // These screens only read: the source may answer from what it already holds, never older than the last change.
+    const lire = (t: string) => (source.lireConsultation ? source.lireConsultation(t) : source.lire(t));
+    void Promise.all(noms.map((t) => lire(t).catch((): readonly Fiche[] => []))).then((lues) => {
+      if (vivant) setLecture({ etat: 'pret', tables: Object.fromEntries(noms.map((t, i) => [t, lues[i]])) });
+    });
+    return () => {
+      vivant = false;
+    };
+  }, [source, cle]);
+  return lecture;
+}
