@@ -56,9 +56,15 @@ export function GrillePlanning({ semaines, ouvrir, voirSemaine, semaine = false 
               .filter(Boolean)
               .join(' ');
             return (
-              <div key={j.iso} className={classes} role="gridcell" data-jour={j.iso} aria-label={libelleJour(j.iso)} aria-current={j.aujourdhui ? 'date' : undefined}>
+              <div key={j.iso} className={classes} role="gridcell" data-jour={j.iso} aria-current={j.aujourdhui ? 'date' : undefined}>
                 <span className="korval-numero-jour">
-                  {semaine ? libelleJour(j.iso) : j.jour}
+                  {/* A reader hears the whole date, and then the cell's items, instead of a bare number. */}
+                  {semaine ? libelleJour(j.iso) : (
+                    <>
+                      <span aria-hidden="true">{j.jour}</span>
+                      <span className="korval-lecteur-seul">{libelleJour(j.iso)}</span>
+                    </>
+                  )}
                   {j.aujourdhui && <span className="korval-marque-aujourdhui"> Aujourd'hui</span>}
                 </span>
                 <Drapeau j={j} />
