@@ -7,42 +7,14 @@
 //     IndexedDB, ROUNDS times (default 20).
 // Loopback only.
 //   node bench/collaborateur/mesurer.mjs [N] [ROUNDS]
-import { spawn } from 'node:child_process';
 import { randomUUID } from 'node:crypto';
-import { mkdtempSync, mkdirSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
-import { fileURLToPath } from 'node:url';
 import { chromium } from '@playwright/test';
+import { ARGUMENTS_CHROMIUM, CHROMIUM, demarrerHote } from '../commun/hote.mjs';
 
 const N = Number(process.argv[2] ?? 2000);
 const TOURS = Number(process.argv[3] ?? 20);
-const BINAIRE = process.env.KORVAL_BINAIRE ?? fileURLToPath(new URL('../../build/korval-festivo', import.meta.url));
-const CHROMIUM = '/usr/bin/chromium';
-const ARGUMENTS_CHROMIUM = [
-  '--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
-  '--disable-sync', '--no-first-run', '--disable-quic', '--host-resolver-rules=MAP traiteur.lan 127.0.0.1',
-];
+const ARGUMENTS_LAN = [...ARGUMENTS_CHROMIUM, '--host-resolver-rules=MAP traiteur.lan 127.0.0.1'];
 const TABLES = ['evenements_devis', 'menus_production_cuisine', 'stock_ingredients_materiel', 'service_salle_livraisons', 'caisse_encaissements_depenses'];
-
-function demarrerHote() {
-  const racine = mkdtempSync(join(tmpdir(), 'korval-banc-collaborateur-'));
-  for (const d of ['home', 'data', 'cache', 'tmp']) mkdirSync(join(racine, d), { recursive: true });
-  const processus = spawn(BINAIRE, ['--headless', '--ui-port', '0'], {
-    env: { PATH: process.env.PATH, HOME: join(racine, 'home'), XDG_DATA_HOME: join(racine, 'data'), XDG_CACHE_HOME: join(racine, 'cache'), TMPDIR: join(racine, 'tmp') },
-    stdio: ['ignore', 'pipe', 'inherit'],
-  });
-  const url = new Promise((ok, ko) => {
-    let sortie = '';
-    processus.stdout.on('data', (d) => {
-      sortie += d;
-      const m = /^Interface: (http:\/\/127\.0\.0\.1:\d+\/)$/m.exec(sortie);
-      if (m) ok(m[1]);
-    });
-    processus.on('exit', (c) => ko(new Error(`hôte arrêté (${c})`)));
-  });
-  return { url, arreter: () => { processus.kill('SIGTERM'); rmSync(racine, { recursive: true, force: true }); } };
-}
 
 /** A record of about the size the record form writes (≈ 700 bytes of JSON). */
 function fiche(table, i) {
@@ -63,8 +35,8 @@ const mediane = (v) => {
   return t[Math.floor(t.length / 2)];
 };
 
-const hote = demarrerHote();
-const navigateur = await chromium.launch({ executablePath: CHROMIUM, args: ARGUMENTS_CHROMIUM });
+const hote = demarrerHote('collaborateur');
+const navigateur = await chromium.launch({ executablePath: CHROMIUM, args: ARGUMENTS_LAN });
 try {
   const url = await hote.url;
   const page = await navigateur.newPage({ viewport: { width: 1366, height: 900 } });

@@ -5,42 +5,13 @@
 // of the page's main thread) are recorded by a PerformanceObserver and attributed to the cycles they overlap.
 // Loopback only.
 //   node bench/echange/mesurer.mjs [N] [cycles]
-import { spawn } from 'node:child_process';
 import { pbkdf2Sync, randomBytes, randomUUID } from 'node:crypto';
-import { mkdtempSync, mkdirSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
-import { fileURLToPath } from 'node:url';
 import { chromium } from '@playwright/test';
+import { ARGUMENTS_CHROMIUM, CHROMIUM, demarrerHote } from '../commun/hote.mjs';
 
 const N = Number(process.argv[2] ?? 5000);
 const CYCLES = Number(process.argv[3] ?? 15);
-const BINAIRE = process.env.KORVAL_BINAIRE ?? fileURLToPath(new URL('../../build/korval-festivo', import.meta.url));
-const CHROMIUM = '/usr/bin/chromium';
-const ARGUMENTS_CHROMIUM = [
-  '--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
-  '--disable-sync', '--no-first-run', '--disable-quic',
-];
 const TABLES = ['evenements_devis', 'menus_production_cuisine', 'stock_ingredients_materiel', 'service_salle_livraisons', 'caisse_encaissements_depenses'];
-
-function demarrerHote() {
-  const racine = mkdtempSync(join(tmpdir(), 'korval-banc-echange-'));
-  for (const d of ['home', 'data', 'cache', 'tmp']) mkdirSync(join(racine, d), { recursive: true });
-  const processus = spawn(BINAIRE, ['--headless', '--ui-port', '0'], {
-    env: { PATH: process.env.PATH, HOME: join(racine, 'home'), XDG_DATA_HOME: join(racine, 'data'), XDG_CACHE_HOME: join(racine, 'cache'), TMPDIR: join(racine, 'tmp') },
-    stdio: ['ignore', 'pipe', 'inherit'],
-  });
-  const url = new Promise((ok, ko) => {
-    let sortie = '';
-    processus.stdout.on('data', (d) => {
-      sortie += d;
-      const m = /^Interface: (http:\/\/127\.0\.0\.1:\d+\/)$/m.exec(sortie);
-      if (m) ok(m[1]);
-    });
-    processus.on('exit', (c) => ko(new Error(`hôte arrêté (${c})`)));
-  });
-  return { url, arreter: () => { processus.kill('SIGTERM'); rmSync(racine, { recursive: true, force: true }); } };
-}
 
 /** A record of about the size the record form writes (≈ 700 bytes of JSON). */
 function fiche(table, i) {
@@ -57,7 +28,7 @@ function fiche(table, i) {
   };
 }
 
-const hote = demarrerHote();
+const hote = demarrerHote('echange');
 const navigateur = await chromium.launch({ executablePath: CHROMIUM, args: ARGUMENTS_CHROMIUM });
 try {
   const url = await hote.url;
