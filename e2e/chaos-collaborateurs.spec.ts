@@ -2,6 +2,7 @@
 // (SIGKILL) once and started again on the same data folders. Once every queue has drained, the owner's records are
 // exactly what the staff saved and did not delete, each once, and the audit journal's chain still verifies.
 // KORVAL_CHAOS_OPS sets the changes per browser (default 30: the run stays around two minutes on two cores).
+// It runs after every other suite, alone (the "chaos" project); on its own: --project chaos --no-deps.
 import { createHash } from 'node:crypto';
 import { spawn, type ChildProcess } from 'node:child_process';
 import { mkdtempSync, mkdirSync, rmSync } from 'node:fs';

@@ -16,4 +16,9 @@ export default defineConfig({
     locale: 'fr-FR',
     launchOptions: { executablePath: CHROMIUM, args: ARGUMENTS_CHROMIUM },
   },
+  projects: [
+    { name: 'suites', testIgnore: '**/chaos-*.spec.ts' },
+    // The chaos run kills its host and needs the same sharing port back: no other suite may start a server meanwhile.
+    { name: 'chaos', testMatch: '**/chaos-*.spec.ts', dependencies: ['suites'] },
+  ],
 });
