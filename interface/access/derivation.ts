@@ -2,6 +2,7 @@
 // HTTP from a LAN address, which is not a secure context: crypto.subtle is undefined there, so the same PBKDF2 runs
 // through the script core in pbkdf2.ts and must give the identical 64 hex digits.
 import { preparerPbkdf2 } from './pbkdf2';
+import { deriverHorsPage } from './pbkdf2HorsPage';
 
 export const ITERATIONS_PBKDF2 = 600_000;
 
@@ -72,8 +73,12 @@ export async function deriverSansWebCrypto(secret: string, selHex: string, itera
   }
 }
 
-/** PBKDF2-HMAC-SHA-256 of the secret exactly as typed, 256 bits, as 64 lower-case hex digits. */
+/**
+ * PBKDF2-HMAC-SHA-256 of the secret exactly as typed, 256 bits, as 64 lower-case hex digits. Without WebCrypto,
+ * on a thread of its own when one can start, so several derivations asked together run side by side.
+ */
 export async function deriverEmpreinte(secret: string, selHex: string, iterations = ITERATIONS_PBKDF2): Promise<string> {
   if (subtleDisponible()) return deriverAvecWebCrypto(secret, selHex, iterations);
-  return deriverSansWebCrypto(secret, selHex, iterations);
+  const octets = await deriverHorsPage({ secret, sel: depuisHex(selHex), iterations });
+  return octets ? enHex(octets) : deriverSansWebCrypto(secret, selHex, iterations);
 }
