@@ -5,14 +5,20 @@
 //     first-access sign-in (four PBKDF2 derivations of 600,000 iterations) and the snapshot;
 //   - change_ms: from the Enter that saves a new event on the staff page to the record being in the owner's
 //     IndexedDB, ROUNDS times (default 20).
+//   - derivations_ms: from that tap to the sign-in request leaving the page, the four derivations alone.
+// MODE "sans-travailleurs" removes Worker from the staff page, so it derives on its own (throttled) thread, as a
+// browser where no worker starts; CDP cannot throttle dedicated workers (see ralentissement-travailleurs.mjs), so
+// by default the derivation workers run at the machine's full speed.
 // Loopback only.
-//   node bench/collaborateur/mesurer.mjs [N] [ROUNDS]
+//   node bench/collaborateur/mesurer.mjs [N] [ROUNDS] [MODE]
 import { randomUUID } from 'node:crypto';
 import { chromium } from '@playwright/test';
 import { ARGUMENTS_CHROMIUM, CHROMIUM, demarrerHote } from '../commun/hote.mjs';
 
 const N = Number(process.argv[2] ?? 2000);
 const TOURS = Number(process.argv[3] ?? 20);
+const MODE = process.argv[4] ?? 'travailleurs';
+if (!['travailleurs', 'sans-travailleurs'].includes(MODE)) throw new Error(`Mode inconnu : ${MODE}`);
 const ARGUMENTS_LAN = [...ARGUMENTS_CHROMIUM, '--host-resolver-rules=MAP traiteur.lan 127.0.0.1'];
 const TABLES = ['evenements_devis', 'menus_production_cuisine', 'stock_ingredients_materiel', 'service_salle_livraisons', 'caisse_encaissements_depenses'];
 
@@ -75,7 +81,14 @@ try {
   const code = await page.getByTestId('code-invitation-genere').textContent({ timeout: 30_000 });
 
   const contexte = await navigateur.newContext({ viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true });
+  if (MODE === 'sans-travailleurs') await contexte.addInitScript(() => delete globalThis.Worker);
   const tel = await contexte.newPage();
+  const travailleurs = [];
+  tel.on('worker', (w) => travailleurs.push(w.url()));
+  let connexionEnvoyee = 0;
+  tel.on('request', (r) => {
+    if (r.url().endsWith('/api/wifi/login') && !connexionEnvoyee) connexionEnvoyee = Date.now();
+  });
   const cdp = await contexte.newCDPSession(tel);
   await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
   await tel.goto(`http://traiteur.lan:${port}/rejoindre-equipe?invite=${code}`);
@@ -133,8 +146,11 @@ try {
   console.log(JSON.stringify({
     n: N,
     ralentissement_cpu: 4,
+    mode: MODE,
+    travailleurs_derivation: travailleurs.filter((u) => u.includes('pbkdf2Travailleur')).length,
     join_ms: fin - debutJoin,
     dont_connexion_a_liste_ms: fin - debutConnexion,
+    derivations_ms: connexionEnvoyee - debutConnexion,
     change_ms_mediane: mediane(changements),
     change_ms_max: Math.max(...changements),
     change_ms: changements,

@@ -1,8 +1,8 @@
 // PIN and password derivation shared by the principal and by staff browsers. Staff pages are served over plain
 // HTTP from a LAN address, which is not a secure context: crypto.subtle is undefined there, so the same PBKDF2 runs
-// through @noble/hashes and must give the identical 64 hex digits.
-import { pbkdf2Async } from '@noble/hashes/pbkdf2.js';
-import { sha256 } from '@noble/hashes/sha2.js';
+// through the script core in pbkdf2.ts and must give the identical 64 hex digits.
+import { preparerPbkdf2 } from './pbkdf2';
+import { deriverHorsPage } from './pbkdf2HorsPage';
 
 export const ITERATIONS_PBKDF2 = 600_000;
 
@@ -45,17 +45,40 @@ export async function deriverAvecWebCrypto(secret: string, selHex: string, itera
   return enHex(new Uint8Array(bits));
 }
 
-export async function deriverSansWebCrypto(secret: string, selHex: string, iterations: number): Promise<string> {
-  const octets = await pbkdf2Async(sha256, new TextEncoder().encode(secret), depuisHex(selHex), {
-    c: iterations,
-    dkLen: 32,
-    asyncTick: 25,
+/** How long the script derivation holds the page's thread before it lets input and painting through. */
+const TRANCHE_MS = 25;
+/** Iterations between two looks at the clock: well under a millisecond on a slow phone. */
+const ITERATIONS_PAR_PAS = 500;
+
+/** A turn of the event loop (input and painting included), without the clamping of nested timers. */
+function laisserLaPage(): Promise<void> {
+  if (typeof MessageChannel !== 'function') return new Promise((ok) => setTimeout(ok, 0));
+  return new Promise((ok) => {
+    const canal = new MessageChannel();
+    canal.port1.onmessage = () => {
+      canal.port1.close();
+      ok();
+    };
+    canal.port2.postMessage(null);
   });
-  return enHex(octets);
 }
 
-/** PBKDF2-HMAC-SHA-256 of the secret exactly as typed, 256 bits, as 64 lower-case hex digits. */
+/** The script derivation on the calling thread, handing it back every few tens of milliseconds. */
+export async function deriverSansWebCrypto(secret: string, selHex: string, iterations: number): Promise<string> {
+  const calcul = preparerPbkdf2(new TextEncoder().encode(secret), depuisHex(selHex), iterations, 32);
+  for (;;) {
+    const debut = performance.now();
+    while (performance.now() - debut < TRANCHE_MS) if (calcul.avancer(ITERATIONS_PAR_PAS)) return enHex(calcul.resultat());
+    await laisserLaPage();
+  }
+}
+
+/**
+ * PBKDF2-HMAC-SHA-256 of the secret exactly as typed, 256 bits, as 64 lower-case hex digits. Without WebCrypto,
+ * on a thread of its own when one can start, so several derivations asked together run side by side.
+ */
 export async function deriverEmpreinte(secret: string, selHex: string, iterations = ITERATIONS_PBKDF2): Promise<string> {
   if (subtleDisponible()) return deriverAvecWebCrypto(secret, selHex, iterations);
-  return deriverSansWebCrypto(secret, selHex, iterations);
+  const octets = await deriverHorsPage({ secret, sel: depuisHex(selHex), iterations });
+  return octets ? enHex(octets) : deriverSansWebCrypto(secret, selHex, iterations);
 }

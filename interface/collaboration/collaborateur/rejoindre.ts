@@ -127,16 +127,16 @@ const OUTILS_REELS: OutilsDerivation = { deriver: (s, sel) => deriverEmpreinte(s
 
 /** The sign-in body: secrets leave the browser only as derivations, the new ones under a new salt. */
 export async function corpsConnexion(p: ParametresConnexion, outils: OutilsDerivation = OUTILS_REELS): Promise<Corps> {
-  const pin_hash_hex = await outils.deriver(p.pin, p.sel);
-  const mot_de_passe_hash_hex = p.mdp !== undefined ? await outils.deriver(p.mdp, p.sel) : '';
-  let nouveau_sel_hex = '';
-  let nouveau_pin_hash_hex = '';
-  let nouveau_mdp_hash_hex = '';
-  if (p.nouveauPin !== undefined && SIX_CHIFFRES.test(p.nouveauPin)) {
-    nouveau_sel_hex = outils.nouveauSel();
-    nouveau_pin_hash_hex = await outils.deriver(p.nouveauPin, nouveau_sel_hex);
-    if (p.nouveauMdp !== undefined && p.nouveauMdp.length >= 6) nouveau_mdp_hash_hex = await outils.deriver(p.nouveauMdp, nouveau_sel_hex);
-  }
+  // The derivations do not depend on one another: asked together, they run side by side where the browser can.
+  const nouveauPin = p.nouveauPin !== undefined && SIX_CHIFFRES.test(p.nouveauPin) ? p.nouveauPin : null;
+  const nouveau_sel_hex = nouveauPin !== null ? outils.nouveauSel() : '';
+  const vide = Promise.resolve('');
+  const [pin_hash_hex, mot_de_passe_hash_hex, nouveau_pin_hash_hex, nouveau_mdp_hash_hex] = await Promise.all([
+    outils.deriver(p.pin, p.sel),
+    p.mdp !== undefined ? outils.deriver(p.mdp, p.sel) : vide,
+    nouveauPin !== null ? outils.deriver(nouveauPin, nouveau_sel_hex) : vide,
+    nouveauPin !== null && p.nouveauMdp !== undefined && p.nouveauMdp.length >= 6 ? outils.deriver(p.nouveauMdp, nouveau_sel_hex) : vide,
+  ]);
   return {
     identifiant: p.identifiant.trim().toLowerCase(),
     pin_hash_hex,
