@@ -73,10 +73,8 @@ function suivre(db: Dexie) {
   if (suivies.has(db)) return;
   suivies.add(db);
   // Another tab upgrading or deleting the database closes this connection: nothing kept from before holds.
-  db.on('versionchange', () => {
-    toutOublier();
-  });
-  db.on('close', toutOublier);
+  db.on('versionchange', () => toutOublier());
+  db.on('close', () => toutOublier());
 }
 
 /** As lireFichesParMode, shared between callers: the array and its records must not be changed. */
