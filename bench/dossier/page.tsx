@@ -5,7 +5,8 @@ import Dexie from 'dexie';
 import { flushSync } from 'react-dom';
 import { createRoot } from 'react-dom/client';
 import { module1, module2, module4, module5 } from '../../interface/data/modules/index.ts';
-import { base, ecrireMeta, fermerBase, NOM_BASE } from '../../interface/data/store/base.ts';
+import { base, fermerBase, NOM_BASE } from '../../interface/data/store/base.ts';
+import { enregistrerFiche } from '../../interface/data/store/fiches.ts';
 import { compterParModule, lireFichesParMode } from '../../interface/data/store/lecture.ts';
 import { recalculer } from '../../interface/data/modele/valeurs.ts';
 import type { DefinitionModule } from '../../interface/data/modele/types.ts';
@@ -62,20 +63,31 @@ async function remplir(n: number) {
   await ecrire(module5, (i) => ({ numero_evenement: eve(i * 3), montant_mvt: 10000 + i }));
 }
 
-/** froid: a change is written before each run, so the screen reads the store again instead of its kept tables. */
+// One record of modules 1, 2, 4 and 5 in turn saved as from its sheet: the kept tables are patched with it.
+const MODIFIES = [module1, module2, module4, module5];
+const modifier = (essai: number) => {
+  const def = MODIFIES[essai % MODIFIES.length];
+  const champ = def === module5 ? 'montant_mvt' : 'quantite';
+  return enregistrerFiche(def.table, { id: `${def.id}-${essai * 11}`, [champ]: 30 + essai }, 'banc');
+};
+/** Nothing kept: the database closed and opened again, as after starting the application or a restore. */
+const rouvrir = async () => {
+  fermerBase();
+  await base().open();
+};
+
+/** avant: awaited before each run, not timed (a record saved, the database reopened, the dashboard's counts). */
 async function mesurer(
   essais: number,
   rendu: () => React.ReactNode,
   pret: (c: HTMLElement) => boolean,
   contexte = CONTEXTE,
-  froid = false,
-  avant?: () => Promise<unknown>,
+  ...avant: ((essai: number) => Promise<unknown>)[]
 ) {
   const conteneur = document.getElementById('root')!;
   const temps: number[] = [];
   for (let essai = 0; essai < essais; essai++) {
-    if (froid) await ecrireMeta('banc', essai);
-    if (avant) await avant();
+    for (const etape of avant) await etape(essai);
     const racine = createRoot(conteneur);
     const t0 = performance.now();
     flushSync(() => racine.render(<ContexteShellReact.Provider value={contexte}>{rendu()}</ContexteShellReact.Provider>));
@@ -123,14 +135,16 @@ async function lancer(n: number, essais: number) {
   choisirEvenement('module1-7');
   const pretDossier = (c: HTMLElement) => c.querySelector('[data-testid="dossier-marge"]') !== null;
   const pretMois = (c: HTMLElement) => c.querySelector('.korval-item') !== null;
-  const dossier = await mesurer(essais, () => <EcranDossier />, pretDossier, CONTEXTE, true);
+  const dossierPremiere = await mesurer(essais, () => <EcranDossier />, pretDossier, CONTEXTE, rouvrir);
+  const dossier = await mesurer(essais, () => <EcranDossier />, pretDossier, CONTEXTE, modifier);
   const dossierGarde = await mesurer(essais, () => <EcranDossier />, pretDossier);
   ecrirePeriode({ vue: 'mois', jour: '2026-12-01' });
-  const mois = await mesurer(essais, () => <EcranPlanning />, pretMois, CONTEXTE, true);
+  const moisPremiere = await mesurer(essais, () => <EcranPlanning />, pretMois, CONTEXTE, rouvrir);
+  const mois = await mesurer(essais, () => <EcranPlanning />, pretMois, CONTEXTE, modifier);
   const moisGarde = await mesurer(essais, () => <EcranPlanning />, pretMois);
-  // Opened from the dashboard after a change: the home counts (not timed) have just read the tables.
-  const dossierAccueil = await mesurer(essais, () => <EcranDossier />, pretDossier, CONTEXTE, true, compterParModule);
-  const moisAccueil = await mesurer(essais, () => <EcranPlanning />, pretMois, CONTEXTE, true, compterParModule);
+  // Opened from the dashboard, which has just counted the records (not timed) on a database opened afresh.
+  const dossierAccueil = await mesurer(essais, () => <EcranDossier />, pretDossier, CONTEXTE, rouvrir, compterParModule);
+  const moisAccueil = await mesurer(essais, () => <EcranPlanning />, pretMois, CONTEXTE, rouvrir, compterParModule);
   // The same screens over tables already in memory (a collaborator's snapshot): what they cost beyond the store.
   const tables = Object.fromEntries(
     await Promise.all([module1.table, module2.table, module4.table, module5.table].map(async (t) => [t, await lireFichesParMode(t, false)] as const)),
@@ -144,8 +158,10 @@ async function lancer(n: number, essais: number) {
     essais,
     lecture_seule,
     calculs_seuls,
+    dossier_premiere_ouverture: dossierPremiere,
     dossier_ouverture: dossier,
     dossier_reouverture: dossierGarde,
+    planning_mois_premiere_ouverture: moisPremiere,
     planning_mois: mois,
     planning_mois_reouverture: moisGarde,
     dossier_depuis_accueil: dossierAccueil,

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { Fiche } from '../data/modele/types.ts';
-import { decalerMois, elementsPlanning, grilleMois, grilleSemaine, joursAvecElements, libelleJour, lundiDe, placer } from './placement.ts';
+import { decalerMois, elementsDuJour, elementsPlanning, grilleMois, grilleSemaine, joursAvecElements, libelleJour, lundiDe, placer } from './placement.ts';
 
 const f = (id: string, v: Record<string, unknown>): Fiche => ({ id, ...v }) as Fiche;
 
@@ -25,10 +25,10 @@ const P = placer(elementsPlanning(TABLES));
 
 describe('planning placement', () => {
   it('puts records on their day, in order, and lists empty and malformed dates apart', () => {
-    expect(P.parJour.get('2026-12-12')!.map((e) => e.fiche.id)).toEqual(['e2', 'e1', 'c1', 'm1']);
+    expect(elementsDuJour(P, '2026-12-12').map((e) => e.fiche.id)).toEqual(['e2', 'e1', 'c1', 'm1']);
     expect(P.illisibles.map((e) => e.fiche.id)).toEqual(['e5', 'e6', 'e7', 'e8']);
-    expect(P.parJour.get('2026-12-12')![0]).toMatchObject({ titre: 'EVE-2', couleur: 'neutre', heure: '12:00' });
-    expect(P.parJour.get('2026-12-13')![1]).toMatchObject({ annule: true, couleur: 'rouge' });
+    expect(elementsDuJour(P, '2026-12-12')[0]).toMatchObject({ titre: 'EVE-2', couleur: 'neutre', heure: '12:00' });
+    expect(elementsDuJour(P, '2026-12-13')[1]).toMatchObject({ annule: true, couleur: 'rouge' });
   });
 
   it('builds the month from Monday to Sunday across its boundaries and flags busy days and today', () => {

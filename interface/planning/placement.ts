@@ -29,7 +29,7 @@ export interface TablesPlanning {
 }
 
 export interface Planning {
-  /** Readable dates, by "AAAA-MM-JJ"; each day in the order events, kitchen, missions, then by time. */
+  /** Readable dates, by "AAAA-MM-JJ", each day in no given order: read a day through elementsDuJour. */
   parJour: Map<string, ElementPlanning[]>;
   illisibles: ElementPlanning[];
 }
@@ -97,10 +97,23 @@ export function placer(elements: readonly ElementPlanning[]): Planning {
     if (jour) jour.push(e);
     else parJour.set(e.iso, [e]);
   }
-  for (const jour of parJour.values()) {
-    jour.sort((a, b) => RANG[a.genre] - RANG[b.genre] || comparerTexte(a.heure, b.heure) || COLLATEUR.compare(a.titre, b.titre));
-  }
   return { parJour, illisibles };
+}
+
+// Ordering every day of two years of records costs more than placing them, and a view shows six weeks at most:
+// a day is ordered the first time it is shown, once (the order depends only on the day's elements).
+const ordonnes = new WeakSet<ElementPlanning[]>();
+const VIDE: readonly ElementPlanning[] = [];
+
+/** The day's elements in the order events, kitchen, missions, then by time and title. */
+export function elementsDuJour(p: Planning, iso: string): readonly ElementPlanning[] {
+  const jour = p.parJour.get(iso);
+  if (!jour) return VIDE;
+  if (!ordonnes.has(jour)) {
+    jour.sort((a, b) => RANG[a.genre] - RANG[b.genre] || comparerTexte(a.heure, b.heure) || COLLATEUR.compare(a.titre, b.titre));
+    ordonnes.add(jour);
+  }
+  return jour;
 }
 
 export interface JourGrille {
@@ -133,10 +146,8 @@ export function lundiDe(iso: string): string {
   return ajouterJours(iso, -jourSemaine);
 }
 
-const VIDE: readonly ElementPlanning[] = [];
-
 function jourGrille(p: Planning, iso: string, dansPeriode: boolean, aujourdhui: string): JourGrille {
-  const elements = p.parJour.get(iso) ?? VIDE;
+  const elements = elementsDuJour(p, iso);
   const evenements = elements.filter((e) => e.genre === 'evenement' && !e.annule).length;
   return { iso, jour: Number(iso.slice(8)), dansPeriode, aujourdhui: iso === aujourdhui, elements, chargee: evenements >= 2 };
 }

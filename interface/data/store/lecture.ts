@@ -2,7 +2,8 @@
 import Dexie from 'dexie';
 import { MODULES } from '../modules/index.ts';
 import type { Fiche } from '../modele/types.ts';
-import { base, lireTable } from './base.ts';
+import { base, lireTable, NOM_BASE } from './base.ts';
+import { appliquerChangements, lireChangements } from './changements.ts';
 
 /** Records of the current mode: training records in training mode, the others outside it. */
 export async function lireFichesParMode(table: string, formation: boolean): Promise<Fiche[]> {
@@ -23,15 +24,58 @@ export async function compterParModule(): Promise<Record<string, number>> {
 // Whole-table reads kept for the home counts and the read-only screens that gather several modules (event file,
 // planning): going from one to the other, or back from a linked sheet, no longer reads thousands of records again.
 // Dexie signals every committed change of the database (this page's or another tab's, restores and imports
-// included) before the writer's own promise resolves; any signal drops every kept table, so a kept read is never
-// older than the last change. A read that was under way while a change committed is answered but not kept.
-let generation = 0;
-const gardees = new Map<string, { base: Dexie; fiches: readonly Fiche[] }>();
+// included) before the writer's own promise resolves, naming the tables and the primary keys changed. A kept table
+// whose change is a few single keys is patched with those records read again; any other change (a range, a cleared
+// table, a bulk write, a signal not understood) drops it, and so does the database closing or being upgraded
+// elsewhere. A read that starts during a patch waits for it, so a kept read is never older than the last change.
+// A whole-table read that was under way while its table changed is answered but not kept.
+type Gardee = { base: Dexie; table: string; formation: boolean; fiches: Promise<readonly Fiche[] | null> };
+const gardees = new Map<string, Gardee>();
+const generations = new Map<string, number>();
+let generationTout = 0;
+const generation = (table: string) => `${generationTout}:${generations.get(table) ?? 0}`;
+const suivies = new WeakSet<Dexie>();
 
-Dexie.on('storagemutated', () => {
-  generation++;
+function toutOublier() {
+  generationTout++;
   gardees.clear();
+}
+
+/** The patched table, or null when it could not be read (the reader then reads the whole table afresh). */
+function rapiecer(g: Gardee, ids: readonly string[]): Promise<readonly Fiche[] | null> {
+  // The signal comes from inside the writer's finished transaction: the records are read outside it.
+  return Dexie.ignoreTransaction(async () => {
+    const avant = await g.fiches;
+    if (!avant || ids.length === 0) return avant;
+    try {
+      const relues = await Dexie.ignoreTransaction(() => g.base.table<Fiche, string>(g.table).bulkGet([...ids]));
+      return appliquerChangements(avant, ids, relues, g.formation);
+    } catch {
+      return null;
+    }
+  });
+}
+
+Dexie.on('storagemutated', (parts) => {
+  const changements = lireChangements(parts, NOM_BASE);
+  if (changements === 'tout') return toutOublier();
+  for (const [table, ids] of changements) {
+    generations.set(table, (generations.get(table) ?? 0) + 1);
+    for (const [cle, g] of gardees) {
+      if (g.table !== table) continue;
+      if (ids === 'tout') gardees.delete(cle);
+      else gardees.set(cle, { ...g, fiches: rapiecer(g, ids) });
+    }
+  }
 });
+
+function suivre(db: Dexie) {
+  if (suivies.has(db)) return;
+  suivies.add(db);
+  // Another tab upgrading or deleting the database closes this connection: nothing kept from before holds.
+  db.on('versionchange', () => toutOublier());
+  db.on('close', () => toutOublier());
+}
 
 /** As lireFichesParMode, shared between callers: the array and its records must not be changed. */
 export async function lireFichesParModeGardees(table: string, formation: boolean): Promise<readonly Fiche[]> {
@@ -39,9 +83,16 @@ export async function lireFichesParModeGardees(table: string, formation: boolean
   const cle = `${formation ? 'formation' : 'principal'}:${table}`;
   const gardee = gardees.get(cle);
   // A closed and reopened database (restore, tests) is another instance: nothing kept from the old one holds.
-  if (gardee && gardee.base === db) return gardee.fiches;
-  const depart = generation;
+  if (gardee && gardee.base === db) {
+    const fiches = await gardee.fiches;
+    if (fiches) return fiches;
+    if (gardees.get(cle) === gardee) gardees.delete(cle);
+  }
+  suivre(db);
+  const depart = generation(table);
   const fiches = await lireFichesParMode(table, formation);
-  if (generation === depart && base() === db) gardees.set(cle, { base: db, fiches });
+  if (generation(table) === depart && base() === db) {
+    gardees.set(cle, { base: db, table, formation, fiches: Promise.resolve(fiches) });
+  }
   return fiches;
 }
