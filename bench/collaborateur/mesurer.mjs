@@ -9,8 +9,11 @@
 // MODE "sans-travailleurs" removes Worker from the staff page, so it derives on its own (throttled) thread, as a
 // browser where no worker starts; CDP cannot throttle dedicated workers (see ralentissement-travailleurs.mjs), so
 // by default the derivation workers run at the machine's full speed.
+// SAISIE "humaine" types the sign-in fields key by key at a person's pace instead of filling them at once, and
+// reports attente_ms: what the person waits, from "Valider le code" to the sign-in form plus from "Se connecter"
+// to the first row (the page derives each secret as soon as it is typed, so typing time is not waiting time).
 // Loopback only.
-//   node bench/collaborateur/mesurer.mjs [N] [ROUNDS] [MODE]
+//   node bench/collaborateur/mesurer.mjs [N] [ROUNDS] [MODE] [SAISIE]
 import { randomUUID } from 'node:crypto';
 import { chromium } from '@playwright/test';
 import { ARGUMENTS_CHROMIUM, CHROMIUM, demarrerHote } from '../commun/hote.mjs';
@@ -19,6 +22,10 @@ const N = Number(process.argv[2] ?? 2000);
 const TOURS = Number(process.argv[3] ?? 20);
 const MODE = process.argv[4] ?? 'travailleurs';
 if (!['travailleurs', 'sans-travailleurs'].includes(MODE)) throw new Error(`Mode inconnu : ${MODE}`);
+const SAISIE = process.argv[5] ?? 'instantanee';
+if (!['instantanee', 'humaine'].includes(SAISIE)) throw new Error(`Saisie inconnue : ${SAISIE}`);
+const TOUCHE_MS = 150;
+const REGARD_MS = 800;
 const ARGUMENTS_LAN = [...ARGUMENTS_CHROMIUM, '--host-resolver-rules=MAP traiteur.lan 127.0.0.1'];
 const TABLES = ['evenements_devis', 'menus_production_cuisine', 'stock_ingredients_materiel', 'service_salle_livraisons', 'caisse_encaissements_depenses'];
 
@@ -96,12 +103,17 @@ try {
   const debutJoin = Date.now();
   await tel.getByTestId('btn-verifier-invitation-wifi').click();
   await tel.getByTestId('wifi-new-pin-confirm').waitFor();
-  await tel.getByTestId('wifi-login-mdp').fill('initial1');
-  await tel.getByTestId('wifi-login-pin').fill('112233');
-  await tel.getByTestId('wifi-new-mdp').fill('personnel9');
-  await tel.getByTestId('wifi-new-mdp-confirm').fill('personnel9');
-  await tel.getByTestId('wifi-new-pin').fill('654321');
-  await tel.getByTestId('wifi-new-pin-confirm').fill('654321');
+  const attenteCode = Date.now() - debutJoin;
+  const champs = [['wifi-login-mdp', 'initial1'], ['wifi-login-pin', '112233'], ['wifi-new-mdp', 'personnel9'], ['wifi-new-mdp-confirm', 'personnel9'], ['wifi-new-pin', '654321'], ['wifi-new-pin-confirm', '654321']];
+  for (const [id, texte] of champs) {
+    if (SAISIE === 'instantanee') await tel.getByTestId(id).fill(texte);
+    else {
+      await tel.waitForTimeout(REGARD_MS);
+      await tel.getByTestId(id).click();
+      await tel.getByTestId(id).pressSequentially(texte, { delay: TOUCHE_MS });
+    }
+  }
+  if (SAISIE === 'humaine') await tel.waitForTimeout(REGARD_MS);
   const debutConnexion = Date.now();
   await tel.getByTestId('btn-connexion-collaborateur-wifi').click();
   await tel.getByTestId('acces-module1').click({ timeout: 120_000 });
@@ -147,6 +159,8 @@ try {
     n: N,
     ralentissement_cpu: 4,
     mode: MODE,
+    saisie: SAISIE,
+    attente_ms: attenteCode + (fin - debutConnexion),
     travailleurs_derivation: travailleurs.filter((u) => u.includes('pbkdf2Travailleur')).length,
     join_ms: fin - debutJoin,
     dont_connexion_a_liste_ms: fin - debutConnexion,

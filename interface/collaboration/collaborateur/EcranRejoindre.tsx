@@ -1,8 +1,9 @@
 // The join screen of a staff browser: the invitation code tab, then the sign-in tab (direct, or after a code).
 // Rules and texts live in rejoindre.ts; this component holds the fields and the busy states.
-import { useState, type FormEvent } from 'react';
+import { useEffect, useMemo, useState, type FormEvent } from 'react';
 import '../../access/access.css';
 import './collaborateur.css';
+import { Anticipation, secretsPrets } from './anticipation';
 import type { Reseau } from './reseau';
 import {
   chiffres,
@@ -13,6 +14,7 @@ import {
   lireIssueCode,
   lireIssueConnexion,
   lireIssueSel,
+  OUTILS_REELS,
   TEXTES,
   type IssueConnexion,
   type SaisieConnexion,
@@ -58,6 +60,9 @@ export function EcranRejoindre(p: ProprietesRejoindre) {
   const [saisie, setSaisie] = useState<SaisieConnexion>(SAISIE_VIDE);
   const [occupe, setOccupe] = useState(false);
   const change = (cle: keyof SaisieConnexion, valeur: string) => setSaisie((s) => ({ ...s, [cle]: valeur }));
+  const anticipation = useMemo(() => new Anticipation(OUTILS_REELS), []);
+  const [mdpQuitte, setMdpQuitte] = useState(false);
+  useEffect(() => anticipation.preparerPrets(secretsPrets(saisie, compte, mdpQuitte), compte.sel), [anticipation, saisie, compte, mdpQuitte]);
 
   function choisirCode() {
     setOnglet('code');
@@ -135,7 +140,7 @@ export function EcranRejoindre(p: ProprietesRejoindre) {
         nouveauPin: c.premierAcces ? saisie.nouveauPin : undefined,
         nouveauMdp: c.premierAcces ? saisie.nouveauMdp : undefined,
         etiquette: p.etiquette,
-      });
+      }, anticipation.outils());
       const issue = lireIssueConnexion(await p.reseau.connexion(corps));
       if (!issue.ok) {
         setErreur(issue.message);
@@ -227,7 +232,11 @@ export function EcranRejoindre(p: ProprietesRejoindre) {
                 type="password"
                 autoComplete="current-password"
                 value={saisie.mdp}
-                onChange={(e) => change('mdp', e.target.value)}
+                onChange={(e) => {
+                  change('mdp', e.target.value);
+                  setMdpQuitte(false);
+                }}
+                onBlur={() => setMdpQuitte(true)}
               />
             </label>
           )}

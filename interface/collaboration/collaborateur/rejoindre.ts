@@ -123,7 +123,7 @@ export interface OutilsDerivation {
   nouveauSel(): string;
 }
 
-const OUTILS_REELS: OutilsDerivation = { deriver: (s, sel) => deriverEmpreinte(s, sel), nouveauSel: () => genererSel(16) };
+export const OUTILS_REELS: OutilsDerivation = { deriver: (s, sel) => deriverEmpreinte(s, sel), nouveauSel: () => genererSel(16) };
 
 /** The sign-in body: secrets leave the browser only as derivations, the new ones under a new salt. */
 export async function corpsConnexion(p: ParametresConnexion, outils: OutilsDerivation = OUTILS_REELS): Promise<Corps> {

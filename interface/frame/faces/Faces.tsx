@@ -1,9 +1,10 @@
 // The faces shown before the working shell: each puts the product header above its screen.
-import type { ReactNode } from 'react';
+import { useEffect, type ReactNode } from 'react';
 import { EcranConnexion } from '../../access/connexion/EcranConnexion';
 import { EcranInstallation } from '../../access/installation/EcranInstallation';
 import { EcranRejoindre, type ProprietesRejoindre } from '../../collaboration/collaborateur/EcranRejoindre';
 import type { Structure } from '../profil/structure';
+import { prechargerEspaceModule } from '../screens/chargeurs';
 import type { CompteVue } from '../racine/comptes';
 import { CLASSE_CHARGEMENT, TEXTE_CHARGEMENT } from './chargement';
 
@@ -47,6 +48,7 @@ export function FaceConnexion({ raison, comptes, surConnexion }: ProprietesConne
 }
 
 export function FaceRejoindre(p: Omit<ProprietesRejoindre, 'titreApplication'>) {
+  useEffect(prechargerEspaceModule, []);
   return (
     <AvecEnTete testid="face-rejoindre">
       <EcranRejoindre {...p} titreApplication="KORVAL Festivo Pro" />

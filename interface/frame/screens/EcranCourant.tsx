@@ -2,10 +2,11 @@ import { lazy, Suspense } from 'react';
 import { moduleParId } from '../../data/modules/index';
 import { useShell } from '../shell/contexte';
 import { Accueil } from './Accueil';
+import { chargerEspaceModule } from './chargeurs';
 import { EcranProvisoire } from './EcranProvisoire';
 
 // The big screens load on first visit so the first paint only waits for the shell and the dashboard.
-const EspaceModule = lazy(() => import('../../workspace/EspaceModule').then((m) => ({ default: m.EspaceModule })));
+const EspaceModule = lazy(() => chargerEspaceModule().then((m) => ({ default: m.EspaceModule })));
 const EcranParametres = lazy(() => import('../parametres/EcranParametres').then((m) => ({ default: m.EcranParametres })));
 const EcranEquipe = lazy(() => import('../../access/equipe/EcranEquipe').then((m) => ({ default: m.EcranEquipe })));
 const EcranFormation = lazy(() => import('../../formation/EcranFormation').then((m) => ({ default: m.EcranFormation })));
