@@ -1,7 +1,7 @@
 // Three staff browsers save and delete at random while their Wi-Fi drops at random and the owner's host is killed
 // (SIGKILL) once and started again on the same data folders. Once every queue has drained, the owner's records are
 // exactly what the staff saved and did not delete, each once, and the audit journal's chain still verifies.
-// KORVAL_CHAOS_OPS sets the changes per browser (default 30: the run stays around two minutes on two cores).
+// KORVAL_CHAOS_OPS sets the changes per browser (default 200: about three and a half minutes on two quiet cores).
 // It runs after every other suite, alone (the "chaos" project); on its own: --project chaos --no-deps.
 import { createHash } from 'node:crypto';
 import { spawn, type ChildProcess } from 'node:child_process';
@@ -25,7 +25,7 @@ import { lireTable } from './echanges';
 import { adresseAnnoncee, BINAIRE } from './hote';
 import { installerProprietaire } from './parcours';
 
-const OPS = Number(process.env.KORVAL_CHAOS_OPS) || 30;
+const OPS = Number(process.env.KORVAL_CHAOS_OPS) || 200;
 const test = base;
 test.use({ launchOptions: LANCEMENT_LAN });
 
@@ -140,7 +140,7 @@ function chaineIntacte(entrees: Record<string, unknown>[]): boolean {
 }
 
 test('trois navigateurs, coupures au hasard et hôte tué puis relancé : rien de perdu, rien en double', async ({ browser }) => {
-  test.setTimeout(300_000);
+  test.setTimeout(600_000);
   const graine = Number(process.env.KORVAL_CHAOS_GRAINE) || Date.now() % 1_000_000;
   console.log(`graine du chaos : ${graine}`);
   const alea = generateur(graine);
