@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # The Windows host, cross-built and checked under wine: its resources, its host suites, the missing-WebView2 exit,
 # and the end-to-end files for the host, its bridge and the collaboration server run from Linux Chromium against
-# korval-festivo.exe --headless. Skipped (with a line saying so) where wine cannot run.
+# korval-festivo.exe --headless. Fails where wine cannot run: a stage that cannot run is not a pass.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 KORVAL_JOBS="${KORVAL_JOBS:-$(nproc)}" bash scripts/windows.sh
 
 wine=/usr/lib/wine/wine64
 if [ ! -x "$wine" ] || ! "$wine" --version >/dev/null 2>&1; then
-  echo "== wine indisponible : tests de l'hôte Windows sautés"
-  exit 0
+  echo "ÉCHEC : wine indisponible, les tests de l'hôte Windows ne peuvent pas tourner" >&2
+  exit 1
 fi
 export WINEPREFIX="$PWD/build-windows/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # Our own prefix, made once (no Mono or Gecko: nothing is downloaded); one server kept up for the whole run.

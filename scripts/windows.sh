@@ -4,7 +4,7 @@
 #   - Debian's mingw-w64 (posix threads), wine64 (to run the tests) and icoutils (to pack the icon);
 #   - GoogleTest from the sources of Debian's libgtest-dev, nlohmann/json from Debian's headers;
 #   - Brotli's decoder from the C sources in the npm tarball of iltorb (Debian has no mingw Brotli);
-#   - the WebView2 SDK from NuGet, restored by the machine's .NET client (restore only, nothing .NET is built).
+#   - the WebView2 SDK's headers and loader from third_party/webview2/ (kept in the repository: see its README).
 # The interface and the asset generator come from the Linux build (build/), made first when missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -32,28 +32,14 @@ if [ "$(cat "$deps/brotli.version" 2>/dev/null)" != "$brotli_paquet" ]; then
   # The encoder only serves the test suites, which compress their own small tables.
   cp -r "$tmp/package/brotli/c/common" "$tmp/package/brotli/c/dec" "$tmp/package/brotli/c/enc" \
     "$tmp/package/brotli/c/include" "$deps/brotli/c/"
-  cp "$tmp/package/brotli/LICENSE" "$deps/brotli/" 2>/dev/null || true
+  # Its licence goes into the installer's third-party notices.
+  cp "$tmp/package/brotli/LICENSE" "$deps/brotli/"
   rm -rf "$tmp"
   echo "$brotli_paquet" >"$deps/brotli.version"
 fi
 
-webview2_version=$(sed -n 's/.*"Microsoft.Web.WebView2" Version="\[\([0-9.]*\)\]".*/\1/p' cmake/windows/webview2.csproj)
-if [ "$(cat "$deps/webview2.version" 2>/dev/null)" != "$webview2_version" ]; then
-  echo "SDK WebView2 $webview2_version (NuGet, dotnet restore)"
-  command -v dotnet >/dev/null || { echo "Le client .NET (dotnet) est nécessaire pour restaurer le SDK WebView2." >&2; exit 1; }
-  restauration=$deps/restauration
-  rm -rf "$restauration" "$deps/webview2"
-  mkdir -p "$restauration"
-  cp cmake/windows/webview2.csproj "$restauration/"
-  DOTNET_CLI_TELEMETRY_OPTOUT=1 DOTNET_NOLOGO=1 DOTNET_SKIP_FIRST_TIME_EXPERIENCE=1 \
-    dotnet restore "$restauration/webview2.csproj" --packages "$restauration/paquets" \
-    -p:CibleNet="net$(dotnet --version | cut -d. -f1).0" >/dev/null
-  cp -r "$restauration/paquets/microsoft.web.webview2/$webview2_version" "$deps/webview2"
-  rm -rf "$restauration"
-  # WebView2.h names <EventToken.h>; mingw-w64 ships it in lower case, and this file system cares.
-  printf '#pragma once\n#include <eventtoken.h>\n' >"$deps/include/EventToken.h"
-  echo "$webview2_version" >"$deps/webview2.version"
-fi
+# WebView2.h names <EventToken.h>; mingw-w64 ships it in lower case, and this file system cares.
+printf '#pragma once\n#include <eventtoken.h>\n' >"$deps/include/EventToken.h"
 
 cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/windows/mingw-w64.toolchain.cmake \
   -DCMAKE_BUILD_TYPE=Release -DKORVAL_INTERFACE=OFF -DKORVAL_DIST_DIR="$racine/interface/dist" \

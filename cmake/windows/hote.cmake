@@ -1,14 +1,15 @@
 # Windows host, cross-built with mingw-w64 (toolchain: cmake/windows/mingw-w64.toolchain.cmake). The same sources
-# as on Linux, with the *_win.cpp platform layer and the WebView2 window. Dependencies are fetched by
+# as on Linux, with the *_win.cpp platform layer and the WebView2 window. Dependencies are installed by
 # scripts/windows.sh into KORVAL_DEPS_WINDOWS; the interface and the host-side asset generator come from the Linux
 # build (KORVAL_GEN_ASSETS, KORVAL_DIST_DIR), which the script makes first.
-set(KORVAL_DEPS_WINDOWS "" CACHE PATH "Folder filled by scripts/windows.sh (Brotli, nlohmann/json, WebView2 SDK)")
+set(KORVAL_DEPS_WINDOWS "" CACHE PATH "Folder filled by scripts/windows.sh (Brotli, nlohmann/json)")
 set(KORVAL_GEN_ASSETS "" CACHE FILEPATH "korval-gen-assets built for this machine by the Linux build")
 if(NOT EXISTS "${KORVAL_DEPS_WINDOWS}/brotli/c/include/brotli/decode.h" OR NOT EXISTS "${KORVAL_GEN_ASSETS}"
    OR NOT EXISTS "${KORVAL_DIST_DIR}/index.html")
   message(FATAL_ERROR "Construction Windows : lancez bash scripts/windows.sh (dépendances, interface et générateur).")
 endif()
-set(KORVAL_WEBVIEW2 "${KORVAL_DEPS_WINDOWS}/webview2/build/native")
+# The WebView2 SDK files the build uses are kept in the repository (third_party/webview2/README.md).
+set(KORVAL_WEBVIEW2 "${CMAKE_SOURCE_DIR}/third_party/webview2")
 enable_language(ASM RC)
 
 add_compile_definitions(UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN _WIN32_WINNT=0x0A00)
