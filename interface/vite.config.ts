@@ -1,9 +1,13 @@
 /// <reference types="vitest/config" />
 import { defineConfig } from 'vite';
 import { fileURLToPath } from 'node:url';
+import { readFileSync } from 'node:fs';
 import { copyIcons } from './tools/icones-plugin.ts';
+import { licencesTierces } from './tools/licences-plugin.ts';
 
 const racine = fileURLToPath(new URL('.', import.meta.url));
+const { version } = JSON.parse(readFileSync(new URL('../package.json', import.meta.url), 'utf8')) as { version: string };
+const licences = licencesTierces(version);
 
 // One config for the build and the unit tests: the interface is built relative to the page ('./') because the
 // same files are served by the window's custom scheme, the headless port and the collaboration server.
@@ -11,9 +15,9 @@ export default defineConfig({
   root: racine,
   base: './',
   publicDir: 'public',
-  plugins: [copyIcons()],
+  plugins: [copyIcons(), licences.page],
   // The PDF worker loads the generator and its fonts as two chunks of their own, shared with the in-page fallback.
-  worker: { format: 'es' },
+  worker: { format: 'es', plugins: () => [licences.travailleur] },
   build: {
     outDir: 'dist',
     emptyOutDir: true,

@@ -34,10 +34,18 @@ install -d "$arbre/usr/share/icons/hicolor/scalable/apps"
 install -m 0644 "$logo" "$arbre/usr/share/icons/hicolor/scalable/apps/com.korval.festivo.svg"
 gzip -9n < packaging/debian/korval-festivo.1 > "$arbre/usr/share/man/man1/$paquet.1.gz"
 install -m 0644 packaging/debian/copyright "$arbre/usr/share/doc/$paquet/copyright"
+# What the executable carries from others (the interface's packages and fonts, nlohmann/json), with their licences;
+# compressed, as Debian keeps documentation.
+[ -f interface/dist/licences-tierces.txt ] || { echo "interface/dist/licences-tierces.txt absent (lancez d'abord scripts/construire.sh)" >&2; exit 1; }
+node tools/licences/paquet.mjs --sortie "$travail/LICENCES-TIERCES.txt" \
+  --titre "KORVAL Festivo Pro $version pour Debian : composants tiers" \
+  --interface interface/dist/licences-tierces.txt --hote linux
+gzip -9n < "$travail/LICENCES-TIERCES.txt" > "$arbre/usr/share/doc/$paquet/LICENCES-TIERCES.txt.gz"
 date_changelog=$(date -u -R -d "@${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || date +%s)}")
 printf '%s (%s) stable; urgency=medium\n\n  * Version %s de KORVAL Festivo Pro.\n\n -- korval <contact@korval.invalid>  %s\n' \
   "$paquet" "$version" "$version" "$date_changelog" | gzip -9n > "$arbre/usr/share/doc/$paquet/changelog.gz"
-chmod 0644 "$arbre/usr/share/man/man1/$paquet.1.gz" "$arbre/usr/share/doc/$paquet/changelog.gz"
+chmod 0644 "$arbre/usr/share/man/man1/$paquet.1.gz" "$arbre/usr/share/doc/$paquet/changelog.gz" \
+  "$arbre/usr/share/doc/$paquet/LICENCES-TIERCES.txt.gz"
 
 # Dependencies are read from what the executable really links.
 mkdir -p "$travail/debian"

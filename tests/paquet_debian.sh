@@ -29,6 +29,12 @@ if grep -rIl -e "$build" -e "$(pwd)" "$travail/contenu" >/dev/null 2>&1 || grep 
   echo "Le paquet contient un chemin du dossier de construction" >&2; exit 1
 fi
 
+# The third-party notices name what the executable carries, each with its licence text.
+avis=$(zcat "$travail/contenu/usr/share/doc/korval-festivo/LICENCES-TIERCES.txt.gz")
+for composant in 'nlohmann/json 3.' 'react 19' 'pdfmake' 'dexie' 'Licence : Apache-2.0' 'Permission is hereby granted'; do
+  grep -qF "$composant" <<<"$avis" || { echo "avis des composants tiers : « $composant » absent" >&2; exit 1; }
+done
+
 # The user's data, present before and expected intact after removal.
 home="$travail/home"
 mkdir -p "$home/.local/share/com.korval.festivo" "$home/Documents/KORVAL Festivo Pro" "$home/.local/share/KORVAL/com.korval.festivo"

@@ -1,7 +1,7 @@
 ; Windows installer of KORVAL Festivo Pro, built on Linux with Debian's makensis (cmake/windows/installateur.cmake).
 ; Per-user install: no administrator rights, nothing outside the user's own folders and registry hive.
 ; Defines given by the build: VERSION, EXE_DIR (folder holding korval-festivo.exe and WebView2Loader.dll),
-; ICONE (the application icon), SORTIE (the Setup.exe to write).
+; ICONE (the application icon), AVIS (the third-party notices, LICENCES-TIERCES.txt), SORTIE (the Setup.exe to write).
 ;
 ; Exit codes in silent mode (/S), for whoever deploys it by script:
 ;   0 installed (or uninstalled); 2 cancelled; 3 WebView2 runtime missing, nothing installed;
@@ -137,6 +137,8 @@ Section "${NOM}" SecApplication
   ; Only the program's files: the user's data lives elsewhere and an update leaves it as it is.
   File "${EXE_DIR}\${EXE}"
   File "${EXE_DIR}\WebView2Loader.dll"
+  ; The loader's licence asks for its notice to travel with it; the others' too.
+  File "/oname=LICENCES-TIERCES.txt" "${AVIS}"
   WriteUninstaller "$INSTDIR\${DESINSTALLEUR}"
 
   CreateShortcut "$SMPROGRAMS\${NOM}.lnk" "$INSTDIR\${EXE}" "" "$INSTDIR\${EXE}" 0 SW_SHOWNORMAL "" \
@@ -188,6 +190,7 @@ Section "Uninstall"
   ; the user chose and filled keeps its other files.
   Delete "$INSTDIR\${EXE}"
   Delete "$INSTDIR\WebView2Loader.dll"
+  Delete "$INSTDIR\LICENCES-TIERCES.txt"
   Delete "$SMPROGRAMS\${NOM}.lnk"
   Delete "$DESKTOP\${NOM}.lnk"
   Call un.Administrateur

@@ -66,8 +66,13 @@ debut=$(date +%s%N)
 "$wine" "$setup" /S || echec "installation : code $?"
 echo "installation sous wine : $(( ($(date +%s%N) - debut) / 1000000 )) ms"
 "$wine" "$setup" /S || echec "seconde installation : code $?"
-for f in korval-festivo.exe WebView2Loader.dll desinstaller.exe; do
+for f in korval-festivo.exe WebView2Loader.dll LICENCES-TIERCES.txt desinstaller.exe; do
   [ -f "$dossier/$f" ] || echec "$f absent du dossier d'installation"
+done
+# The notices name what the executable carries, each with its own licence text.
+for composant in 'Microsoft Edge WebView2 Loader' 'Brotli' 'nlohmann/json' 'mingw-w64' 'react 19' 'pdfmake' \
+  'Copyright (C) Microsoft Corporation' 'Licence : Apache-2.0'; do
+  grep -qF "$composant" "$dossier/LICENCES-TIERCES.txt" || echec "avis des composants tiers : « $composant » absent"
 done
 cmp -s "$dossier/korval-festivo.exe" build-windows/korval-festivo.exe || echec "korval-festivo.exe installé diffère"
 for lien in "$menu" "$bureau"; do
