@@ -66,3 +66,62 @@ test.describe('accès', () => {
     await expect(page.getByTestId('ecran-connexion')).toContainText("Verrouillage automatique après 15 minutes d'inactivité.");
   });
 });
+
+test('back after 16 minutes in the background, the PIN screen gives the background reason; 10 minutes does not lock', async ({
+  page,
+  hote,
+}) => {
+  // Headless Chromium never hides its page: the document's own visibility is set as the system would set it.
+  const visibilite = (etat: 'hidden' | 'visible') =>
+    page.evaluate((e) => {
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => e });
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => e === 'hidden' });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, etat);
+  await page.clock.install();
+  await installer(page, hote.url);
+
+  await visibilite('hidden');
+  await page.clock.runFor(10 * 60_000);
+  await visibilite('visible');
+  await page.clock.runFor(30_000);
+  await expect(page.getByTestId('accueil')).toBeVisible();
+
+  await page.keyboard.press('Shift');
+  await visibilite('hidden');
+  await page.clock.runFor(16 * 60_000);
+  await visibilite('visible');
+  await expect(page.getByTestId('ecran-connexion')).toContainText('Verrouillage automatique après 15 minutes en arrière-plan.');
+});
+
+/** WCAG contrast ratio of two "rgb(r, g, b)" colours. */
+function contraste(a: string, b: string): number {
+  const lum = (c: string) => {
+    const [r, g, v] = c.match(/\d+(\.\d+)?/g)!.slice(0, 3).map((x) => {
+      const s = Number(x) / 255;
+      return s <= 0.03928 ? s / 12.92 : ((s + 0.055) / 1.055) ** 2.4;
+    });
+    return 0.2126 * r + 0.7152 * g + 0.0722 * v;
+  };
+  const [h, l] = [lum(a), lum(b)].sort((x, y) => y - x);
+  return (h + 0.05) / (l + 0.05);
+}
+
+test('in the dark theme the set-up and PIN screens title reads on its header', async ({ page, hote }) => {
+  await page.addInitScript(() => localStorage.setItem('korval-theme', 'sombre'));
+  const mesurer = () =>
+    page.locator('.korval-face-entete').evaluate((el) => ({
+      titre: getComputedStyle(el.querySelector('h1')!).color,
+      fond: getComputedStyle(el).backgroundColor,
+    }));
+  await page.goto(hote.url);
+  await expect(page.getByTestId('ecran-installation')).toBeVisible();
+  const installation = await mesurer();
+  expect(contraste(installation.titre, installation.fond)).toBeGreaterThanOrEqual(4.5);
+
+  await installer(page, hote.url);
+  await page.getByTestId('bouton-verrouiller').click();
+  await expect(page.getByTestId('ecran-connexion')).toBeVisible();
+  const connexion = await mesurer();
+  expect(contraste(connexion.titre, connexion.fond)).toBeGreaterThanOrEqual(4.5);
+});

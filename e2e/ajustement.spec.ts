@@ -4,16 +4,9 @@ import { fileURLToPath } from 'node:url';
 import type { Page } from '@playwright/test';
 import { test, expect } from './hote';
 import { ouvrirAvecCompte } from './parcours';
+import { ecrireTables, enveloppe } from './support/base.mjs';
 
-const enveloppe = (id: string) => ({
-  id,
-  op_uuid: `op-${id}`,
-  version_enregistrement: 1,
-  cree_le: '2026-12-01T08:00:00.000Z',
-  modifie_le: '2026-12-01T08:00:00.000Z',
-  est_exemple: false,
-  est_formation: false,
-});
+const CREE_LE = '2026-12-01T08:00:00.000Z';
 
 const CLIENT_40 = 'Société Générale des Travaux du Littoral'; // 40 characters
 const LIEU = 'Grand salon du Palais des Congrès de Brazzaville, aile nord, niveau 2';
@@ -21,7 +14,7 @@ const LIEU = 'Grand salon du Palais des Congrès de Brazzaville, aile nord, nive
 /** Real records at their longest, beside the samples: long names and places, large amounts. */
 const LONGS: Record<string, object> = {
   evenements_devis: {
-    ...enveloppe('long-1'),
+    ...enveloppe('long-1', CREE_LE),
     numero_evenement: 'EVE-2026-0999',
     type_evenement: 'Cocktail professionnel',
     client_nom: CLIENT_40,
@@ -33,7 +26,7 @@ const LONGS: Record<string, object> = {
     statut: 'Réalisé & Soldé',
   },
   menus_production_cuisine: {
-    ...enveloppe('long-2'),
+    ...enveloppe('long-2', CREE_LE),
     reference_menu: 'CUI-2026-0999',
     numero_evenement: 'EVE-2026-0999',
     designation: `Buffet prestige pour ${CLIENT_40}`,
@@ -42,7 +35,7 @@ const LONGS: Record<string, object> = {
     statut: 'En préparation',
   },
   stock_ingredients_materiel: {
-    ...enveloppe('long-3'),
+    ...enveloppe('long-3', CREE_LE),
     reference_article: 'ART-2026-0999',
     designation: 'Chafing-dish inox à induction grand format avec couvercle',
     categorie_stock: 'Matériel de réception',
@@ -51,7 +44,7 @@ const LONGS: Record<string, object> = {
     statut: 'Stock suffisant',
   },
   service_salle_livraisons: {
-    ...enveloppe('long-4'),
+    ...enveloppe('long-4', CREE_LE),
     numero_mission: 'MIS-2026-0999',
     numero_evenement: 'EVE-2026-0999',
     type_mission: 'Service en salle complet',
@@ -61,7 +54,7 @@ const LONGS: Record<string, object> = {
     statut: 'Planifiée',
   },
   caisse_encaissements_depenses: {
-    ...enveloppe('long-5'),
+    ...enveloppe('long-5', CREE_LE),
     reference_mvt: 'CAI-2026-0999',
     date_mvt: '31/12/2026',
     type_mouvement: 'Sortie — Achat matières premières',
@@ -75,20 +68,7 @@ async function preparer(page: Page, url: string): Promise<void> {
   await ouvrirAvecCompte(page, url);
   await page.getByTestId('charger-exemples-accueil').click();
   await expect(page.getByTestId('total-enregistrements')).toHaveText('15');
-  await page.evaluate(async (fiches) => {
-    const db = await new Promise<IDBDatabase>((ok, ko) => {
-      const r = indexedDB.open('korval_com_korval_festivo');
-      r.onsuccess = () => ok(r.result);
-      r.onerror = () => ko(r.error);
-    });
-    await new Promise<void>((ok, ko) => {
-      const tx = db.transaction(Object.keys(fiches), 'readwrite');
-      for (const [table, f] of Object.entries(fiches)) tx.objectStore(table).put(f);
-      tx.oncomplete = () => ok();
-      tx.onerror = () => ko(tx.error);
-    });
-    db.close();
-  }, LONGS);
+  await ecrireTables(page, Object.fromEntries(Object.entries(LONGS).map(([table, f]) => [table, [f]])));
   await page.reload();
   await expect(page.getByTestId('total-enregistrements')).toHaveText('20');
 }

@@ -3,7 +3,7 @@
 import { mkdirSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import { test as base } from '@playwright/test';
-import { arreterHote, demarrerHote, type HoteHeadless } from './hote';
+import { arreterHote, demarrerHote, type HoteHeadless } from './support/hote.mjs';
 import { nouvelAppareil, parcourirEcrans, type Theme } from './ecrans';
 
 const DOSSIER = fileURLToPath(new URL('./resultats/captures/', import.meta.url));

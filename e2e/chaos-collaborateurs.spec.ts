@@ -4,7 +4,6 @@
 // KORVAL_CHAOS_OPS sets the changes per browser (default 200: about three and a half minutes on two quiet cores).
 // It runs after every other suite, alone (the "chaos" project); on its own: --project chaos --no-deps.
 import { createHash } from 'node:crypto';
-import { spawn, type ChildProcess } from 'node:child_process';
 import { mkdtempSync, mkdirSync, rmSync } from 'node:fs';
 import { createServer, type Server } from 'node:net';
 import { tmpdir } from 'node:os';
@@ -21,9 +20,9 @@ import {
   rejoindre,
   saisirEvenement,
 } from './collaborateur-outils';
-import { lireTable } from './echanges';
-import { adresseAnnoncee, BINAIRE } from './hote';
 import { installerProprietaire } from './parcours';
+import { lireTable } from './support/base.mjs';
+import { demarrerHote } from './support/hote.mjs';
 
 const OPS = Number(process.env.KORVAL_CHAOS_OPS) || 200;
 const test = base;
@@ -58,22 +57,6 @@ async function tenirPortsInferieurs(port: number): Promise<() => Promise<void>> 
   return async () => {
     await Promise.all(tenus.map((s) => new Promise((ok) => s.close(ok))));
   };
-}
-
-/** The host on fixed folders and a fixed interface port, so a restart finds the same data at the same origin. */
-async function lancer(racine: string, port: number): Promise<{ url: string; processus: ChildProcess }> {
-  const processus = spawn(BINAIRE, ['--headless', '--ui-port', String(port)], {
-    env: {
-      PATH: process.env.PATH ?? '/usr/bin:/bin',
-      HOME: join(racine, 'home'),
-      XDG_DATA_HOME: join(racine, 'data'),
-      XDG_CACHE_HOME: join(racine, 'cache'),
-      TMPDIR: join(racine, 'tmp'),
-    },
-    stdio: ['ignore', 'pipe', 'pipe'],
-  });
-  const url = await adresseAnnoncee(processus);
-  return { url, processus };
 }
 
 /** Small seeded generator: a failing run can be replayed with the seed it printed. */
@@ -147,7 +130,8 @@ test('trois navigateurs, coupures au hasard et hôte tué puis relancé : rien d
   const racine = mkdtempSync(join(tmpdir(), 'korval-chaos-'));
   for (const d of ['home', 'data', 'cache', 'tmp']) mkdirSync(join(racine, d), { recursive: true });
   const portInterface = await portLibre();
-  let hote = await lancer(racine, portInterface);
+  // Fixed folders and interface port: the restarted host finds the same data at the same origin.
+  let hote = await demarrerHote({ racine, port: portInterface });
   const contextes: BrowserContext[] = [];
   let liberer = async () => undefined as void;
   try {
@@ -179,7 +163,7 @@ test('trois navigateurs, coupures au hasard et hôte tué puis relancé : rien d
     hote.processus.kill('SIGKILL');
     await new Promise((r) => hote.processus.once('exit', r));
     await new Promise((r) => setTimeout(r, 2_000));
-    hote = await lancer(racine, portInterface);
+    hote = await demarrerHote({ racine, port: portInterface });
     await page.reload();
     await expect(page.getByTestId('accueil')).toBeVisible({ timeout: 20_000 });
     const portRevenu = await demarrerPartage(page);

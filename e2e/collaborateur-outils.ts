@@ -2,15 +2,11 @@
 // at "traiteur.lan", mapped to loopback by the browser's resolver, so they run as a phone does on the LAN: plain
 // HTTP from a non-loopback name, not a secure context.
 import type { BrowserContext, Page } from '@playwright/test';
-import { ARGUMENTS_CHROMIUM, CHROMIUM } from './chromium';
 import { ouvrirEquipe } from './echanges';
 import { expect } from './hote';
+import { ARGUMENT_HOTE_LAN, HOTE_LAN, optionsLancement } from './support/chromium.mjs';
 
-export const HOTE_LAN = 'traiteur.lan';
-export const LANCEMENT_LAN = {
-  executablePath: CHROMIUM,
-  args: [...ARGUMENTS_CHROMIUM, `--host-resolver-rules=MAP ${HOTE_LAN} 127.0.0.1`],
-};
+export const LANCEMENT_LAN = optionsLancement([ARGUMENT_HOTE_LAN]);
 
 export const adresseLan = (port: string, chemin = '/') => `http://${HOTE_LAN}:${port}${chemin}`;
 

@@ -14,9 +14,9 @@ import {
   rejoindre,
   saisirEvenement,
 } from './collaborateur-outils';
-import { lireTable } from './echanges';
 import { installerProprietaire } from './parcours';
 import { expect, test } from './hote';
+import { lireTable } from './support/base.mjs';
 
 test.use({ launchOptions: LANCEMENT_LAN });
 

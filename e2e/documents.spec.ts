@@ -4,6 +4,7 @@ import { join } from 'node:path';
 import type { Page } from '@playwright/test';
 import { test, expect } from './hote';
 import { ouvrirAvecCompte } from './parcours';
+import { enveloppe } from './support/base.mjs';
 
 const ARTEFACTS = join(import.meta.dirname, '..', 'test-results', 'documents');
 
@@ -11,13 +12,7 @@ const ARTEFACTS = join(import.meta.dirname, '..', 'test-results', 'documents');
 function evenements(n: number) {
   const maintenant = Date.now();
   return Array.from({ length: n }, (_, i) => ({
-    id: `ev-${i}`,
-    op_uuid: `op-${i}`,
-    version_enregistrement: 1,
-    cree_le: new Date(maintenant - i * 1000).toISOString(),
-    modifie_le: new Date(maintenant - i * 1000).toISOString(),
-    est_exemple: false,
-    est_formation: false,
+    ...enveloppe(`ev-${i}`, new Date(maintenant - i * 1000).toISOString()),
     numero_evenement: `EVE-2026-${String(i + 1).padStart(3, '0')}`,
     type_evenement: 'Mariage',
     client_nom: i === 0 ? 'Famille « Ngoma » & <Fils>' : `Client ${i + 1}`,

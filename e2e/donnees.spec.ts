@@ -1,7 +1,8 @@
 import type { Page } from '@playwright/test';
 import { test, expect } from './hote';
-import { ARGUMENTS_CHROMIUM, CHROMIUM } from './chromium';
 import { installerProprietaire } from './parcours';
+import { ecrireTables, lireTable } from './support/base.mjs';
+import { ARGUMENT_HOTE_LAN, HOTE_LAN, optionsLancement } from './support/chromium.mjs';
 
 /** The owner is created through the real set-up, so the journal starts with its INITIALISATION entry. */
 const ouvrirEnProprietaire = (page: Page, url: string) => installerProprietaire(page, url);
@@ -17,18 +18,7 @@ test('samples load from the dashboard, are counted and journalled in an intact c
     await expect(page.getByTestId(`acces-${id}`).locator('.korval-badge')).toHaveText('3');
 
   // The stored records carry their computed values and boolean flags as written by the real store.
-  const evenement = await page.evaluate(
-    () =>
-      new Promise<Record<string, unknown>>((ok, ko) => {
-        const r = indexedDB.open('korval_com_korval_festivo');
-        r.onerror = () => ko(r.error);
-        r.onsuccess = () => {
-          const g = r.result.transaction('evenements_devis').objectStore('evenements_devis').get('ex-module1-1');
-          g.onsuccess = () => ok(g.result);
-          g.onerror = () => ko(g.error);
-        };
-      }),
-  );
+  const evenement = (await lireTable(page, 'evenements_devis')).find((f) => f.id === 'ex-module1-1');
   expect(evenement).toMatchObject({ montant_total: 3000000, reste_a_payer: 1200000, est_exemple: true, est_formation: false });
 
   await page.getByRole('button', { name: 'Audit', exact: true }).first().click();
@@ -50,24 +40,8 @@ test('a tampered journal entry is reported at its index', async ({ page, hote })
   await ouvrirEnProprietaire(page, hote.url);
   await page.getByTestId('charger-exemples-accueil').click();
   await expect(page.getByTestId('total-enregistrements')).toHaveText('15');
-  await page.evaluate(
-    () =>
-      new Promise<void>((ok, ko) => {
-        const r = indexedDB.open('korval_com_korval_festivo');
-        r.onerror = () => ko(r.error);
-        r.onsuccess = () => {
-          const tx = r.result.transaction('journal', 'readwrite');
-          const store = tx.objectStore('journal');
-          const c = store.getAll();
-          c.onsuccess = () => {
-            const cible = c.result.find((e: { action: string }) => e.action === 'GENERATION_EXEMPLES');
-            store.put({ ...cible, details: 'nb=16' });
-          };
-          tx.oncomplete = () => ok();
-          tx.onerror = () => ko(tx.error);
-        };
-      }),
-  );
+  const cible = (await lireTable(page, 'journal')).find((e) => e.action === 'GENERATION_EXEMPLES');
+  await ecrireTables(page, { journal: [{ ...cible, details: 'nb=16' }] });
   await page.getByRole('button', { name: 'Audit', exact: true }).first().click();
   await page.getByTestId('btn-verifier-journal').click();
   await expect(page.getByTestId('resultat-journal')).toHaveText("Anomalie détectée à l'index 1.");
@@ -76,16 +50,10 @@ test('a tampered journal entry is reported at its index', async ({ page, hote })
 // A staff browser on http://<LAN address>/ has no crypto.subtle nor crypto.randomUUID: the same store must work.
 // Chromium maps the name to loopback, so nothing leaves the machine.
 test('on a plain-HTTP LAN address, samples and the journal check work without WebCrypto', async ({ playwright, hote }) => {
-  const navigateur = await playwright.chromium.launch({
-    executablePath: CHROMIUM,
-    args: [
-      ...ARGUMENTS_CHROMIUM,
-      '--host-resolver-rules=MAP traiteur.lan 127.0.0.1',
-    ],
-  });
+  const navigateur = await playwright.chromium.launch(optionsLancement([ARGUMENT_HOTE_LAN]));
   try {
     const page = await navigateur.newPage();
-    const url = hote.url.replace('127.0.0.1', 'traiteur.lan');
+    const url = hote.url.replace('127.0.0.1', HOTE_LAN);
     await page.goto(url);
     expect(await page.evaluate(() => [isSecureContext, typeof crypto.subtle, typeof crypto.randomUUID])).toEqual([
       false,

@@ -6,29 +6,10 @@ import { pbkdf2Sync, randomBytes } from 'node:crypto';
 import type { Page } from '@playwright/test';
 import { installerProprietaire } from './parcours';
 import { expect, test } from './hote';
+import { lireTable } from './support/base.mjs';
 
 const deriver = (secret: string, selHex: string) =>
   pbkdf2Sync(Buffer.from(secret, 'utf8'), Buffer.from(selHex, 'hex'), 600_000, 32, 'sha256').toString('hex');
-
-/** Rows of a table of the principal's database, read with the bare IndexedDB API. */
-function lireTable(page: Page, table: string): Promise<Record<string, unknown>[]> {
-  return page.evaluate(
-    (t) =>
-      new Promise<Record<string, unknown>[]>((ok, ko) => {
-        const r = indexedDB.open('korval_com_korval_festivo');
-        r.onerror = () => ko(r.error);
-        r.onsuccess = () => {
-          const g = r.result.transaction(t).objectStore(t).getAll();
-          g.onsuccess = () => {
-            r.result.close();
-            ok(g.result);
-          };
-          g.onerror = () => ko(g.error);
-        };
-      }),
-    table,
-  );
-}
 
 interface Reponse {
   statut: number;

@@ -1,6 +1,7 @@
 import type { Page } from '@playwright/test';
 import { test, expect } from './hote';
 import { ouvrirAvecCompte } from './parcours';
+import { ecrireTables, enveloppe } from './support/base.mjs';
 
 /** Signs in an account written straight into IndexedDB, optionally loads the samples, and opens a module. */
 async function ouvrirModule(page: Page, url: string, moduleId: string, o: { role?: string; exemples?: boolean; enPlus?: object[] } = {}) {
@@ -18,13 +19,7 @@ const lignes = (page: Page, id: string) => page.getByTestId(`liste-${id}`).locat
 
 test('module 1 with the samples: indicators, count line, accent-free search and date sort', async ({ page, hote }) => {
   const sansDate = {
-    id: 'sans-date',
-    op_uuid: 'op-sans-date',
-    version_enregistrement: 1,
-    cree_le: '2020-01-01T00:00:00.000Z',
-    modifie_le: '2020-01-01T00:00:00.000Z',
-    est_exemple: false,
-    est_formation: false,
+    ...enveloppe('sans-date', '2020-01-01T00:00:00.000Z'),
     numero_evenement: 'EVE-SANS-DATE',
     client_nom: 'Comité des Événements',
     date_evenement: '',
@@ -41,18 +36,7 @@ test('module 1 with the samples: indicators, count line, accent-free search and 
   await expect(lignes(page, 'module1').first()).toContainText('EXEMPLE');
 
   // One real record: the samples stop counting in the indicators but stay in the list.
-  await page.evaluate(async (f) => {
-    const db = await new Promise<IDBDatabase>((ok) => {
-      const r = indexedDB.open('korval_com_korval_festivo');
-      r.onsuccess = () => ok(r.result);
-    });
-    await new Promise<void>((ok) => {
-      const tx = db.transaction('evenements_devis', 'readwrite');
-      tx.objectStore('evenements_devis').put(f);
-      tx.oncomplete = () => ok();
-    });
-    db.close();
-  }, sansDate);
+  await ecrireTables(page, { evenements_devis: [sansDate] });
   await page.reload();
   await page.getByTestId('acces-module1').click();
   await expect(page.getByTestId('comptage-module1')).toHaveText('4 éléments');

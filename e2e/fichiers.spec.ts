@@ -7,7 +7,8 @@ import { chmodSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { arreterHote, demarrerHote, expect, test, type HoteHeadless } from './hote';
+import { expect, test } from './hote';
+import { arreterHote, demarrerHote, type HoteHeadless } from './support/hote.mjs';
 
 const HOTE_DIR = fileURLToPath(new URL('../interface/frame/host/', import.meta.url));
 
@@ -103,7 +104,7 @@ test.describe('ouverture par le programme par défaut', () => {
       `#!/bin/sh\nsep=''\nfor a in "$@"; do printf '%s%s' "$sep" "$a"; sep=' | '; done >> '${journal()}'\necho >> '${journal()}'\n`,
     );
     chmodSync(join(dossier, 'xdg-open'), 0o755);
-    hote = await demarrerHote({ PATH: `${dossier}:${process.env.PATH ?? '/usr/bin:/bin'}` });
+    hote = await demarrerHote({ env: { PATH: `${dossier}:${process.env.PATH ?? '/usr/bin:/bin'}` } });
   });
   test.afterEach(async () => {
     await arreterHote(hote);

@@ -6,19 +6,14 @@ import { join } from 'node:path';
 import type { Page } from '@playwright/test';
 import { test, expect } from './hote';
 import { ouvrirAvecCompte } from './parcours';
+import { enveloppe } from './support/base.mjs';
 
 const ARTEFACTS = join(import.meta.dirname, '..', 'test-results', 'formation');
 /** Index of the correct option of q1…q5, in the order the options are shown. */
 const JUSTES = [0, 1, 1, 0, 1];
 
 const evenementReel = {
-  id: 'ev-reel',
-  op_uuid: 'op-reel',
-  version_enregistrement: 1,
-  cree_le: '2026-01-01T00:00:00.000Z',
-  modifie_le: '2026-01-01T00:00:00.000Z',
-  est_exemple: false,
-  est_formation: false,
+  ...enveloppe('ev-reel', '2026-01-01T00:00:00.000Z'),
   numero_evenement: 'EVE-2026-0001',
   client_nom: 'Famille Réelle',
   date_evenement: '12/12/2026',

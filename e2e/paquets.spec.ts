@@ -2,8 +2,10 @@
 // on both sides at the same version raises a conflict, settled once each way.
 import { readFileSync } from 'node:fs';
 import type { Page } from '@playwright/test';
-import { arreterHote, demarrerHote, expect, test } from './hote';
-import { cheminAnnonce, lireTable, modifierFiche, ouvrirEquipe } from './echanges';
+import { expect, test } from './hote';
+import { cheminAnnonce, ouvrirEquipe } from './echanges';
+import { lireTable, modifierFiche } from './support/base.mjs';
+import { arreterHote, demarrerHote } from './support/hote.mjs';
 import { installerProprietaire } from './parcours';
 
 test.use({ viewport: { width: 1280, height: 900 } });

@@ -2,19 +2,14 @@ import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { test, expect } from './hote';
 import { ouvrirAvecCompte } from './parcours';
+import { enveloppe } from './support/base.mjs';
 
 const ARTEFACTS = join(import.meta.dirname, '..', 'test-results', 'planning');
 
 function evenement(id: string, numero: string, date: unknown, statut = 'Confirmé') {
   const t = new Date().toISOString();
   return {
-    id,
-    op_uuid: `op-${id}`,
-    version_enregistrement: 1,
-    cree_le: t,
-    modifie_le: t,
-    est_exemple: false,
-    est_formation: false,
+    ...enveloppe(id, t),
     numero_evenement: numero,
     type_evenement: 'Mariage',
     client_nom: `Client ${numero}`,

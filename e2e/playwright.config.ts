@@ -1,7 +1,7 @@
 import { defineConfig } from '@playwright/test';
-import { ARGUMENTS_CHROMIUM, CHROMIUM } from './chromium';
+import { optionsLancement } from './support/chromium.mjs';
 
-// No browser is ever downloaded: Debian's Chromium with the flags of chromium.ts.
+// No browser is ever downloaded: Debian's Chromium with the flags of support/chromium.mjs.
 export default defineConfig({
   testDir: '.',
   testMatch: '**/*.spec.ts',
@@ -14,7 +14,7 @@ export default defineConfig({
   use: {
     browserName: 'chromium',
     locale: 'fr-FR',
-    launchOptions: { executablePath: CHROMIUM, args: ARGUMENTS_CHROMIUM },
+    launchOptions: optionsLancement(),
   },
   projects: [
     { name: 'suites', testIgnore: '**/chaos-*.spec.ts' },

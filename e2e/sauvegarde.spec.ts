@@ -3,7 +3,8 @@
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { expect, test } from './hote';
-import { cheminAnnonce, lireTable, ouvrirParametres } from './echanges';
+import { cheminAnnonce, ouvrirParametres } from './echanges';
+import { lireTable } from './support/base.mjs';
 import { installerProprietaire } from './parcours';
 
 test.use({ viewport: { width: 1280, height: 900 } });

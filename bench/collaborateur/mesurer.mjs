@@ -16,7 +16,9 @@
 //   node bench/collaborateur/mesurer.mjs [N] [ROUNDS] [MODE] [SAISIE]
 import { randomUUID } from 'node:crypto';
 import { chromium } from '@playwright/test';
-import { ARGUMENTS_CHROMIUM, CHROMIUM, demarrerHote } from '../commun/hote.mjs';
+import { NOM_BASE, semerCompte } from '../../e2e/support/base.mjs';
+import { ARGUMENT_HOTE_LAN, HOTE_LAN, optionsLancement } from '../../e2e/support/chromium.mjs';
+import { arreterHote, demarrerHote } from '../../e2e/support/hote.mjs';
 
 const N = Number(process.argv[2] ?? 2000);
 const TOURS = Number(process.argv[3] ?? 20);
@@ -26,7 +28,7 @@ const SAISIE = process.argv[5] ?? 'instantanee';
 if (!['instantanee', 'humaine'].includes(SAISIE)) throw new Error(`Saisie inconnue : ${SAISIE}`);
 const TOUCHE_MS = 150;
 const REGARD_MS = 800;
-const ARGUMENTS_LAN = [...ARGUMENTS_CHROMIUM, '--host-resolver-rules=MAP traiteur.lan 127.0.0.1'];
+const PATRON = { id: 'banc', identifiant: 'patron', nom_affiche: 'patron', nom_complet: 'Patron', role: 'proprietaire' };
 const TABLES = ['evenements_devis', 'menus_production_cuisine', 'stock_ingredients_materiel', 'service_salle_livraisons', 'caisse_encaissements_depenses'];
 
 /** A record of about the size the record form writes (≈ 700 bytes of JSON). */
@@ -48,32 +50,14 @@ const mediane = (v) => {
   return t[Math.floor(t.length / 2)];
 };
 
-const hote = demarrerHote('collaborateur');
-const navigateur = await chromium.launch({ executablePath: CHROMIUM, args: ARGUMENTS_LAN });
+const [hote, navigateur] = await Promise.all([demarrerHote(), chromium.launch(optionsLancement([ARGUMENT_HOTE_LAN]))]);
 try {
-  const url = await hote.url;
   const page = await navigateur.newPage({ viewport: { width: 1366, height: 900 } });
-  await page.goto(url);
+  await page.goto(hote.url);
   await page.getByText('Chargement de KORVAL Festivo Pro...').waitFor({ state: 'detached' }).catch(() => undefined);
   const parTable = Math.ceil(N / TABLES.length);
   const fiches = Object.fromEntries(TABLES.map((t) => [t, Array.from({ length: parTable }, (_, i) => fiche(t, i))]));
-  await page.evaluate(async (fiches) => {
-    const db = await new Promise((ok, ko) => {
-      const r = indexedDB.open('korval_com_korval_festivo');
-      r.onsuccess = () => ok(r.result);
-      r.onerror = () => ko(r.error);
-    });
-    await new Promise((ok, ko) => {
-      const tx = db.transaction(['comptes', 'parametres', ...Object.keys(fiches)], 'readwrite');
-      tx.objectStore('comptes').put({ id: 'banc', identifiant: 'patron', nom_affiche: 'patron', nom_complet: 'Patron', role: 'proprietaire', sel_hex: '00', pin_hash_hex: '0'.repeat(64), actif: true, cree_le: new Date().toISOString() });
-      tx.objectStore('parametres').put({ cle: 'structure', valeur: { nomOrganisme: 'Saveurs du Fleuve' } });
-      for (const [t, lignes] of Object.entries(fiches)) for (const f of lignes) tx.objectStore(t).put(f);
-      tx.oncomplete = () => ok();
-      tx.onerror = () => ko(tx.error);
-    });
-    db.close();
-    sessionStorage.setItem('korval-session-uid', 'banc');
-  }, fiches);
+  await semerCompte(page, PATRON, { ...fiches, parametres: [{ cle: 'structure', valeur: { nomOrganisme: 'Saveurs du Fleuve' } }] });
   await page.reload();
   await page.getByTestId('accueil').waitFor();
   await page.getByRole('navigation', { name: 'Navigation principale' }).getByRole('button', { name: 'Équipe', exact: true }).click();
@@ -98,7 +82,7 @@ try {
   });
   const cdp = await contexte.newCDPSession(tel);
   await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
-  await tel.goto(`http://traiteur.lan:${port}/rejoindre-equipe?invite=${code}`);
+  await tel.goto(`http://${HOTE_LAN}:${port}/rejoindre-equipe?invite=${code}`);
   await tel.getByTestId('wifi-input-code').waitFor();
   const debutJoin = Date.now();
   await tel.getByTestId('btn-verifier-invitation-wifi').click();
@@ -121,9 +105,9 @@ try {
   const fin = Date.now();
 
   const principalContient = (nom) =>
-    page.evaluate(async (nom) => {
+    page.evaluate(async ({ base, nom }) => {
       const db = await new Promise((ok, ko) => {
-        const r = indexedDB.open('korval_com_korval_festivo');
+        const r = indexedDB.open(base);
         r.onsuccess = () => ok(r.result);
         r.onerror = () => ko(r.error);
       });
@@ -140,7 +124,7 @@ try {
       });
       db.close();
       return n;
-    }, nom);
+    }, { base: NOM_BASE, nom });
 
   const changements = [];
   for (let i = 0; i < TOURS; i++) {
@@ -171,5 +155,5 @@ try {
   }, null, 2));
 } finally {
   await navigateur.close();
-  hote.arreter();
+  await arreterHote(hote);
 }

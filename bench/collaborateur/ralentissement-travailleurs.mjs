@@ -6,7 +6,7 @@
 //   node bench/collaborateur/ralentissement-travailleurs.mjs [RATE]
 import { createServer } from 'node:http';
 import { chromium } from '@playwright/test';
-import { ARGUMENTS_CHROMIUM, CHROMIUM } from '../commun/hote.mjs';
+import { optionsLancement } from '../../e2e/support/chromium.mjs';
 import { ralentirTravailleurs } from './ralentir.mjs';
 
 const TAUX = Number(process.argv[2] ?? 4);
@@ -35,7 +35,7 @@ const serveur = createServer((req, res) => {
   res.writeHead(200, { 'Content-Type': f[0] }).end(f[1]);
 });
 await new Promise((ok) => serveur.listen(0, '127.0.0.1', ok));
-const navigateur = await chromium.launch({ executablePath: CHROMIUM, args: ARGUMENTS_CHROMIUM });
+const navigateur = await chromium.launch(optionsLancement());
 try {
   // Median of three runs per setting: the machine's other work makes single runs noisy.
   const mesurer = async (reglage) => {

@@ -6,13 +6,8 @@ import { extname, join } from 'node:path';
 import { tmpdir } from 'node:os';
 import { build } from 'vite';
 import { chromium } from '@playwright/test';
+import { optionsLancement } from '../../e2e/support/chromium.mjs';
 
-// Node runs this file as plain JavaScript, so it keeps its own copy of the end-to-end suite's Chromium flags.
-const CHROMIUM = '/usr/bin/chromium';
-const ARGUMENTS_CHROMIUM = [
-  '--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
-  '--disable-sync', '--no-first-run', '--disable-quic',
-];
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css' };
 
 export async function executerBanc(dossierPage, nom, args) {
@@ -30,7 +25,7 @@ export async function executerBanc(dossierPage, nom, args) {
     }
   });
   await new Promise((ok) => serveur.listen(0, '127.0.0.1', ok));
-  const navigateur = await chromium.launch({ executablePath: CHROMIUM, args: ARGUMENTS_CHROMIUM });
+  const navigateur = await chromium.launch(optionsLancement());
   try {
     const page = await navigateur.newPage();
     await page.goto(`http://127.0.0.1:${serveur.address().port}/`);

@@ -4,21 +4,17 @@
 // the page's thread was blocked. Run twice: the first export loads the generator and its fonts, the second
 // reuses them. Also reports the gzipped size of the interface JavaScript loaded at start-up. Loopback only.
 //   node bench/documents/mesurer.mjs [N]
-import { spawn } from 'node:child_process';
-import { mkdtempSync, mkdirSync, readFileSync, rmSync, statSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { readFileSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
 import { chromium } from '@playwright/test';
+import { enveloppe, semerCompte } from '../../e2e/support/base.mjs';
+import { optionsLancement } from '../../e2e/support/chromium.mjs';
+import { arreterHote, demarrerHote } from '../../e2e/support/hote.mjs';
 
 const N = Number(process.argv[2] ?? 1000);
 const racineDepot = fileURLToPath(new URL('../..', import.meta.url));
-const BINAIRE = process.env.KORVAL_BINAIRE ?? join(racineDepot, 'build', 'korval-festivo');
-const ARGUMENTS_CHROMIUM = [
-  '--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
-  '--disable-sync', '--no-first-run', '--disable-quic',
-];
 
 /** Raw and gzipped size of the interface's JavaScript files that the page fetched, by their names in dist/. */
 function tailleJavascript(noms) {
@@ -41,37 +37,11 @@ const scriptsCharges = (page) =>
       .filter((n) => n.endsWith('.js')),
   );
 
-async function demarrerHote() {
-  const racine = mkdtempSync(join(tmpdir(), 'korval-banc-documents-'));
-  const home = join(racine, 'home');
-  mkdirSync(home, { recursive: true });
-  const processus = spawn(BINAIRE, ['--headless', '--ui-port', '0'], {
-    env: { PATH: process.env.PATH, HOME: home, XDG_DATA_HOME: join(racine, 'data'), XDG_CACHE_HOME: join(racine, 'cache') },
-    stdio: ['ignore', 'pipe', 'inherit'],
-  });
-  const url = await new Promise((ok, ko) => {
-    let sortie = '';
-    processus.stdout.on('data', (d) => {
-      sortie += d;
-      const m = /Interface: (http:\/\/127\.0\.0\.1:\d+\/)/.exec(sortie);
-      if (m) ok(m[1]);
-    });
-    processus.on('exit', (c) => ko(new Error(`hôte arrêté (${c})`)));
-  });
-  return { url, processus, racine };
-}
-
 function evenements(n) {
   const t = Date.now();
   const statuts = ['Confirmé', 'Devis envoyé', 'En préparation', 'Réalisé & Soldé', 'Annulée'];
   return Array.from({ length: n }, (_, i) => ({
-    id: `banc-${i}`,
-    op_uuid: `op-${i}`,
-    version_enregistrement: 1,
-    cree_le: new Date(t - i * 1000).toISOString(),
-    modifie_le: new Date(t - i * 1000).toISOString(),
-    est_exemple: false,
-    est_formation: false,
+    ...enveloppe(`banc-${i}`, new Date(t - i * 1000).toISOString()),
     numero_evenement: `EVE-2026-${String(i).padStart(4, '0')}`,
     type_evenement: 'Mariage',
     client_nom: `Famille Événement ${i}`,
@@ -89,30 +59,16 @@ function evenements(n) {
 }
 
 const hote = await demarrerHote();
-const navigateur = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ARGUMENTS_CHROMIUM });
+const navigateur = await chromium.launch(optionsLancement());
 try {
   const page = await navigateur.newPage({ viewport: { width: 1280, height: 900 } });
   await page.goto(hote.url);
   await page.getByText('Chargement de KORVAL Festivo Pro...').waitFor({ state: 'detached' });
-  await page.evaluate(async (fiches) => {
-    const db = await new Promise((ok, ko) => {
-      const r = indexedDB.open('korval_com_korval_festivo');
-      r.onsuccess = () => ok(r.result);
-      r.onerror = () => ko(r.error);
-    });
-    await new Promise((ok, ko) => {
-      const tx = db.transaction(['comptes', 'evenements_devis'], 'readwrite');
-      tx.objectStore('comptes').put({
-        id: 'compte-banc', identifiant: 'Banc', nom_affiche: 'Banc', nom_complet: 'Banc', role: 'proprietaire',
-        sel_hex: '00112233445566778899aabbccddeeff', pin_hash_hex: '0'.repeat(64), actif: true, cree_le: new Date().toISOString(),
-      });
-      for (const f of fiches) tx.objectStore('evenements_devis').put(f);
-      tx.oncomplete = () => ok();
-      tx.onerror = () => ko(tx.error);
-    });
-    db.close();
-    sessionStorage.setItem('korval-session-uid', 'compte-banc');
-  }, evenements(N));
+  await semerCompte(
+    page,
+    { id: 'compte-banc', identifiant: 'Banc', nom_affiche: 'Banc', nom_complet: 'Banc', role: 'proprietaire' },
+    { evenements_devis: evenements(N) },
+  );
   await page.reload();
   await page.getByTestId('accueil').waitFor();
   // Everything the first screen needed, fetched before any document was asked for.
@@ -174,6 +130,5 @@ try {
   );
 } finally {
   await navigateur.close();
-  hote.processus.kill('SIGTERM');
-  rmSync(hote.racine, { recursive: true, force: true });
+  await arreterHote(hote);
 }

@@ -7,10 +7,13 @@
 //   node bench/echange/mesurer.mjs [N] [cycles]
 import { pbkdf2Sync, randomBytes, randomUUID } from 'node:crypto';
 import { chromium } from '@playwright/test';
-import { ARGUMENTS_CHROMIUM, CHROMIUM, demarrerHote } from '../commun/hote.mjs';
+import { semerCompte } from '../../e2e/support/base.mjs';
+import { optionsLancement } from '../../e2e/support/chromium.mjs';
+import { arreterHote, demarrerHote } from '../../e2e/support/hote.mjs';
 
 const N = Number(process.argv[2] ?? 5000);
 const CYCLES = Number(process.argv[3] ?? 15);
+const PATRON = { id: 'banc', identifiant: 'patron', nom_affiche: 'patron', nom_complet: 'Patron', role: 'proprietaire' };
 const TABLES = ['evenements_devis', 'menus_production_cuisine', 'stock_ingredients_materiel', 'service_salle_livraisons', 'caisse_encaissements_depenses'];
 
 /** A record of about the size the record form writes (≈ 700 bytes of JSON). */
@@ -28,10 +31,8 @@ function fiche(table, i) {
   };
 }
 
-const hote = demarrerHote('echange');
-const navigateur = await chromium.launch({ executablePath: CHROMIUM, args: ARGUMENTS_CHROMIUM });
+const [hote, navigateur] = await Promise.all([demarrerHote(), chromium.launch(optionsLancement())]);
 try {
-  const url = await hote.url;
   const page = await navigateur.newPage({ viewport: { width: 1366, height: 900 } });
   await page.addInitScript(() => {
     window.__longues = [];
@@ -39,27 +40,11 @@ try {
       for (const e of l.getEntries()) window.__longues.push({ debut: e.startTime, duree: e.duration });
     }).observe({ type: 'longtask', buffered: true });
   });
-  await page.goto(url);
+  await page.goto(hote.url);
   await page.getByText('Chargement de KORVAL Festivo Pro...').waitFor({ state: 'detached' }).catch(() => undefined);
   const parTable = Math.ceil(N / TABLES.length);
   const fiches = Object.fromEntries(TABLES.map((t) => [t, Array.from({ length: parTable }, (_, i) => fiche(t, i))]));
-  await page.evaluate(async (fiches) => {
-    const db = await new Promise((ok, ko) => {
-      const r = indexedDB.open('korval_com_korval_festivo');
-      r.onsuccess = () => ok(r.result);
-      r.onerror = () => ko(r.error);
-    });
-    await new Promise((ok, ko) => {
-      const tx = db.transaction(['comptes', 'parametres', ...Object.keys(fiches)], 'readwrite');
-      tx.objectStore('comptes').put({ id: 'banc', identifiant: 'patron', nom_affiche: 'patron', nom_complet: 'Patron', role: 'proprietaire', sel_hex: '00', pin_hash_hex: '0'.repeat(64), actif: true, cree_le: new Date().toISOString() });
-      tx.objectStore('parametres').put({ cle: 'structure', valeur: { nomOrganisme: 'Saveurs du Fleuve' } });
-      for (const [t, lignes] of Object.entries(fiches)) for (const f of lignes) tx.objectStore(t).put(f);
-      tx.oncomplete = () => ok();
-      tx.onerror = () => ko(tx.error);
-    });
-    db.close();
-    sessionStorage.setItem('korval-session-uid', 'banc');
-  }, fiches);
+  await semerCompte(page, PATRON, { ...fiches, parametres: [{ cle: 'structure', valeur: { nomOrganisme: 'Saveurs du Fleuve' } }] });
   await page.reload();
   await page.getByTestId('accueil').waitFor();
   await page.getByRole('navigation', { name: 'Navigation principale' }).getByRole('button', { name: 'Équipe', exact: true }).click();
@@ -133,5 +118,5 @@ try {
   }, null, 2));
 } finally {
   await navigateur.close();
-  hote.arreter();
+  await arreterHote(hote);
 }

@@ -1,7 +1,9 @@
-// Entry as a user makes it: real key presses, clipboard pastes and mouse presses on the real host in Chromium.
+// The record view, read and edit, with entry as a user makes it: real key presses, clipboard pastes and mouse
+// presses on the real host in Chromium.
 import type { Page } from '@playwright/test';
 import { test, expect } from './hote';
-import { installerProprietaire, ouvrirAvecCompte } from './parcours';
+import { ouvrirAvecCompte } from './parcours';
+import { enveloppe } from './support/base.mjs';
 
 const TROP_GRAND = 'Nombre trop grand : 9 007 199 254 740 991 au maximum.';
 
@@ -18,13 +20,7 @@ async function copier(page: Page, texte: string): Promise<void> {
 
 function evenement(id: string, valeurs: Record<string, unknown>): object {
   return {
-    id,
-    op_uuid: `op-${id}`,
-    version_enregistrement: 1,
-    cree_le: '2026-01-01T00:00:00.000Z',
-    modifie_le: '2026-01-01T00:00:00.000Z',
-    est_exemple: false,
-    est_formation: false,
+    ...enveloppe(id, '2026-01-01T00:00:00.000Z'),
     client_nom: 'Famille Okemba',
     date_evenement: '12/12/2026',
     statut: 'Confirmé',
@@ -194,100 +190,4 @@ test('a 124-character reference never widens the record sheet', async ({ page, h
   await page.getByTestId('modifier-fiche-module1').click();
   await expect(page.getByTestId('champ-numero_evenement')).toHaveValue(longue);
   expect(await page.evaluate(() => document.documentElement.scrollWidth)).toBeLessThanOrEqual(1280);
-});
-
-test('back after 16 minutes in the background, the PIN screen gives the background reason; 10 minutes does not lock', async ({
-  page,
-  hote,
-}) => {
-  // Headless Chromium never hides its page: the document's own visibility is set as the system would set it.
-  const visibilite = (etat: 'hidden' | 'visible') =>
-    page.evaluate((e) => {
-      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => e });
-      Object.defineProperty(document, 'hidden', { configurable: true, get: () => e === 'hidden' });
-      document.dispatchEvent(new Event('visibilitychange'));
-    }, etat);
-  await page.clock.install();
-  await installerProprietaire(page, hote.url);
-
-  await visibilite('hidden');
-  await page.clock.runFor(10 * 60_000);
-  await visibilite('visible');
-  await page.clock.runFor(30_000);
-  await expect(page.getByTestId('accueil')).toBeVisible();
-
-  await page.keyboard.press('Shift');
-  await visibilite('hidden');
-  await page.clock.runFor(16 * 60_000);
-  await visibilite('visible');
-  await expect(page.getByTestId('ecran-connexion')).toContainText('Verrouillage automatique après 15 minutes en arrière-plan.');
-});
-
-test.describe('phone drawers', () => {
-  test.use({ viewport: { width: 390, height: 820 }, hasTouch: true, isMobile: true });
-
-  test('"Modules" and "Plus" stay pressable over an open drawer and toggle', async ({ page, hote }) => {
-    await ouvrirAvecCompte(page, hote.url);
-    const modules = page.getByRole('button', { name: 'Modules', exact: true });
-    const plus = page.getByRole('navigation', { name: 'Modules principaux' }).getByRole('button', { name: 'Plus' });
-    const tiroirModules = page.getByTestId('drawer-modules');
-    const tiroirPlus = page.getByTestId('drawer-plus');
-    /** Presses the centre of a button as a finger would, after checking that the button itself is what lies there. */
-    const presser = async (bouton: typeof modules) => {
-      const b = (await bouton.boundingBox())!;
-      const [x, y] = [b.x + b.width / 2, b.y + b.height / 2];
-      const dessus = await bouton.evaluate((el, p) => el.contains(document.elementFromPoint(p.x, p.y)), { x, y });
-      expect(dessus).toBe(true);
-      await page.mouse.click(x, y);
-    };
-
-    await presser(modules);
-    await expect(tiroirModules).toBeVisible();
-    await presser(modules);
-    await expect(tiroirModules).toHaveCount(0);
-
-    await presser(modules);
-    await presser(plus);
-    await expect(tiroirPlus).toBeVisible();
-    await expect(tiroirModules).toHaveCount(0);
-    await presser(modules);
-    await expect(tiroirModules).toBeVisible();
-    await expect(tiroirPlus).toHaveCount(0);
-    await presser(modules);
-    await presser(plus);
-    await presser(plus);
-    await expect(tiroirPlus).toHaveCount(0);
-  });
-});
-
-/** WCAG contrast ratio of two "rgb(r, g, b)" colours. */
-function contraste(a: string, b: string): number {
-  const lum = (c: string) => {
-    const [r, g, v] = c.match(/\d+(\.\d+)?/g)!.slice(0, 3).map((x) => {
-      const s = Number(x) / 255;
-      return s <= 0.03928 ? s / 12.92 : ((s + 0.055) / 1.055) ** 2.4;
-    });
-    return 0.2126 * r + 0.7152 * g + 0.0722 * v;
-  };
-  const [h, l] = [lum(a), lum(b)].sort((x, y) => y - x);
-  return (h + 0.05) / (l + 0.05);
-}
-
-test('in the dark theme the set-up and PIN screens title reads on its header', async ({ page, hote }) => {
-  await page.addInitScript(() => localStorage.setItem('korval-theme', 'sombre'));
-  const mesurer = () =>
-    page.locator('.korval-face-entete').evaluate((el) => ({
-      titre: getComputedStyle(el.querySelector('h1')!).color,
-      fond: getComputedStyle(el).backgroundColor,
-    }));
-  await page.goto(hote.url);
-  await expect(page.getByTestId('ecran-installation')).toBeVisible();
-  const installation = await mesurer();
-  expect(contraste(installation.titre, installation.fond)).toBeGreaterThanOrEqual(4.5);
-
-  await installerProprietaire(page, hote.url);
-  await page.getByTestId('bouton-verrouiller').click();
-  await expect(page.getByTestId('ecran-connexion')).toBeVisible();
-  const connexion = await mesurer();
-  expect(contraste(connexion.titre, connexion.fond)).toBeGreaterThanOrEqual(4.5);
 });

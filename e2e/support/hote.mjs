@@ -1,0 +1,83 @@
+// Starts and stops the real host in headless mode, for the end-to-end suites and the benchmarks alike. Node runs
+// the benchmarks as plain JavaScript, hence JavaScript here, typed for the suites' type check by its comments.
+import { spawn } from 'node:child_process';
+import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+/**
+ * @typedef {object} HoteHeadless
+ * @property {string} url "http://127.0.0.1:<port>/" as printed by the host.
+ * @property {string} home Temporary HOME of this host: saved documents land under it.
+ * @property {import('node:child_process').ChildProcess} processus
+ */
+
+export const BINAIRE = process.env.KORVAL_BINAIRE ?? fileURLToPath(new URL('../../build/korval-festivo', import.meta.url));
+
+/** How long a host may take to announce its address; the Windows host under wine is given more. */
+const DELAI_ANNONCE_MS = Number(process.env.KORVAL_DELAI_ANNONCE_MS) || 15_000;
+
+/**
+ * Starts the real host in headless mode. By default on a free port with a throw-away HOME and data folders, removed
+ * once it stops; with `racine` and `port`, on folders and an interface port the caller keeps, so a host started
+ * again finds the same data at the same origin. `env` adds to or replaces the host's environment.
+ * @param {{ env?: Record<string, string>, racine?: string, port?: number }} [options]
+ * @returns {Promise<HoteHeadless>}
+ */
+export async function demarrerHote({ env = {}, racine, port = 0 } = {}) {
+  const dossier = racine ?? mkdtempSync(join(tmpdir(), 'korval-hote-'));
+  const home = join(dossier, 'home');
+  mkdirSync(home, { recursive: true });
+  mkdirSync(join(dossier, 'tmp'), { recursive: true }); // before the host starts: it may read TMPDIR at once
+  const processus = spawn(BINAIRE, ['--headless', '--ui-port', String(port)], {
+    env: {
+      PATH: process.env.PATH ?? '/usr/bin:/bin',
+      HOME: home,
+      XDG_DATA_HOME: join(dossier, 'data'),
+      XDG_CACHE_HOME: join(dossier, 'cache'),
+      TMPDIR: join(dossier, 'tmp'),
+      ...env,
+    },
+    stdio: ['ignore', 'pipe', 'pipe'],
+  });
+  if (racine === undefined) processus.on('exit', () => rmSync(dossier, { recursive: true, force: true }));
+  const url = await adresseAnnoncee(processus);
+  return { url, home, processus };
+}
+
+/**
+ * The interface address the host prints once it listens; fails when it stops or stays silent.
+ * @param {import('node:child_process').ChildProcess} processus
+ * @returns {Promise<string>}
+ */
+export function adresseAnnoncee(processus) {
+  return new Promise((ok, ko) => {
+    let sortie = '';
+    let erreurs = '';
+    processus.stderr?.on('data', (d) => (erreurs += d.toString()));
+    const minuterie = setTimeout(() => ko(new Error(`L'hôte n'a pas annoncé son adresse : ${sortie}`)), DELAI_ANNONCE_MS);
+    processus.stdout?.on('data', (d) => {
+      sortie += d.toString();
+      const m = /^Interface: (http:\/\/127\.0\.0\.1:\d+\/)$/m.exec(sortie);
+      if (m) {
+        clearTimeout(minuterie);
+        ok(m[1]);
+      }
+    });
+    processus.on('exit', (code) => ko(new Error(`L'hôte s'est arrêté (${code}) : ${sortie}${erreurs}`)));
+  });
+}
+
+/**
+ * Stops the host and waits until it has exited (its throw-away folders go with it).
+ * @param {HoteHeadless} hote
+ * @returns {Promise<void>}
+ */
+export async function arreterHote(hote) {
+  if (hote.processus.exitCode !== null || hote.processus.signalCode !== null) return;
+  await new Promise((ok) => {
+    hote.processus.once('exit', () => ok(undefined));
+    hote.processus.kill('SIGTERM');
+  });
+}
