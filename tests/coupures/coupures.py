@@ -23,6 +23,7 @@ import tempfile
 import time
 from concurrent.futures import ThreadPoolExecutor
 
+sys.dont_write_bytecode = True  # run from the source tree: leaves nothing behind in it
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import accuses  # noqa: E402
@@ -30,7 +31,7 @@ import appels  # noqa: E402
 import charge  # noqa: E402
 from disque import Disque  # noqa: E402
 from serveur import Serveur  # noqa: E402
-from verification import PERTE_EN_REMISE, observer, violations  # noqa: E402
+from verification import CAUSES_EN_REMISE, observer, violations  # noqa: E402
 
 SOUS_DOSSIER = 'com.korval.festivo'
 LOT = 100  # cut points whose disks are held in memory at once
@@ -93,6 +94,7 @@ class Bilan:
         self.etats = self.variantes_permises = self.remises = 0
         self.etats_en_defaut = self.etats_en_remise = 0
         self.causes = collections.Counter()
+        self.causes_remise = collections.Counter()
         self.exemples = {}
 
 
@@ -129,10 +131,14 @@ def verifier(disque, coupures, acquis, ecrites, tirages, args, tmp) -> Bilan:
                     bilan.etats += 1
                     trouvees = violations(d, observations[k], SOUS_DOSSIER, faits, livres, en_route, ecrites)
                     if not args.remise_stricte:
-                        remises = [t for t in trouvees if t[0] == PERTE_EN_REMISE]
-                        trouvees = [t for t in trouvees if t[0] != PERTE_EN_REMISE]
+                        remises = [t for t in trouvees if t[0] in CAUSES_EN_REMISE]
+                        trouvees = [t for t in trouvees if t[0] not in CAUSES_EN_REMISE]
                         bilan.remises += len(remises)
                         bilan.etats_en_remise += bool(remises)
+                        for cause, detail in remises:
+                            bilan.causes_remise[cause] += 1
+                            bilan.exemples.setdefault(cause, (c, detail, {p: (len(v) if v else v)
+                                                                          for p, v in d.items()}))
                     bilan.etats_en_defaut += bool(trouvees)
                     for cause, detail in trouvees:
                         bilan.causes[cause] += 1
@@ -148,12 +154,12 @@ def imprimer(bilan: Bilan, coupures: list) -> None:
           f'vérifiés ({bilan.demarrages} disques distincts, chacun démarré), {sum(bilan.causes.values())} '
           f'violation(s) dans {bilan.etats_en_defaut} état(s).')
     if bilan.remises:
-        print(f'  hors violations : {bilan.etats_en_remise} état(s) coupés pendant un tirage du principal (la file '
-              f'déjà réécrite, le tirage pas encore rendu) sans {bilan.remises} changement(s) accepté(s) au total ; '
-              f'--remise-stricte les compte')
-    for cause, nombre in bilan.causes.most_common():
+        print(f'  hors violations : {bilan.etats_en_remise} état(s) coupés pendant un tirage du principal (rendu '
+              f'après la coupure) ; --remise-stricte les compte')
+    for cause, nombre in bilan.causes_remise.most_common() + bilan.causes.most_common():
         ligne, detail, forme = bilan.exemples[cause]
-        print(f'  {cause} : {nombre} (ex. coupure avant la ligne {ligne + 1} de la trace : {detail!r} ; '
+        hors = ' (hors violations)' if cause in bilan.causes_remise else ''
+        print(f'  {cause}{hors} : {nombre} (ex. coupure avant la ligne {ligne + 1} de la trace : {detail!r} ; '
               f'disque {forme})')
 
 

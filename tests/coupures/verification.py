@@ -11,6 +11,8 @@ from serveur import Serveur
 NOM_ETAT = 'wifi_state.json'
 PREFIXE_ID = 'coupure-id-'
 PERTE_EN_REMISE = 'perdu pendant une remise au principal'
+LIGNE_EN_REMISE = 'ligne coupée d\'un changement accepté pendant une remise au principal'
+CAUSES_EN_REMISE = (PERTE_EN_REMISE, LIGNE_EN_REMISE)
 
 
 def observer(binaire: str, disque: dict, dossier: str) -> dict:
@@ -74,11 +76,14 @@ def violations(disque: dict, obs: dict, sous_dossier: str, acquis: dict, livres:
             par_op[e['op_uuid']] = par_op.get(e['op_uuid'], 0) + 1
         except ValueError:
             # Only the tail of a line written for a change not yet answered may be cut.
-            coupee = next((op for t, op in textes.items() if t.startswith(brut)), None)
-            if coupee is None:
+            candidates = [op for t, op in textes.items() if t.startswith(brut)]
+            if not candidates:
                 v.append(('ligne de file inconnue', brut[:80]))
-            elif coupee in acquis:
-                v.append(('ligne d\'un changement accepté coupée', coupee))
+            elif all(op in acquis for op in candidates):
+                # A line appended just before a pull replaced the file is flushed through the new file, not
+                # through the one it went to: the change then rests on that pull's return alone.
+                en_remise = all(op in en_route for op in candidates)
+                v.append((LIGNE_EN_REMISE if en_remise else 'ligne d\'un changement accepté coupée', candidates[0]))
     for op, n in par_op.items():
         if n > 1:
             v.append(('changement en double dans la file', op))
@@ -94,8 +99,12 @@ def violations(disque: dict, obs: dict, sous_dossier: str, acquis: dict, livres:
             continue
         if op in acquis:
             if not lus:
-                v.append((PERTE_EN_REMISE if op in en_route else 'changement accepté perdu',
-                          op))
+                if op in en_route:
+                    v.append((PERTE_EN_REMISE, op))
+                elif f'{sous_dossier}/' not in disque:
+                    v.append(('changement accepté perdu avec le dossier d\'état', op))
+                else:
+                    v.append(('changement accepté perdu', op))
             elif lus[0] != acquis[op].record:
                 v.append(('changement accepté altéré', op))
         elif lus and lus[0] != e['record']:
