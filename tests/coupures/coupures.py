@@ -8,8 +8,14 @@
 3. Starts the real server on each distinct disk and checks (verification.py): it starts; the state file parses;
    every change answered before the cut is served exactly once, unaltered, unless the principal already had it;
    no queue line is cut but one of a change not yet answered; no change not yet answered is half applied.
+   Changes missing from a state cut while a pull was handing them to the principal (the queue already rewritten,
+   the pull not yet returned) are a limit of the pull itself: counted apart, or as violations with
+   --remise-stricte. With --controle, the same trace is checked again without the queue's flushes, and the check
+   must then find losses.
 
-Usage: coupures.py <korval-bench-collab> [--mutations N] [--telephones N] [--plafond N] [--premier-demarrage]
+Usage: coupures.py <korval-bench-collab> [--mutations N] [--telephones N] [--plafond N] [--controle]
+                   [--premier-demarrage] [--remise-stricte] [--travailleurs N]
+Short size (the test command): --mutations 24 --plafond 16 --controle; full size: bench/coupures/run.sh.
 Exit status: 0 without violation, 1 with, 77 when strace cannot trace here. Its temporary folder is removed and
 every server it started is stopped, whatever happens."""
 import argparse
@@ -18,6 +24,7 @@ import hashlib
 import os
 import queue
 import shutil
+import signal
 import sys
 import tempfile
 import time
@@ -181,6 +188,8 @@ def main() -> int:
     if not strace_possible():
         print('strace absent ou sans droit de suivre un processus ici : test ignoré.')
         return 77
+    # Stopped from outside (a test timeout): the servers are stopped and the folder removed on the way out.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     debut = time.monotonic()
     tmp = tempfile.mkdtemp(prefix='korval-coupures.')
     try:
