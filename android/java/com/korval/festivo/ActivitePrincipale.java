@@ -55,7 +55,9 @@ public final class ActivitePrincipale extends Activity {
     vue.setWebViewClient(new ClientFenetre());
     vue.setWebChromeClient(new ClientChrome());
     setContentView(vue);
-    if (etat == null || vue.restoreState(etat) == null) vue.loadUrl(SiteLocal.ORIGINE + "/index.html");
+    // Known before the first script runs: the page's callbacks may reach the plug-in before onPageStarted does.
+    adresseCourante = SiteLocal.ORIGINE + "/index.html";
+    if (etat == null || vue.restoreState(etat) == null) vue.loadUrl(adresseCourante);
   }
 
   @Override
