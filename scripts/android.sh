@@ -13,7 +13,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 racine=$PWD
 bash scripts/installer-dependances.sh aapt zipalign apksigner android-framework-res g++-aarch64-linux-gnu \
-  qemu-user-static dexdump zip unzip
+  qemu-user-static dexdump zip unzip file iproute2
 
 sortie=$racine/build-android
 deps=$sortie/deps

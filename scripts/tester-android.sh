@@ -34,6 +34,7 @@ debut=$(date +%s%N)
 isoler env GLIBC_TUNABLES=glibc.pthread.rseq=0 qemu-aarch64-static "$sortie/serveur/korval-tests" --gtest_brief=1 \
   --gtest_filter=-Ouvreur.ProgrammeIntrouvableRendLErreurDuSysteme
 echo "suites arm64 sous qemu : $(( ($(date +%s%N) - debut) / 1000000 )) ms"
+isoler python3 tests/android/tuyau_lignes.py "$sortie/serveur/libkorvalcollab.so"
 
 echo "== Tests JVM du module natif (logique sans android.*)"
 if grep -rl '^import android\.' android/java/com/korval/festivo/logique; then echec "la logique importe android.*"; fi

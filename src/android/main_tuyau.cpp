@@ -46,6 +46,9 @@ int main() {
   // A collaborator's phone that hangs up mid-answer must not end the process.
   std::signal(SIGPIPE, SIG_IGN);
   std::ios::sync_with_stdio(false);
+  // Answers are written by the calls' own threads under Sortie's lock; a tied cin would flush cout from the
+  // reading thread outside that lock, and a line could go out twice.
+  std::cin.tie(nullptr);
 
   const korval::collab::WifiRuntime runtime{.env = environnement()};
   const korval::bridge::Pont pont{
