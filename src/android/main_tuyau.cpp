@@ -61,8 +61,9 @@ int main() {
     if (ligne.empty()) continue;
     // Side by side, as on the desktop: a pull that waits for its flush must not hold back a status call.
     std::thread([table = pont.table, jeton = std::make_shared<korval::bridge::AppelsEnCours::Jeton>(pont.appels),
-                 sortie, ligne = std::move(ligne)] { sortie->ecrire(korval::android::traiterLigne(*table, ligne)); })
-        .detach();
+                 sortie, ligne = std::move(ligne)] {
+      sortie->ecrire(korval::android::traiterLigne(*table, ligne));
+    }).detach();
     ligne.clear();
   }
   pont.appels->attendre(std::chrono::seconds(10));

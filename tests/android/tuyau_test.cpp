@@ -1,7 +1,7 @@
 // The line protocol between the Android application and its server process.
-#include <gtest/gtest.h>
-
 #include "android/tuyau.hpp"
+
+#include <gtest/gtest.h>
 
 namespace {
 
