@@ -26,3 +26,4 @@ cd ..
 
 echo "== Hôte Windows : construction croisée, suites et bout en bout sous wine"
 bash scripts/tester-windows.sh
+echo "== Hôte Android : APK, suites arm64 sous qemu, tests JVM et bout en bout" && bash scripts/tester-android.sh
