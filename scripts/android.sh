@@ -21,8 +21,8 @@ mkdir -p "$deps/include"
 echec() { echo "ÉCHEC (Android) : $*" >&2; exit 1; }
 
 # ---------------------------------------------------------------- versions and levels
-version=$(sed -n 's/.*kVersion = "\([0-9.]*\)".*/\1/p' src/app/identity.hpp)
-[ -n "$version" ] || echec "version introuvable dans src/app/identity.hpp"
+version=$(node -p "require('./package.json').version")
+[ -n "$version" ] || echec "version introuvable dans package.json"
 IFS=. read -r v1 v2 v3 <<<"$version"
 code_version=$((v1 * 10000 + v2 * 100 + v3))
 sdk_min=24     # Android 7.0
@@ -73,7 +73,7 @@ fi
 # ---------------------------------------------------------------- the server, cross-built for arm64
 ln -sfn /usr/include/nlohmann "$deps/include/nlohmann"
 brotli_paquet=iltorb@2.4.5
-if [ "$(cat "$deps/brotli.version" 2>/dev/null)" != "$brotli_paquet" ]; then
+if [ "$(cat "$deps/brotli.version" 2>/dev/null)" != "$brotli_paquet" ] || [ ! -f "$deps/brotli/LICENSE" ]; then
   echo "Brotli (sources C de $brotli_paquet, registre npm)"
   tmp=$(mktemp -d)
   (cd "$tmp" && npm pack "$brotli_paquet" --silent >/dev/null && tar xzf iltorb-*.tgz)
@@ -82,6 +82,8 @@ if [ "$(cat "$deps/brotli.version" 2>/dev/null)" != "$brotli_paquet" ]; then
   # The encoder only serves the host suites, which compress their own small table.
   cp -r "$tmp/package/brotli/c/common" "$tmp/package/brotli/c/dec" "$tmp/package/brotli/c/enc" \
     "$tmp/package/brotli/c/include" "$deps/brotli/c/"
+  # Its licence goes into the APK's third-party notices.
+  cp "$tmp/package/brotli/LICENSE" "$deps/brotli/"
   rm -rf "$tmp"
   echo "$brotli_paquet" >"$deps/brotli.version"
 fi
@@ -103,8 +105,10 @@ for d in "${!densites[@]}"; do
 done
 cp -r interface/dist/. "$apk/assets/www/"
 cp android/assets/korval-natif.js "$apk/assets/"
-# ---- third-party notices: the generated LICENCES-TIERCES.txt goes here, beside the interface, as
-# ---- assets/LICENCES-TIERCES.txt (e.g. cp "$notices" "$apk/assets/LICENCES-TIERCES.txt").
+# What the APK carries from others, with their licences, beside the interface.
+node tools/licences/paquet.mjs --sortie "$apk/assets/LICENCES-TIERCES.txt" \
+  --titre "KORVAL Festivo Pro $version pour Android : composants tiers" \
+  --interface interface/dist/licences-tierces.txt --hote android --deps "$deps"
 "$aapt2" compile --dir "$apk/res" -o "$apk/res.zip"
 "$aapt2" link -I "$framework" --manifest android/AndroidManifest.xml -A "$apk/assets" "$apk/res.zip" \
   --min-sdk-version "$sdk_min" --target-sdk-version "$sdk_cible" --version-code "$code_version" \

@@ -57,7 +57,7 @@ apksigner verify --min-sdk-version 24 "$apk" || echec "apksigner verify"
 zipalign -c -p 4 "$apk" || echec "zipalign -c"
 aapt2=$(command -v aapt2 || echo /usr/lib/android-sdk/build-tools/debian/aapt2)
 badging=$("$aapt2" dump badging "$apk")
-for attendu in "package: name='com.korval.festivo'" "versionName='$(sed -n 's/.*kVersion = "\([0-9.]*\)".*/\1/p' src/app/identity.hpp)'" \
+for attendu in "package: name='com.korval.festivo'" "versionName='$(node -p "require('./package.json').version")'" \
   "sdkVersion:'24'" "targetSdkVersion:'29'" "uses-permission: name='android.permission.INTERNET'" \
   "uses-permission: name='android.permission.FOREGROUND_SERVICE'" "native-code: 'arm64-v8a'" \
   "launchable-activity: name='com.korval.festivo.ActivitePrincipale'"; do
@@ -70,6 +70,10 @@ done
 contenu=$(unzip -l "$apk")
 for f in lib/arm64-v8a/libkorvalcollab.so classes.dex assets/www/index.html assets/korval-natif.js; do
   grep -qF " $f" <<<"$contenu" || echec "$f absent de l'APK"
+done
+avis=$(unzip -p "$apk" assets/LICENCES-TIERCES.txt)
+for composant in 'nlohmann/json 3.' 'Brotli 1.' 'GNU C Library' 'react 19' 'pdfmake' 'GNU LESSER GENERAL PUBLIC LICENSE'; do
+  grep -qF "$composant" <<<"$avis" || echec "avis des composants tiers : « $composant » absent"
 done
 unzip -p "$apk" lib/arm64-v8a/libkorvalcollab.so >"$sortie/serveur-apk.so"
 file -b "$sortie/serveur-apk.so" | grep -qE 'ARM aarch64.*(static-pie|pie executable)' || echec "serveur : $(file -b "$sortie/serveur-apk.so")"

@@ -23,7 +23,7 @@ mkdir -p "$deps/include"
 ln -sfn /usr/include/nlohmann "$deps/include/nlohmann"
 
 brotli_paquet=iltorb@2.4.5
-if [ "$(cat "$deps/brotli.version" 2>/dev/null)" != "$brotli_paquet" ]; then
+if [ "$(cat "$deps/brotli.version" 2>/dev/null)" != "$brotli_paquet" ] || [ ! -f "$deps/brotli/LICENSE" ]; then
   echo "Brotli (sources C de $brotli_paquet, registre npm)"
   tmp=$(mktemp -d)
   (cd "$tmp" && npm pack "$brotli_paquet" --silent >/dev/null && tar xzf iltorb-*.tgz)

@@ -58,9 +58,20 @@ function mingw() {
   };
 }
 
-/** The host components of one platform's package: `linux` (the .deb) or `windows` (setup.exe). */
+function glibc() {
+  return {
+    nom: "GNU C Library (glibc, serveur Android)",
+    version: '',
+    licence: 'LGPL-2.1-or-later',
+    role: 'bibliothèque C du serveur de collaboration Android (liée statiquement)',
+    texte: texteLicence('glibc', ['/usr/share/doc/libc6-arm64-cross/copyright', '/usr/share/common-licenses/LGPL-2.1']),
+  };
+}
+
+/** The host components of one platform's package: `linux` (the .deb), `windows` (setup.exe) or `android` (the APK). */
 export function composantsHote(plateforme, { racine, deps }) {
   if (plateforme === 'linux') return [nlohmann()];
   if (plateforme === 'windows') return [nlohmann(), brotli(deps), webview2(racine), mingw()];
+  if (plateforme === 'android') return [nlohmann(), brotli(deps), glibc()];
   throw new Error(`Plateforme inconnue : ${plateforme}`);
 }

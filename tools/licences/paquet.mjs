@@ -1,7 +1,7 @@
 #!/usr/bin/env node
 // Writes one package's third-party notices: the interface's components (from the file the interface build put
 // beside its output) and the host's own for the platform.
-//   node tools/licences/paquet.mjs --sortie FILE --titre TEXT --interface FILE --hote linux|windows [--deps DIR]
+//   node tools/licences/paquet.mjs --sortie FILE --titre TEXT --interface FILE --hote linux|windows|android [--deps DIR]
 import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
