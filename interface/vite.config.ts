@@ -1,7 +1,7 @@
 /// <reference types="vitest/config" />
 import { defineConfig } from 'vite';
 import { fileURLToPath } from 'node:url';
-import { copyIcons } from './tools/icones-plugin.ts';
+import { copyIcons } from './tools/icones-plugin';
 
 const racine = fileURLToPath(new URL('.', import.meta.url));
 

@@ -1,5 +1,5 @@
-import { IDENTITE_APPLICATION, MARQUE } from '../frame/host/marque.ts';
-import { IMAGE_CACHET_MARQUE, IMAGE_LOGO_MARQUE, IMAGE_SIGNATURE_MARQUE } from '../frame/host/marqueImages.ts';
+import { IDENTITE_APPLICATION, MARQUE } from '../frame/host/marque';
+import { IMAGE_CACHET_MARQUE, IMAGE_LOGO_MARQUE, IMAGE_SIGNATURE_MARQUE } from '../frame/host/marqueImages';
 import './aide.css';
 
 export function EcranAPropos() {

@@ -1,8 +1,8 @@
 import { useState } from 'react';
 import { Icone } from '../frame/icone/Icone';
-import { MARQUE } from '../frame/host/marque.ts';
+import { MARQUE } from '../frame/host/marque';
 import { useShell } from '../frame/shell/contexte';
-import { CARTES_PRISE_EN_MAIN, carteModule } from './contenu.ts';
+import { CARTES_PRISE_EN_MAIN, carteModule } from './contenu';
 import { TexteRiche } from './Texte';
 import './aide.css';
 

@@ -1,4 +1,4 @@
-import type { Texte } from './contenu.ts';
+import type { Texte } from './contenu';
 
 export function TexteRiche({ texte }: { texte: Texte }) {
   return (

@@ -1,11 +1,11 @@
 import { describe, expect, it } from 'vitest';
-import { MODULES, module1, module2, module3 } from '../data/modules/index.ts';
-import { recalculer } from '../data/modele/valeurs.ts';
-import type { DefinitionModule, Valeurs } from '../data/modele/types.ts';
-import { STRUCTURE_DEFAUT } from '../frame/profil/structure.ts';
-import { reglagesParDefaut } from './alignements.ts';
-import { colonnesListe, descriptionFiche, descriptionListe, descriptionVierge, titreListe, type ContexteDocument } from './gabarits.ts';
-import type { Orientation } from './modele.ts';
+import { MODULES, module1, module2, module3 } from '../data/modules/index';
+import { recalculer } from '../data/modele/valeurs';
+import type { DefinitionModule, Valeurs } from '../data/modele/types';
+import { STRUCTURE_DEFAUT } from '../frame/profil/structure';
+import { reglagesParDefaut } from './alignements';
+import { colonnesListe, descriptionFiche, descriptionListe, descriptionVierge, titreListe, type ContexteDocument } from './gabarits';
+import type { Orientation } from './modele';
 
 const ctx = (def: DefinitionModule, orientation: Orientation, devise = 'FCFA'): ContexteDocument => ({
   def,

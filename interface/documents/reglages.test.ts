@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { MODULES } from '../data/modules/index.ts';
+import { MODULES } from '../data/modules/index';
 import {
   alignementParDefaut,
   alignementResolu,
@@ -10,8 +10,8 @@ import {
   nombrePersonnalisations,
   reglagesDuModule,
   reglagesParDefaut,
-} from './alignements.ts';
-import { choisirOrientation, CLE_ORIENTATIONS, lireOrientations, retablirOrientations } from './orientations.ts';
+} from './alignements';
+import { choisirOrientation, CLE_ORIENTATIONS, lireOrientations, retablirOrientations } from './orientations';
 
 function stockage(initial: Record<string, string> = {}, echecEcriture = false) {
   const m = new Map(Object.entries(initial));

@@ -1,10 +1,10 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { module1 } from '../data/modules/index.ts';
-import { installerNavigateur, rejet } from '../frame/host/fauxNavigateur.ts';
-import { STRUCTURE_DEFAUT } from '../frame/profil/structure.ts';
-import { descriptionFiche, descriptionVierge } from './gabarits.ts';
-import type { Orientation } from './modele.ts';
-import { avecExtensionPdf, exporterFicheVierge, exporterPdf, imprimerDocument, nomFichierDocument } from './sorties.ts';
+import { module1 } from '../data/modules/index';
+import { installerNavigateur, rejet } from '../frame/host/fauxNavigateur';
+import { STRUCTURE_DEFAUT } from '../frame/profil/structure';
+import { descriptionFiche, descriptionVierge } from './gabarits';
+import type { Orientation } from './modele';
+import { avecExtensionPdf, exporterFicheVierge, exporterPdf, imprimerDocument, nomFichierDocument } from './sorties';
 
 const ctx = (orientation: Orientation) => ({ def: module1, structure: STRUCTURE_DEFAUT, devise: 'FCFA', orientation });
 const fiche = { id: 'f1', numero_evenement: 'EVE-2026-001', client_nom: 'Awa & <Fils>' };

@@ -1,7 +1,7 @@
 // The event chooser: a search field and the short list of the latest matching events (see choix.ts).
 import { useDeferredValue, useMemo, useState } from 'react';
-import type { Fiche } from '../data/modele/types.ts';
-import { libelleEvenement, optionsChoix } from './choix.ts';
+import type { Fiche } from '../data/modele/types';
+import { libelleEvenement, optionsChoix } from './choix';
 
 interface Props {
   /** Latest first. */

@@ -1,22 +1,22 @@
 // The event file screen: choose an event, see its quote, its linked lines and what it earned, and make its
 // "Bilan de l'événement". Read-only: every line opens the record's own sheet for changes.
 import { useEffect, useMemo, useState } from 'react';
-import { cleTriDate } from '../data/formats/dates.ts';
-import { afficherMontant, DEVISE_PAR_DEFAUT } from '../data/formats/montants.ts';
-import type { Fiche } from '../data/modele/types.ts';
-import { module1, module2, module4, module5 } from '../data/modules/index.ts';
+import { cleTriDate } from '../data/formats/dates';
+import { afficherMontant, DEVISE_PAR_DEFAUT } from '../data/formats/montants';
+import type { Fiche } from '../data/modele/types';
+import { module1, module2, module4, module5 } from '../data/modules/index';
 import '../documents/documents.css';
-import { fusionnerStructure } from '../frame/profil/structure.ts';
-import { useShell } from '../frame/shell/contexte.ts';
-import { demanderFiche } from '../workspace/memoire.ts';
-import { BadgeExemple, BadgeStatut } from '../workspace/Badge.tsx';
-import { descriptionBilan } from './bilan.ts';
-import { afficherPourcent, construireDossier, lignesSansEvenement, REGLE_ANNULEES, type DossierEvenement } from './rentabilite.ts';
-import { evenementChoisi, choisirEvenement } from './selection.ts';
-import { ChoixEvenement } from './ChoixEvenement.tsx';
-import { ListeLignes } from './ListeLignes.tsx';
-import { SortiesBilan } from './SortiesBilan.tsx';
-import { useLectureModules } from './useLectureModules.ts';
+import { fusionnerStructure } from '../frame/profil/structure';
+import { useShell } from '../frame/shell/contexte';
+import { demanderFiche } from '../workspace/memoire';
+import { BadgeExemple, BadgeStatut } from '../workspace/Badge';
+import { descriptionBilan } from './bilan';
+import { afficherPourcent, construireDossier, lignesSansEvenement, REGLE_ANNULEES, type DossierEvenement } from './rentabilite';
+import { evenementChoisi, choisirEvenement } from './selection';
+import { ChoixEvenement } from './ChoixEvenement';
+import { ListeLignes } from './ListeLignes';
+import { SortiesBilan } from './SortiesBilan';
+import { useLectureModules } from './useLectureModules';
 // The indicator cards, tables and status badges are the workspace's; this screen may be the first to need them.
 import '../workspace/espace.css';
 import './evenement.css';

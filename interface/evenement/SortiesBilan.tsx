@@ -1,10 +1,10 @@
 // Preview, print and save of the "Bilan de l'événement", through the same outputs and viewer as every document.
 import { useEffect, useRef, useState } from 'react';
-import type { DescriptionDocument } from '../documents/modele.ts';
-import { exporterPdf, imprimerDocument } from '../documents/sorties.ts';
-import { VisualiseurA4 } from '../documents/visualiseur/VisualiseurA4.tsx';
-import { useDisposition } from '../frame/layout/useDisposition.ts';
-import { nomFichierBilan } from './bilan.ts';
+import type { DescriptionDocument } from '../documents/modele';
+import { exporterPdf, imprimerDocument } from '../documents/sorties';
+import { VisualiseurA4 } from '../documents/visualiseur/VisualiseurA4';
+import { useDisposition } from '../frame/layout/useDisposition';
+import { nomFichierBilan } from './bilan';
 
 interface Props {
   description(): DescriptionDocument;

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
-import type { Fiche } from '../data/modele/types.ts';
-import { descriptionBilan, nomFichierBilan } from './bilan.ts';
-import { construireDossier } from './rentabilite.ts';
+import type { Fiche } from '../data/modele/types';
+import { descriptionBilan, nomFichierBilan } from './bilan';
+import { construireDossier } from './rentabilite';
 
 const f = (id: string, v: Record<string, unknown>): Fiche => ({ id, ...v }) as Fiche;
 const STRUCTURE = { nomOrganisme: 'Traiteur Test' } as Parameters<typeof descriptionBilan>[1];

@@ -1,10 +1,10 @@
 // "Bilan de l'événement": the event file as one A4 document description, so it gets the band, identity row,
 // signature block and footer of every other document, and saves, prints and previews the same way.
-import { aujourdhui } from '../data/formats/dates.ts';
-import { afficherMontant } from '../data/formats/montants.ts';
-import type { DescriptionDocument, StructureDocument } from '../documents/modele.ts';
-import { texte } from './lecture.ts';
-import { afficherPourcent, REGLE_ANNULEES, type DossierEvenement, type LigneDossier } from './rentabilite.ts';
+import { aujourdhui } from '../data/formats/dates';
+import { afficherMontant } from '../data/formats/montants';
+import type { DescriptionDocument, StructureDocument } from '../documents/modele';
+import { texte } from './lecture';
+import { afficherPourcent, REGLE_ANNULEES, type DossierEvenement, type LigneDossier } from './rentabilite';
 
 export const TITRE_BILAN = "Bilan de l'événement";
 

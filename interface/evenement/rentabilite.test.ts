@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
-import { afficherMontant } from '../data/formats/montants.ts';
-import type { Fiche } from '../data/modele/types.ts';
-import { afficherPourcent, construireDossier, lignesSansEvenement, type TablesDossier } from './rentabilite.ts';
+import { afficherMontant } from '../data/formats/montants';
+import type { Fiche } from '../data/modele/types';
+import { afficherPourcent, construireDossier, lignesSansEvenement, type TablesDossier } from './rentabilite';
 
 const f = (id: string, v: Record<string, unknown>): Fiche => ({ id, ...v }) as Fiche;
 

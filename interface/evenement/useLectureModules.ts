@@ -1,10 +1,10 @@
 // Reads module tables through the workspace's record source, with the same inputs the module screens get: the
 // local database of the current mode on the principal, the received snapshot on a collaborator's browser.
 import { useEffect, useState } from 'react';
-import type { Fiche } from '../data/modele/types.ts';
-import { module1 } from '../data/modules/index.ts';
-import { useShell } from '../frame/shell/contexte.ts';
-import { useSource } from '../workspace/useSource.ts';
+import type { Fiche } from '../data/modele/types';
+import { module1 } from '../data/modules/index';
+import { useShell } from '../frame/shell/contexte';
+import { useSource } from '../workspace/useSource';
 
 export type Lecture = { etat: 'chargement' } | { etat: 'pret'; tables: Readonly<Record<string, readonly Fiche[]>> };
 

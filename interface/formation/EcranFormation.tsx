@@ -1,15 +1,15 @@
 import { useMemo, useRef, useState } from 'react';
-import { aujourdhui } from '../data/formats/dates.ts';
-import type { DefinitionModule } from '../data/modele/types.ts';
+import { aujourdhui } from '../data/formats/dates';
+import type { DefinitionModule } from '../data/modele/types';
 import { Icone } from '../frame/icone/Icone';
 import { nomDuCompte } from '../frame/racine/comptes';
 import { useShell } from '../frame/shell/contexte';
 import { DialogueTitre } from './DialogueTitre';
-import { estReussi, etatModule, referenceDiplome, type Reponses, type ResultatFormation } from './notation.ts';
-import { questionsFormation } from './questions.ts';
+import { estReussi, etatModule, referenceDiplome, type Reponses, type ResultatFormation } from './notation';
+import { questionsFormation } from './questions';
 import { Quiz } from './Quiz';
-import type { TitreOfficiel } from './titre.ts';
-import { useFormation } from './useFormation.ts';
+import type { TitreOfficiel } from './titre';
+import { useFormation } from './useFormation';
 import './formation.css';
 
 function certificat(apprenant: string, def: DefinitionModule, r: ResultatFormation): TitreOfficiel {

@@ -1,8 +1,8 @@
 import { describe, expect, it } from 'vitest';
-import { MODULES } from '../data/modules/index.ts';
-import type { DefinitionModule } from '../data/modele/types.ts';
-import { evaluer, MESSAGE_QUIZ_INCOMPLET, referenceDiplome, resultatsDeLApprenant, type Reponses, type ResultatFormation } from './notation.ts';
-import { questionsFormation } from './questions.ts';
+import { MODULES } from '../data/modules/index';
+import type { DefinitionModule } from '../data/modele/types';
+import { evaluer, MESSAGE_QUIZ_INCOMPLET, referenceDiplome, resultatsDeLApprenant, type Reponses, type ResultatFormation } from './notation';
+import { questionsFormation } from './questions';
 
 const def = MODULES[0];
 const questions = questionsFormation(def);

@@ -1,8 +1,8 @@
 // Marking a quiz and keeping each learner's best result: a later failure never lowers a mark nor takes a certificate
 // away, and the certificate keeps the date and reference of the first pass (the reference of the very first attempt).
-import { aujourdhui } from '../data/formats/dates.ts';
-import type { DefinitionModule } from '../data/modele/types.ts';
-import type { QuestionFormation } from './questions.ts';
+import { aujourdhui } from '../data/formats/dates';
+import type { DefinitionModule } from '../data/modele/types';
+import type { QuestionFormation } from './questions';
 
 export const SEUIL_REUSSITE = 14;
 export const POINTS_PAR_QUESTION = 4;

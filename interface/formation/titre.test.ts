@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { hydrater } from '../documents/pdf/hydrater.ts';
-import { documentTitre, nomFichierTitre, type TitreOfficiel } from './titre.ts';
+import { hydrater } from '../documents/pdf/hydrater';
+import { documentTitre, nomFichierTitre, type TitreOfficiel } from './titre';
 
 const certificat: TitreOfficiel = {
   typeTitre: 'certificat',

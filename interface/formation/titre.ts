@@ -1,10 +1,10 @@
 // A training title (module certificate or end-of-training diploma): its data, its texts and its A4 PDF description.
 // The preview dialog and the PDF read the same texts so they can never say two different things.
-import { bandeau, doubleFilet, POLICE_DOCUMENT } from '../documents/pdf/miseEnPage.ts';
-import type { Bloc, DocumentPdf, ReglesTableau } from '../documents/pdf/declaratif.ts';
-import { COULEURS } from '../documents/modele.ts';
-import { IDENTITE_APPLICATION, MARQUE, type IdentiteMarque } from '../frame/host/marque.ts';
-import { SVG_CACHET_MARQUE, SVG_LOGO_MARQUE, SVG_SIGNATURE_MARQUE } from '../frame/host/marqueImages.ts';
+import { bandeau, doubleFilet, POLICE_DOCUMENT } from '../documents/pdf/miseEnPage';
+import type { Bloc, DocumentPdf, ReglesTableau } from '../documents/pdf/declaratif';
+import { COULEURS } from '../documents/modele';
+import { IDENTITE_APPLICATION, MARQUE, type IdentiteMarque } from '../frame/host/marque';
+import { SVG_CACHET_MARQUE, SVG_LOGO_MARQUE, SVG_SIGNATURE_MARQUE } from '../frame/host/marqueImages';
 
 export interface TitreOfficiel {
   typeTitre: 'certificat' | 'diplome';

@@ -1,14 +1,14 @@
 // The planning calendar: a month or a week of events, kitchen preparations and missions, or on a phone the list of
 // the month's busy days. Page Up / Page Down step through periods; every item opens its record's sheet.
 import { useEffect, useMemo, useState, type KeyboardEvent } from 'react';
-import { aujourdhui } from '../data/formats/dates.ts';
-import type { Fiche } from '../data/modele/types.ts';
-import { module1, module2, module4 } from '../data/modules/index.ts';
-import { useShell } from '../frame/shell/contexte.ts';
-import { demanderFiche } from '../workspace/memoire.ts';
-import { useLectureModules } from '../evenement/useLectureModules.ts';
-import { lireDate } from '../evenement/lecture.ts';
-import { ecrirePeriode, lirePeriode, type VuePlanning } from './memoire.ts';
+import { aujourdhui } from '../data/formats/dates';
+import type { Fiche } from '../data/modele/types';
+import { module1, module2, module4 } from '../data/modules/index';
+import { useShell } from '../frame/shell/contexte';
+import { demanderFiche } from '../workspace/memoire';
+import { useLectureModules } from '../evenement/useLectureModules';
+import { lireDate } from '../evenement/lecture';
+import { ecrirePeriode, lirePeriode, type VuePlanning } from './memoire';
 import {
   ajouterJours,
   decalerMois,
@@ -21,8 +21,8 @@ import {
   MOIS,
   placer,
   type ElementPlanning,
-} from './placement.ts';
-import { GrillePlanning, ListeJours, LigneElement } from './VuesPlanning.tsx';
+} from './placement';
+import { GrillePlanning, ListeJours, LigneElement } from './VuesPlanning';
 import '../workspace/espace.css';
 import '../evenement/evenement.css';
 import './planning.css';

@@ -1,5 +1,5 @@
 // Drawing of the planning: the month or week grid, the phone's day list, and one item.
-import { JOURS_COURTS, libelleJour, type ElementPlanning, type JourGrille } from './placement.ts';
+import { JOURS_COURTS, libelleJour, type ElementPlanning, type JourGrille } from './placement';
 
 const NOM_GENRE = { evenement: 'Événement', cuisine: 'Cuisine', mission: 'Mission' } as const;
 /** A month cell shows this many items; the week view shows them all. */

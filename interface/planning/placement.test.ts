@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import type { Fiche } from '../data/modele/types.ts';
-import { decalerMois, elementsDuJour, elementsPlanning, grilleMois, grilleSemaine, joursAvecElements, libelleJour, lundiDe, placer } from './placement.ts';
+import type { Fiche } from '../data/modele/types';
+import { decalerMois, elementsDuJour, elementsPlanning, grilleMois, grilleSemaine, joursAvecElements, libelleJour, lundiDe, placer } from './placement';
 
 const f = (id: string, v: Record<string, unknown>): Fiche => ({ id, ...v }) as Fiche;
 

@@ -2,9 +2,9 @@
 // (module 4) on the day their date names. Weeks start on Monday. Day arithmetic is done on UTC dates so that a
 // change to summer time never moves a record to the neighbouring day. A record whose date is empty or unreadable
 // goes to a separate list instead of landing on a wrong day.
-import { couleurStatut, type CouleurStatut } from '../data/modele/statut.ts';
-import type { Fiche } from '../data/modele/types.ts';
-import { estAnnule, lireDate, texte } from '../evenement/lecture.ts';
+import { couleurStatut, type CouleurStatut } from '../data/modele/statut';
+import type { Fiche } from '../data/modele/types';
+import { estAnnule, lireDate, texte } from '../evenement/lecture';
 
 export type GenreElement = 'evenement' | 'cuisine' | 'mission';
 

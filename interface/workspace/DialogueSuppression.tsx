@@ -1,6 +1,6 @@
 import { useRef } from 'react';
-import { usePiegeFocus } from '../frame/accessibilite/usePiegeFocus.ts';
-import type { CibleSuppression } from './useEspace.ts';
+import { usePiegeFocus } from '../frame/accessibilite/usePiegeFocus';
+import type { CibleSuppression } from './useEspace';
 
 /** The workspace's own confirmation: no system box, and it names what is about to go. */
 export function DialogueSuppression({ cible, annuler, confirmer }: { cible: CibleSuppression; annuler(): void; confirmer(): void }) {

@@ -1,15 +1,15 @@
 // Working state of the record workspace: the loaded records, the list context, the current view, the selection,
 // the information line and the modal layers. Actions check rights when they start, whatever the buttons show.
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
-import { droitsDuRole } from '../access/droits.ts';
-import type { Fiche } from '../data/modele/types.ts';
-import { REFUS_CREATION, REFUS_MODIFICATION, REFUS_SUPPRESSION } from './droits.ts';
-import { useFormulaire } from './formulaire/useFormulaire.ts';
-import { champStatut, filtrerStatut, rechercheIncrementale, texteRecherche } from './liste/recherche.ts';
-import { trierFiches, type EtatTri } from './liste/tri.ts';
-import { ecrireMemoire, lireMemoire, prendreFicheDemandee } from './memoire.ts';
-import type { EspaceModuleProps, VueEspace } from './types.ts';
-import { useSource } from './useSource.ts';
+import { droitsDuRole } from '../access/droits';
+import type { Fiche } from '../data/modele/types';
+import { REFUS_CREATION, REFUS_MODIFICATION, REFUS_SUPPRESSION } from './droits';
+import { useFormulaire } from './formulaire/useFormulaire';
+import { champStatut, filtrerStatut, rechercheIncrementale, texteRecherche } from './liste/recherche';
+import { trierFiches, type EtatTri } from './liste/tri';
+import { ecrireMemoire, lireMemoire, prendreFicheDemandee } from './memoire';
+import type { EspaceModuleProps, VueEspace } from './types';
+import { useSource } from './useSource';
 
 export interface CibleSuppression {
   ids: string[];

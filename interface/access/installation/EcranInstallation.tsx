@@ -1,6 +1,6 @@
 import { useEffect, useState, type FormEvent } from 'react';
-import { ChoixPays } from '../../frame/profil/ChoixPays.tsx';
-import type { Structure } from '../../frame/profil/structure.ts';
+import { ChoixPays } from '../../frame/profil/ChoixPays';
+import type { Structure } from '../../frame/profil/structure';
 import '../access.css';
 import {
   ecrireBrouillon,
@@ -10,7 +10,7 @@ import {
   messageInstallation,
   structureInitiale,
   type Brouillon,
-} from './brouillon.ts';
+} from './brouillon';
 
 function stockageLocal(): Storage | null {
   try {

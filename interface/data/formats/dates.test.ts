@@ -12,7 +12,7 @@ import {
   segmentSousCurseur,
   verifierDateComplete,
   verifierDateProgressive,
-} from './dates.ts';
+} from './dates';
 
 const calendrier = (t: string) => `La date ${t} n'existe pas dans le calendrier.`;
 

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { afficherChampNumerique, afficherMontant, saisirChampNumerique } from './montants.ts';
-import { numeroReference } from './references.ts';
+import { afficherChampNumerique, afficherMontant, saisirChampNumerique } from './montants';
+import { numeroReference } from './references';
 
 describe('currency display', () => {
   it.each([

@@ -1,7 +1,7 @@
 import { renderToStaticMarkup } from 'react-dom/server';
 import { describe, expect, it } from 'vitest';
-import type { EntreeJournal } from '../modele/types.ts';
-import { EcranJournal } from './EcranJournal.tsx';
+import type { EntreeJournal } from '../modele/types';
+import { EcranJournal } from './EcranJournal';
 
 const entree = (i: number): EntreeJournal => ({
   id: `id-${i}`,

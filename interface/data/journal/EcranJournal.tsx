@@ -1,9 +1,9 @@
 // Journal screen: the verification button and its result box above the 80 latest entries (newest first, loaded
 // by the root each time the screen opens). `details` is deliberately not shown.
 import { useState } from 'react';
-import type { EntreeJournal, ResultatVerification } from '../modele/types.ts';
-import { horodatageAffiche, messageVerification } from './chaine.ts';
-import { verifierJournal } from './journal.ts';
+import type { EntreeJournal, ResultatVerification } from '../modele/types';
+import { horodatageAffiche, messageVerification } from './chaine';
+import { verifierJournal } from './journal';
 import './journal.css';
 
 export const TITRE_JOURNAL = "Journal d'audit chaîné (SHA-256)";

@@ -1,13 +1,13 @@
 import { createHash } from 'node:crypto';
 import Dexie from 'dexie';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { empreinteSha256, empreinteSha256Sync } from '../crypto/sha256.ts';
-import { uuidV4 } from '../identifiants.ts';
-import type { EntreeJournal } from '../modele/types.ts';
-import { NOM_BASE, base, fermerBase } from '../store/base.ts';
-import { enregistrerFiche, supprimerFiches } from '../store/fiches.ts';
-import { EMPREINTE_ZERO, horodatageAffiche, horodatageSuivant, messageVerification, texteChaine } from './chaine.ts';
-import { ajouterJournal, lireJournalRecent, verifierJournal } from './journal.ts';
+import { empreinteSha256, empreinteSha256Sync } from '../crypto/sha256';
+import { uuidV4 } from '../identifiants';
+import type { EntreeJournal } from '../modele/types';
+import { NOM_BASE, base, fermerBase } from '../store/base';
+import { enregistrerFiche, supprimerFiches } from '../store/fiches';
+import { EMPREINTE_ZERO, horodatageAffiche, horodatageSuivant, messageVerification, texteChaine } from './chaine';
+import { ajouterJournal, lireJournalRecent, verifierJournal } from './journal';
 
 const table = () => base().table<EntreeJournal, string>('journal');
 const parOrdre = () => table().orderBy('horodatage').toArray();

@@ -8,13 +8,13 @@
 // so the `horodatage` order that both appending and verification read is exactly the order of appending, even for
 // appends in the same millisecond. The digest is computed synchronously there: awaiting WebCrypto inside the
 // transaction would let IndexedDB commit it before the entry is added.
-import { empreinteSha256, empreinteSha256Sync } from '../crypto/sha256.ts';
-import { uuidV4 } from '../identifiants.ts';
-import type { EntreeJournal, ResultatVerification } from '../modele/types.ts';
-import { base, tableJournal } from '../store/base.ts';
-import { EMPREINTE_ZERO, horodatageSuivant, texteChaine } from './chaine.ts';
+import { empreinteSha256, empreinteSha256Sync } from '../crypto/sha256';
+import { uuidV4 } from '../identifiants';
+import type { EntreeJournal, ResultatVerification } from '../modele/types';
+import { base, tableJournal } from '../store/base';
+import { EMPREINTE_ZERO, horodatageSuivant, texteChaine } from './chaine';
 
-export { empreinteSha256 } from '../crypto/sha256.ts';
+export { empreinteSha256 } from '../crypto/sha256';
 
 /** Appends one entry and returns it. Joins the caller's transaction when one over `journal` is running. */
 export function ajouterJournal(

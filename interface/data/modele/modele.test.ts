@@ -1,12 +1,12 @@
 import { describe, expect, it } from 'vitest';
-import { module1, module2, module3, module5, MODULES } from '../modules/index.ts';
-import { cleAffichage } from './cleAffichage.ts';
-import { estChampMontant } from './champs.ts';
-import { appliquerSaisieReference } from './reference.ts';
-import { couleurStatut } from './statut.ts';
-import type { DefinitionModule, Valeurs } from './types.ts';
-import { premierMessageCreationRapide, validerFiche } from './validation.ts';
-import { appliquerBrouillon, recalculer, valeursParDefaut } from './valeurs.ts';
+import { module1, module2, module3, module5, MODULES } from '../modules/index';
+import { cleAffichage } from './cleAffichage';
+import { estChampMontant } from './champs';
+import { appliquerSaisieReference } from './reference';
+import { couleurStatut } from './statut';
+import type { DefinitionModule, Valeurs } from './types';
+import { premierMessageCreationRapide, validerFiche } from './validation';
+import { appliquerBrouillon, recalculer, valeursParDefaut } from './valeurs';
 
 describe('new record values', () => {
   it('proposes the reference, today, the first options and empty texts', () => {

@@ -1,8 +1,8 @@
 // Events with their quotes and deposits.
-import { autoAujourdhui, autoReference, produitPlancher } from '../modele/champs.ts';
-import { compterStatut, compterTout, sommeHorsAnnulees } from '../modele/indicateurs.ts';
-import { nombre } from '../modele/nombres.ts';
-import type { DefinitionModule } from '../modele/types.ts';
+import { autoAujourdhui, autoReference, produitPlancher } from '../modele/champs';
+import { compterStatut, compterTout, sommeHorsAnnulees } from '../modele/indicateurs';
+import { nombre } from '../modele/nombres';
+import type { DefinitionModule } from '../modele/types';
 
 const total = produitPlancher('quantite', 'prix_unitaire');
 

@@ -1,7 +1,7 @@
 // Kitchen sheets, menus and production.
-import { autoAujourdhui, autoReference, produitPlancher } from '../modele/champs.ts';
-import { compterStatut, compterTout, sommeHorsAnnulees } from '../modele/indicateurs.ts';
-import type { DefinitionModule } from '../modele/types.ts';
+import { autoAujourdhui, autoReference, produitPlancher } from '../modele/champs';
+import { compterStatut, compterTout, sommeHorsAnnulees } from '../modele/indicateurs';
+import type { DefinitionModule } from '../modele/types';
 
 export const module2: DefinitionModule = {
   id: 'module2',

@@ -1,8 +1,8 @@
 // Stock of ingredients and reception equipment.
-import { autoAujourdhui, autoReference, produitPlancher } from '../modele/champs.ts';
-import { compterStatut, compterTout, sommeHorsAnnulees } from '../modele/indicateurs.ts';
-import { nombre } from '../modele/nombres.ts';
-import type { DefinitionModule, Valeurs } from '../modele/types.ts';
+import { autoAujourdhui, autoReference, produitPlancher } from '../modele/champs';
+import { compterStatut, compterTout, sommeHorsAnnulees } from '../modele/indicateurs';
+import { nombre } from '../modele/nombres';
+import type { DefinitionModule, Valeurs } from '../modele/types';
 
 /** In alert when marked "Stock bas" or when the quantity has reached the threshold (empty values read as 0). */
 const enAlerte = (f: Valeurs) => f.statut === 'Stock bas' || nombre(f.quantite_stock) <= nombre(f.seuil_alerte);

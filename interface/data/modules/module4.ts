@@ -1,7 +1,7 @@
 // Room service, staff and deliveries.
-import { autoAujourdhui, autoReference, produitPlancher } from '../modele/champs.ts';
-import { compterStatut, compterTout, sommeHorsAnnulees } from '../modele/indicateurs.ts';
-import type { DefinitionModule } from '../modele/types.ts';
+import { autoAujourdhui, autoReference, produitPlancher } from '../modele/champs';
+import { compterStatut, compterTout, sommeHorsAnnulees } from '../modele/indicateurs';
+import type { DefinitionModule } from '../modele/types';
 
 export const module4: DefinitionModule = {
   id: 'module4',

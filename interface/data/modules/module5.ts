@@ -1,8 +1,8 @@
 // Cash register: entries, expenses and profitability. The dashes in the movement types are em dashes.
-import { autoAujourdhui, autoReference } from '../modele/champs.ts';
-import { STATUT_ANNULE, compterStatut } from '../modele/indicateurs.ts';
-import { nombre } from '../modele/nombres.ts';
-import type { DefinitionModule, Valeurs } from '../modele/types.ts';
+import { autoAujourdhui, autoReference } from '../modele/champs';
+import { STATUT_ANNULE, compterStatut } from '../modele/indicateurs';
+import { nombre } from '../modele/nombres';
+import type { DefinitionModule, Valeurs } from '../modele/types';
 
 /** A movement is an entry when its type contains "entr"; anything else, an empty type included, is an exit. */
 const estEntree = (f: Valeurs) => String(f.type_mouvement ?? '').toLowerCase().includes('entr');

@@ -1,9 +1,9 @@
 import { describe, expect, it } from 'vitest';
-import { afficherIndicateur, evaluerIndicateurs } from '../modele/indicateurs.ts';
-import { cleAffichage } from '../modele/cleAffichage.ts';
-import { recalculer } from '../modele/valeurs.ts';
-import type { DefinitionModule, Valeurs } from '../modele/types.ts';
-import { MODULES, module1, module3, module4, module5, moduleParId, moduleParTable } from './index.ts';
+import { afficherIndicateur, evaluerIndicateurs } from '../modele/indicateurs';
+import { cleAffichage } from '../modele/cleAffichage';
+import { recalculer } from '../modele/valeurs';
+import type { DefinitionModule, Valeurs } from '../modele/types';
+import { MODULES, module1, module3, module4, module5, moduleParId, moduleParTable } from './index';
 
 /** The samples as the store writes them: calculated fields computed, flagged as samples. */
 const echantillons = (def: DefinitionModule): Valeurs[] =>

@@ -1,5 +1,5 @@
 // The record envelope built on each save.
-import type { Fiche, Valeurs } from '../modele/types.ts';
+import type { Fiche, Valeurs } from '../modele/types';
 
 export interface ContexteEcriture {
   id: string;

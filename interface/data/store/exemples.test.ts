@@ -1,12 +1,12 @@
 import Dexie from 'dexie';
 import { beforeEach, describe, expect, it } from 'vitest';
-import { verifierJournal } from '../journal/journal.ts';
-import { MODULES } from '../modules/index.ts';
-import type { EntreeJournal, Fiche } from '../modele/types.ts';
-import { NOM_BASE, base, fermerBase, lireTable } from './base.ts';
-import { compterParModule, effacerExemples, genererExemples, messageExemplesCrees, messageExemplesSupprimes } from './exemples.ts';
-import { enregistrerFiche, supprimerFiches } from './fiches.ts';
-import { lireTombstones } from './tombstones.ts';
+import { verifierJournal } from '../journal/journal';
+import { MODULES } from '../modules/index';
+import type { EntreeJournal, Fiche } from '../modele/types';
+import { NOM_BASE, base, fermerBase, lireTable } from './base';
+import { compterParModule, effacerExemples, genererExemples, messageExemplesCrees, messageExemplesSupprimes } from './exemples';
+import { enregistrerFiche, supprimerFiches } from './fiches';
+import { lireTombstones } from './tombstones';
 
 const journal = () => base().table<EntreeJournal>('journal').orderBy('horodatage').toArray();
 const resume = async () => (await journal()).map((e) => `${e.action} ${e.cible} ${e.details}`);

@@ -1,12 +1,12 @@
 import Dexie from 'dexie';
 import { beforeEach, describe, expect, it } from 'vitest';
-import { verifierJournal } from '../journal/journal.ts';
-import type { EntreeJournal, Fiche } from '../modele/types.ts';
-import { NOM_BASE, base, descriptionIndexModule, ecrireMeta, fermerBase, lireMeta, lireTable, schemaBase } from './base.ts';
-import { MODULES } from '../modules/index.ts';
-import { enregistrerFiche, supprimerFiches } from './fiches.ts';
-import { lireFichesParMode } from './lecture.ts';
-import { lireTombstones } from './tombstones.ts';
+import { verifierJournal } from '../journal/journal';
+import type { EntreeJournal, Fiche } from '../modele/types';
+import { NOM_BASE, base, descriptionIndexModule, ecrireMeta, fermerBase, lireMeta, lireTable, schemaBase } from './base';
+import { MODULES } from '../modules/index';
+import { enregistrerFiche, supprimerFiches } from './fiches';
+import { lireFichesParMode } from './lecture';
+import { lireTombstones } from './tombstones';
 
 const T = 'evenements_devis';
 const journal = () => base().table<EntreeJournal>('journal').orderBy('horodatage').toArray();

@@ -1,11 +1,11 @@
 // The workspace's A4 viewer: the description rebuilt for the kind's current orientation, the workspace's own
 // print and export for its actions, and the record summary to WhatsApp when it shows one record.
-import { partagerWhatsApp } from '../../frame/host/partage.ts';
-import { resumeWhatsApp } from '../../workspace/fiche/affichage.ts';
-import type { Espace } from '../../workspace/useEspace.ts';
-import { orientationDe } from '../modele.ts';
-import { VisualiseurA4 } from '../visualiseur/VisualiseurA4.tsx';
-import type { DocumentsEspace } from './useDocumentsEspace.ts';
+import { partagerWhatsApp } from '../../frame/host/partage';
+import { resumeWhatsApp } from '../../workspace/fiche/affichage';
+import type { Espace } from '../../workspace/useEspace';
+import { orientationDe } from '../modele';
+import { VisualiseurA4 } from '../visualiseur/VisualiseurA4';
+import type { DocumentsEspace } from './useDocumentsEspace';
 
 export function VisualiseurEspace({ e, docs }: { e: Espace; docs: DocumentsEspace }) {
   const c = docs.visualiseur;

@@ -2,11 +2,11 @@
 // alignment settings and alignment mode, the phone tools drawer, the A4 viewer, and every PDF and print action with
 // its message. Orientations and alignments are read again each time a module is entered (a fresh workspace).
 import { useMemo, useState } from 'react';
-import type { Fiche } from '../../data/modele/types.ts';
-import { fusionnerStructure } from '../../frame/profil/structure.ts';
-import { stockageLocal } from '../../frame/theme/theme.ts';
-import type { EspaceModuleProps } from '../../workspace/types.ts';
-import type { Espace } from '../../workspace/useEspace.ts';
+import type { Fiche } from '../../data/modele/types';
+import { fusionnerStructure } from '../../frame/profil/structure';
+import { stockageLocal } from '../../frame/theme/theme';
+import type { EspaceModuleProps } from '../../workspace/types';
+import type { Espace } from '../../workspace/useEspace';
 import {
   appliquerChoix,
   ecrireReglagesModule,
@@ -15,11 +15,11 @@ import {
   type CibleAlignement,
   type Portee,
   type ReglagesAlignement,
-} from '../alignements.ts';
-import { descriptionFiche, descriptionListe, descriptionVierge, titreListe, type ContexteDocument } from '../gabarits.ts';
-import type { AlignementCellule, DescriptionDocument, Orientation } from '../modele.ts';
-import { choisirOrientation, lireOrientations } from '../orientations.ts';
-import { exporterFicheVierge, exporterPdf, imprimerDocument, nomFichierDocument } from '../sorties.ts';
+} from '../alignements';
+import { descriptionFiche, descriptionListe, descriptionVierge, titreListe, type ContexteDocument } from '../gabarits';
+import type { AlignementCellule, DescriptionDocument, Orientation } from '../modele';
+import { choisirOrientation, lireOrientations } from '../orientations';
+import { exporterFicheVierge, exporterPdf, imprimerDocument, nomFichierDocument } from '../sorties';
 
 /** What the viewer shows: one record's sheet, or a statement of records under a title. */
 export type ContenuVisualiseur = { type: 'fiche'; fiche: Fiche } | { type: 'liste'; fiches: Fiche[]; titre: string };

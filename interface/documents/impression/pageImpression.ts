@@ -15,7 +15,7 @@ import {
   type AlignementCellule,
   type AlignementH,
   type DescriptionDocument,
-} from '../modele.ts';
+} from '../modele';
 
 const ECHAPPEMENTS: Record<string, string> = { '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;' };
 export const echapper = (t: unknown) => String(t ?? '').replace(/[&<>"]/g, (c) => ECHAPPEMENTS[c]);

@@ -1,7 +1,7 @@
 // The generator's side of the declarative document: table rules and the footer become the functions the generator
 // expects, and pictures are checked first so that a logo, signature or stamp that cannot be decoded is left out of
 // the document instead of making it fail.
-import type { Bloc, DocumentPdf, PiedDePage, ReglesTableau } from './declaratif.ts';
+import type { Bloc, DocumentPdf, PiedDePage, ReglesTableau } from './declaratif';
 
 type Noeud = { [propriete: string]: unknown };
 interface NoeudTableau {

@@ -1,10 +1,10 @@
 import { describe, expect, it } from 'vitest';
-import { STRUCTURE_DEFAUT } from '../../frame/profil/structure.ts';
-import type { DescriptionDocument } from '../modele.ts';
-import { pageImpression } from '../impression/pageImpression.ts';
-import type { ReglesTableau } from './declaratif.ts';
-import { hydrater } from './hydrater.ts';
-import { decalageVertical, documentPdf, paddingPdf, taillePoliceTableau } from './miseEnPage.ts';
+import { STRUCTURE_DEFAUT } from '../../frame/profil/structure';
+import type { DescriptionDocument } from '../modele';
+import { pageImpression } from '../impression/pageImpression';
+import type { ReglesTableau } from './declaratif';
+import { hydrater } from './hydrater';
+import { decalageVertical, documentPdf, paddingPdf, taillePoliceTableau } from './miseEnPage';
 
 const description = (o: Partial<DescriptionDocument> = {}): DescriptionDocument => ({
   titre: 'Événement / Devis',

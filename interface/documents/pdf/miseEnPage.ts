@@ -16,8 +16,8 @@ import {
   type DescriptionDocument,
   type Densite,
   type Orientation,
-} from '../modele.ts';
-import type { Bloc, DocumentPdf, ReglesTableau } from './declaratif.ts';
+} from '../modele';
+import type { Bloc, DocumentPdf, ReglesTableau } from './declaratif';
 
 export const POLICE_DOCUMENT = 'Roboto';
 

@@ -5,13 +5,13 @@ import { mkdirSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { beforeAll, describe, expect, it } from 'vitest';
-import { module1 } from '../../data/modules/index.ts';
-import { recalculer } from '../../data/modele/valeurs.ts';
-import { STRUCTURE_DEFAUT, type Structure } from '../../frame/profil/structure.ts';
-import { descriptionFiche, descriptionListe, descriptionVierge, titreListe, type ContexteDocument } from '../gabarits.ts';
-import type { DescriptionDocument } from '../modele.ts';
-import { creerGenerateur, type Generateur, type MoteurPdf } from './generateur.ts';
-import { documentPdf } from './miseEnPage.ts';
+import { module1 } from '../../data/modules/index';
+import { recalculer } from '../../data/modele/valeurs';
+import { STRUCTURE_DEFAUT, type Structure } from '../../frame/profil/structure';
+import { descriptionFiche, descriptionListe, descriptionVierge, titreListe, type ContexteDocument } from '../gabarits';
+import type { DescriptionDocument } from '../modele';
+import { creerGenerateur, type Generateur, type MoteurPdf } from './generateur';
+import { documentPdf } from './miseEnPage';
 
 const ARTEFACTS = join(dirname(fileURLToPath(import.meta.url)), '../../../test-results/documents');
 // A 2×2 red PNG, and a PNG header followed by nothing usable.

@@ -14,8 +14,8 @@ import {
   type AlignementCellule,
   type DescriptionDocument,
   type Orientation,
-} from '../modele.ts';
-import { lignesDePage, LIGNES_PAR_PAGE } from './pages.ts';
+} from '../modele';
+import { lignesDePage, LIGNES_PAR_PAGE } from './pages';
 
 interface Props {
   d: DescriptionDocument;

@@ -1,14 +1,14 @@
 // The A4 viewer: a full-window layer that draws the document page by page on a proportional sheet, with zoom,
 // page navigation, orientation, and the print, save, share and open-externally actions of the workspace.
 import { useEffect, useLayoutEffect, useRef, useState } from 'react';
-import { usePiegeFocus } from '../../frame/accessibilite/usePiegeFocus.ts';
-import { typeHote } from '../../frame/host/detection.ts';
-import { partagerFichier } from '../../frame/host/partage.ts';
-import { rendrePagesPdfNatif } from '../../frame/host/renduPdf.ts';
-import { GEOMETRIE, MOT_ORIENTATION, orientationDe, type DescriptionDocument, type Orientation } from '../modele.ts';
-import { nomFichierPartage, rendreDescription, TYPE_PDF } from '../sorties.ts';
-import { FeuilleA4 } from './FeuilleA4.tsx';
-import { cadreZoome, nombrePages, pourcentage, zoomAjuste, zoomPas, type ModeZoom } from './pages.ts';
+import { usePiegeFocus } from '../../frame/accessibilite/usePiegeFocus';
+import { typeHote } from '../../frame/host/detection';
+import { partagerFichier } from '../../frame/host/partage';
+import { rendrePagesPdfNatif } from '../../frame/host/renduPdf';
+import { GEOMETRIE, MOT_ORIENTATION, orientationDe, type DescriptionDocument, type Orientation } from '../modele';
+import { nomFichierPartage, rendreDescription, TYPE_PDF } from '../sorties';
+import { FeuilleA4 } from './FeuilleA4';
+import { cadreZoome, nombrePages, pourcentage, zoomAjuste, zoomPas, type ModeZoom } from './pages';
 import './visualiseur.css';
 
 export interface VisualiseurProps {

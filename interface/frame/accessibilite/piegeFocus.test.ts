@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { detourTabulation } from './piegeFocus.ts';
+import { detourTabulation } from './piegeFocus';
 
 describe('detourTabulation', () => {
   const ordre = ['a', 'b', 'c'];

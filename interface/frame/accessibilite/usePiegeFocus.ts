@@ -2,7 +2,7 @@
 // and gives the focus back to the control that opened it when it closes, so a keyboard user never lands at the top
 // of the page.
 import { useEffect, useRef, type RefObject } from 'react';
-import { detourTabulation, SELECTEUR_FOCUSABLE } from './piegeFocus.ts';
+import { detourTabulation, SELECTEUR_FOCUSABLE } from './piegeFocus';
 
 function atteignables(cadre: HTMLElement): HTMLElement[] {
   return [...cadre.querySelectorAll<HTMLElement>(SELECTEUR_FOCUSABLE)].filter(

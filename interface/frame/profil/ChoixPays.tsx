@@ -1,4 +1,4 @@
-import { PAYS, libellePays } from './pays.ts';
+import { PAYS, libellePays } from './pays';
 
 /** The one country choice, shown as "{nom} ({indicatif} — {deviseAffichee})" wherever a country is picked. */
 export function ChoixPays({ code, onChange, testId }: { code: string; onChange(code: string): void; testId: string }) {

@@ -1,10 +1,10 @@
 import { describe, expect, it } from 'vitest';
-import { module1 } from '../../data/modules/index.ts';
-import { recalculer } from '../../data/modele/valeurs.ts';
-import type { Fiche, Valeurs } from '../../data/modele/types.ts';
-import type { SourceFiches } from '../source/source.ts';
-import { importerCsv } from './actionsCsv.ts';
-import { cellulesCsv, lignesCsv, lireCsv, MESSAGE_CSV_ILLISIBLE, MESSAGE_CSV_VIDE, nomFichierCsv, nombreCsv, texteCsv } from './csv.ts';
+import { module1 } from '../../data/modules/index';
+import { recalculer } from '../../data/modele/valeurs';
+import type { Fiche, Valeurs } from '../../data/modele/types';
+import type { SourceFiches } from '../source/source';
+import { importerCsv } from './actionsCsv';
+import { cellulesCsv, lignesCsv, lireCsv, MESSAGE_CSV_ILLISIBLE, MESSAGE_CSV_VIDE, nomFichierCsv, nombreCsv, texteCsv } from './csv';
 
 const libelles = module1.champs.map((c) => c.libelle);
 

@@ -1,14 +1,14 @@
 // The read-only sheet of one record and its actions.
 import { useContext } from 'react';
-import type { Fiche } from '../../data/modele/types.ts';
-import type { DocumentsEspace } from '../../documents/espace/useDocumentsEspace.ts';
-import { SelecteurOrientation } from '../../documents/SelecteurOrientation.tsx';
-import { choisirEvenement } from '../../evenement/selection.ts';
-import { partagerWhatsApp } from '../../frame/host/partage.ts';
-import { ContexteShellReact } from '../../frame/shell/contexte.ts';
-import { BadgeStatut } from '../Badge.tsx';
-import type { Espace } from '../useEspace.ts';
-import { champsFiche, resumeWhatsApp, titreFiche } from './affichage.ts';
+import type { Fiche } from '../../data/modele/types';
+import type { DocumentsEspace } from '../../documents/espace/useDocumentsEspace';
+import { SelecteurOrientation } from '../../documents/SelecteurOrientation';
+import { choisirEvenement } from '../../evenement/selection';
+import { partagerWhatsApp } from '../../frame/host/partage';
+import { ContexteShellReact } from '../../frame/shell/contexte';
+import { BadgeStatut } from '../Badge';
+import type { Espace } from '../useEspace';
+import { champsFiche, resumeWhatsApp, titreFiche } from './affichage';
 
 interface Props {
   e: Espace;

@@ -1,11 +1,11 @@
 // One field of the record form (and of the quick-creation dialog), drawn by type with its compact label, hint and
 // error line.
 import { useState } from 'react';
-import { afficherMontant } from '../../data/formats/montants.ts';
-import type { DefinitionChamp } from '../../data/modele/types.ts';
-import { SaisieDate } from './SaisieDate.tsx';
-import { SaisieNombre } from './SaisieNombre.tsx';
-import { estTelephone, indiceChamp, libelleCompact, placeholderChamp } from './libelles.ts';
+import { afficherMontant } from '../../data/formats/montants';
+import type { DefinitionChamp } from '../../data/modele/types';
+import { SaisieDate } from './SaisieDate';
+import { SaisieNombre } from './SaisieNombre';
+import { estTelephone, indiceChamp, libelleCompact, placeholderChamp } from './libelles';
 
 export interface ChampProps {
   champ: DefinitionChamp;

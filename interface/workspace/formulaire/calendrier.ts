@@ -1,6 +1,6 @@
 // The calendar panel of the date input: which month it opens on, its day grid (weeks from Monday) and the
 // ten-year jumps, kept inside the years its list offers.
-import { verifierDateComplete } from '../../data/formats/dates.ts';
+import { verifierDateComplete } from '../../data/formats/dates';
 
 export const ANNEE_MIN = 1920;
 export const ANNEE_MAX = 2050;

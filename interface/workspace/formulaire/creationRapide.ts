@@ -1,10 +1,10 @@
 // Which fields the quick-creation dialog shows. The first six plain fields of the referenced module alone cannot
 // make a valid event (its place, guests, price and deposit are required and come later), so the dialog also shows
 // every required field that has no default of its own: a referenced record can always be created from it.
-import { premierMessageCreationRapide } from '../../data/modele/validation.ts';
-import { recalculer, valeursParDefaut } from '../../data/modele/valeurs.ts';
-import type { DefinitionChamp, DefinitionModule, Valeurs } from '../../data/modele/types.ts';
-import { nombresInexacts } from './saisie.ts';
+import { premierMessageCreationRapide } from '../../data/modele/validation';
+import { recalculer, valeursParDefaut } from '../../data/modele/valeurs';
+import type { DefinitionChamp, DefinitionModule, Valeurs } from '../../data/modele/types';
+import { nombresInexacts } from './saisie';
 
 const estSaisissable = (c: DefinitionChamp) => c.type !== 'calcule' && c.type !== 'textarea';
 

@@ -1,7 +1,7 @@
 // Adaptive rows of the record form on wide windows. Each field gets a width profile from its type, key and label;
 // rows are filled by weight, a lone small field is then joined to its neighbours, and each row's weights become
 // whole percentages that add up to 100.
-import type { DefinitionChamp } from '../../data/modele/types.ts';
+import type { DefinitionChamp } from '../../data/modele/types';
 
 export type Profil = 'pleine_largeur' | 'etendu' | 'genereux' | 'modere' | 'compact';
 

@@ -1,11 +1,11 @@
 import { describe, expect, it } from 'vitest';
-import { aujourdhui } from '../../data/formats/dates.ts';
-import { module1, module2, module3, module4, module5, moduleParId, MODULES } from '../../data/modules/index.ts';
-import type { DefinitionChamp, DefinitionModule } from '../../data/modele/types.ts';
-import { cleBrouillon, ecrireBrouillon, lireBrouillon, valeursCreation, type StockageBrouillon } from './brouillon.ts';
-import { lignesFormulaire, pourcentages } from './disposition.ts';
-import { estChampEtroit, largeurEstimee, lignesEtroites } from './etroit.ts';
-import { indiceChamp, libelleCompact, placeholderChamp } from './libelles.ts';
+import { aujourdhui } from '../../data/formats/dates';
+import { module1, module2, module3, module4, module5, moduleParId, MODULES } from '../../data/modules/index';
+import type { DefinitionChamp, DefinitionModule } from '../../data/modele/types';
+import { cleBrouillon, ecrireBrouillon, lireBrouillon, valeursCreation, type StockageBrouillon } from './brouillon';
+import { lignesFormulaire, pourcentages } from './disposition';
+import { estChampEtroit, largeurEstimee, lignesEtroites } from './etroit';
+import { indiceChamp, libelleCompact, placeholderChamp } from './libelles';
 
 const champ = (def: DefinitionModule, cle: string): DefinitionChamp => def.champs.find((c) => c.cle === cle)!;
 

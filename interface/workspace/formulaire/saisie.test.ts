@@ -1,8 +1,8 @@
 import { describe, expect, it } from 'vitest';
-import { module1, module2, module3, module4 } from '../../data/modules/index.ts';
-import { ANNEE_MAX, ANNEE_MIN, dateChoisie, decalerAnnees, grilleMois, moisOuverture } from './calendrier.ts';
-import { champsCreationRapide, preparerCreationRapide, valeursCreationRapide } from './creationRapide.ts';
-import { changerValeur, ficheAEnregistrer, nombresInexacts, valeursCalculees } from './saisie.ts';
+import { module1, module2, module3, module4 } from '../../data/modules/index';
+import { ANNEE_MAX, ANNEE_MIN, dateChoisie, decalerAnnees, grilleMois, moisOuverture } from './calendrier';
+import { champsCreationRapide, preparerCreationRapide, valeursCreationRapide } from './creationRapide';
+import { changerValeur, ficheAEnregistrer, nombresInexacts, valeursCalculees } from './saisie';
 
 const evenements = [{ id: 'e1', numero_evenement: 'EVE-2026-011', prix_unitaire: 15000 }];
 

@@ -1,9 +1,9 @@
 // The cell alignment bar: the selected cell or heading, the scope of the next choice, and the horizontal,
 // vertical and spacing choices. Buttons show the target's resolved values.
-import { alignementResolu, LIGNE_ENTETE } from '../../documents/alignements.ts';
-import type { DocumentsEspace } from '../../documents/espace/useDocumentsEspace.ts';
-import type { AlignementCellule } from '../../documents/modele.ts';
-import type { Espace } from '../useEspace.ts';
+import { alignementResolu, LIGNE_ENTETE } from '../../documents/alignements';
+import type { DocumentsEspace } from '../../documents/espace/useDocumentsEspace';
+import type { AlignementCellule } from '../../documents/modele';
+import type { Espace } from '../useEspace';
 
 type Groupe = { titre: string; choix: [string, AlignementCellule][]; cle: keyof AlignementCellule };
 

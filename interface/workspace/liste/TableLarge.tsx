@@ -2,18 +2,18 @@
 // actions. Clicking elsewhere in a row does nothing, so a stray click never leaves the list. The table fits its box:
 // free-text columns give way (see colonnes.ts) and the actions stay at the right edge.
 import type { CSSProperties } from 'react';
-import { alignementResolu, LIGNE_ENTETE } from '../../documents/alignements.ts';
-import type { DocumentsEspace } from '../../documents/espace/useDocumentsEspace.ts';
-import { paddingEcran } from '../../documents/modele.ts';
-import type { DefinitionChamp } from '../../data/modele/types.ts';
-import { BadgeExemple, BadgeStatut } from '../Badge.tsx';
-import { texteCellule } from '../fiche/affichage.ts';
-import type { Espace } from '../useEspace.ts';
-import { activableAuClavier } from './clavier.ts';
-import { genreColonne, largeurMinEntete } from './colonnes.ts';
-import { basculerTri } from './tri.ts';
-import { useFenetre } from './useFenetre.ts';
-import { CaseLigne, CaseToutSelectionner } from './Selection.tsx';
+import { alignementResolu, LIGNE_ENTETE } from '../../documents/alignements';
+import type { DocumentsEspace } from '../../documents/espace/useDocumentsEspace';
+import { paddingEcran } from '../../documents/modele';
+import type { DefinitionChamp } from '../../data/modele/types';
+import { BadgeExemple, BadgeStatut } from '../Badge';
+import { texteCellule } from '../fiche/affichage';
+import type { Espace } from '../useEspace';
+import { activableAuClavier } from './clavier';
+import { genreColonne, largeurMinEntete } from './colonnes';
+import { basculerTri } from './tri';
+import { useFenetre } from './useFenetre';
+import { CaseLigne, CaseToutSelectionner } from './Selection';
 
 export function TableLarge({ e, devise, docs }: { e: Espace; devise: string; docs: DocumentsEspace }) {
   const { def } = e;

@@ -1,11 +1,11 @@
 // The list view: indicators, search and filter bar, selection bar, and the table (wide or phone).
-import type { DocumentsEspace } from '../../documents/espace/useDocumentsEspace.ts';
-import type { Espace } from '../useEspace.ts';
-import { BarreAlignement } from './BarreAlignement.tsx';
-import { Indicateurs } from './Indicateurs.tsx';
-import { FILTRE_TOUS } from './recherche.ts';
-import { TableLarge } from './TableLarge.tsx';
-import { TableTelephone } from './TableTelephone.tsx';
+import type { DocumentsEspace } from '../../documents/espace/useDocumentsEspace';
+import type { Espace } from '../useEspace';
+import { BarreAlignement } from './BarreAlignement';
+import { Indicateurs } from './Indicateurs';
+import { FILTRE_TOUS } from './recherche';
+import { TableLarge } from './TableLarge';
+import { TableTelephone } from './TableTelephone';
 
 interface Props {
   e: Espace;

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { MODULES } from '../../data/modules/index.ts';
-import { genreColonne } from './colonnes.ts';
+import { MODULES } from '../../data/modules/index';
+import { genreColonne } from './colonnes';
 
 describe('genreColonne', () => {
   // Only free text and choices may be cut; the first column (the record's own number) never is.

@@ -1,11 +1,11 @@
 import { describe, expect, it } from 'vitest';
-import { module1, module2, module3, module4, module5, MODULES } from '../../data/modules/index.ts';
-import type { Valeurs } from '../../data/modele/types.ts';
-import { ligneComptage } from './comptage.ts';
-import { champStatut, filtrerRecherche, filtrerStatut, normaliser, rechercheIncrementale } from './recherche.ts';
-import { alignementColonne, colonnesTelephone, enteteCourt, ligneTotaux } from './telephone.ts';
-import { basculerTri, trierFiches } from './tri.ts';
-import { calculerFenetre, SEUIL_FENETRE } from './fenetre.ts';
+import { module1, module2, module3, module4, module5, MODULES } from '../../data/modules/index';
+import type { Valeurs } from '../../data/modele/types';
+import { ligneComptage } from './comptage';
+import { champStatut, filtrerRecherche, filtrerStatut, normaliser, rechercheIncrementale } from './recherche';
+import { alignementColonne, colonnesTelephone, enteteCourt, ligneTotaux } from './telephone';
+import { basculerTri, trierFiches } from './tri';
+import { calculerFenetre, SEUIL_FENETRE } from './fenetre';
 
 describe('search', () => {
   const fiches: Valeurs[] = [
