@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { base } from '../data/store/base';
 import { verifierJournal } from '../data/journal/journal';
-import { fusionnerStructure } from '../frame/profil/structure';
+import { fusionnerStructure } from '../data/profil/structure';
 import { deriverEmpreinte } from './derivation';
 import { creerProprietaire } from './proprietaire';
 

@@ -2,7 +2,7 @@
 import { uuidV4 } from '../data/identifiants';
 import { ajouterJournal } from '../data/journal/journal';
 import { base } from '../data/store/base';
-import type { Structure } from '../frame/profil/structure';
+import type { Structure } from '../data/profil/structure';
 import { deriverEmpreinte, genererSel } from './derivation';
 
 export interface CompteProprietaire {

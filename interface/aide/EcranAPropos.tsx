@@ -1,5 +1,5 @@
-import { IDENTITE_APPLICATION, MARQUE } from '../frame/host/marque';
-import { IMAGE_CACHET_MARQUE, IMAGE_LOGO_MARQUE, IMAGE_SIGNATURE_MARQUE } from '../frame/host/marqueImages';
+import { IDENTITE_APPLICATION, MARQUE } from '../host/marque';
+import { IMAGE_CACHET_MARQUE, IMAGE_LOGO_MARQUE, IMAGE_SIGNATURE_MARQUE } from '../host/marqueImages';
 import './aide.css';
 
 export function EcranAPropos() {

@@ -1,15 +1,20 @@
 import { useState } from 'react';
-import { Icone } from '../frame/icone/Icone';
-import { MARQUE } from '../frame/host/marque';
-import { useShell } from '../frame/shell/contexte';
+import { Icone } from '../kit/icone/Icone';
+import { MARQUE } from '../host/marque';
+import type { DefinitionModule } from '../data/modele/types';
 import { CARTES_PRISE_EN_MAIN, carteModule } from './contenu';
 import { TexteRiche } from './Texte';
 import './aide.css';
 
 const PRISE_EN_MAIN = 'prise-en-main';
 
-export function EcranAide() {
-  const c = useShell();
+export interface ProprietesAide {
+  modules: readonly DefinitionModule[];
+  ouvrirModule(moduleId: string): void;
+  ouvrirFormation(): void;
+}
+
+export function EcranAide(c: ProprietesAide) {
   const [onglet, setOnglet] = useState(PRISE_EN_MAIN);
   const module = c.modules.find((m) => m.id === onglet);
   const carte = module ? carteModule(module) : null;
@@ -23,7 +28,7 @@ export function EcranAide() {
             Guide pas-à-pas disponible sans Internet · Assistance WhatsApp : <b>{MARQUE.telephone}</b>
           </p>
         </div>
-        <button type="button" className="korval-bouton-principal" onClick={() => c.aller('formation')}>
+        <button type="button" className="korval-bouton-principal" onClick={c.ouvrirFormation}>
           <Icone nom="formation" />
           <span>Ouvrir la Formation</span>
         </button>

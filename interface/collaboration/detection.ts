@@ -1,7 +1,8 @@
 // Decides, once at page load, whether this page was served to a collaborator by the principal's server. The host
 // window never asks the network unless the address itself says "join"; a plain browser only asks when the page
 // carries the server's marker or a join address, so a developer page never waits on a missing endpoint.
-import { dansHoteNatif } from '../frame/host/detection';
+import { CHEMIN_REJOINDRE } from '../host/collaboration';
+import { dansHoteNatif } from '../host/detection';
 
 export interface InfoServeur {
   estSecondaire: boolean;
@@ -26,7 +27,6 @@ export interface EnvironnementDetection {
   demanderInfo(): Promise<ReponseInfo>;
 }
 
-export const CHEMIN_REJOINDRE = '/rejoindre-equipe';
 
 function lireAdresse(adresse: string): { code: string; cheminRejoindre: boolean } {
   try {

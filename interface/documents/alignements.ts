@@ -2,7 +2,7 @@
 // Stored for the device under one key, keyed by module id; every value is checked when read, so a hand-edited or
 // older object can only lose entries, never break a table.
 import type { TypeChamp } from '../data/modele/types';
-import type { StockageCles } from '../frame/theme/theme';
+import type { StockageCles } from '../kit/stockage';
 import type { AlignementCellule, AlignementH, AlignementV, Densite } from './modele';
 
 export const CLE_ALIGNEMENTS = 'korval-table-align-v1';

@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest';
 import { MODULES, module1, module2, module3 } from '../data/modules/index';
 import { recalculer } from '../data/modele/valeurs';
 import type { DefinitionModule, Valeurs } from '../data/modele/types';
-import { STRUCTURE_DEFAUT } from '../frame/profil/structure';
+import { STRUCTURE_DEFAUT } from '../data/profil/structure';
 import { reglagesParDefaut } from './alignements';
 import { colonnesListe, descriptionFiche, descriptionListe, descriptionVierge, titreListe, type ContexteDocument } from './gabarits';
 import type { Orientation } from './modele';

@@ -1,7 +1,7 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { module1 } from '../data/modules/index';
-import { installerNavigateur, rejet } from '../frame/host/fauxNavigateur';
-import { STRUCTURE_DEFAUT } from '../frame/profil/structure';
+import { installerNavigateur, rejet } from '../host/fauxNavigateur';
+import { STRUCTURE_DEFAUT } from '../data/profil/structure';
 import { descriptionFiche, descriptionVierge } from './gabarits';
 import type { Orientation } from './modele';
 import { avecExtensionPdf, exporterFicheVierge, exporterPdf, imprimerDocument, nomFichierDocument } from './sorties';

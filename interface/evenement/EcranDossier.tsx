@@ -6,8 +6,7 @@ import { afficherMontant, DEVISE_PAR_DEFAUT } from '../data/formats/montants';
 import type { Fiche } from '../data/modele/types';
 import { module1, module2, module4, module5 } from '../data/modules/index';
 import '../documents/documents.css';
-import { fusionnerStructure } from '../frame/profil/structure';
-import { useShell } from '../frame/shell/contexte';
+import { fusionnerStructure } from '../data/profil/structure';
 import { demanderFiche } from '../workspace/memoire';
 import { BadgeExemple, BadgeStatut } from '../workspace/Badge';
 import { descriptionBilan } from './bilan';
@@ -16,7 +15,7 @@ import { evenementChoisi, choisirEvenement } from './selection';
 import { ChoixEvenement } from './ChoixEvenement';
 import { ListeLignes } from './ListeLignes';
 import { SortiesBilan } from './SortiesBilan';
-import { useLectureModules } from './useLectureModules';
+import { useLectureModules, type ContexteLecture } from './useLectureModules';
 // The indicator cards, tables and status badges are the workspace's; this screen may be the first to need them.
 import '../workspace/espace.css';
 import './evenement.css';
@@ -35,9 +34,12 @@ function Chiffre({ libelle, valeur, id, note }: { libelle: string; valeur: strin
   );
 }
 
-export function EcranDossier() {
-  const c = useShell();
-  const lecture = useLectureModules(TABLES);
+export interface ProprietesDossier extends ContexteLecture {
+  ouvrirModule(moduleId: string): void;
+}
+
+export function EcranDossier(c: ProprietesDossier) {
+  const lecture = useLectureModules(TABLES, c);
   const [id, setId] = useState<string | null>(evenementChoisi);
   const [message, setMessage] = useState('');
   const devise = c.structure.devise || DEVISE_PAR_DEFAUT;

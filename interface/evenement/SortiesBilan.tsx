@@ -3,7 +3,7 @@ import { useEffect, useRef, useState } from 'react';
 import type { DescriptionDocument } from '../documents/modele';
 import { exporterPdf, imprimerDocument } from '../documents/sorties';
 import { VisualiseurA4 } from '../documents/visualiseur/VisualiseurA4';
-import { useDisposition } from '../frame/layout/useDisposition';
+import { useDisposition } from '../kit/layout/useDisposition';
 import { nomFichierBilan } from './bilan';
 
 interface Props {

@@ -3,13 +3,21 @@
 import { useEffect, useState } from 'react';
 import type { Fiche } from '../data/modele/types';
 import { module1 } from '../data/modules/index';
-import { useShell } from '../frame/shell/contexte';
+import type { Structure } from '../data/profil/structure';
 import { useSource } from '../workspace/useSource';
 
 export type Lecture = { etat: 'chargement' } | { etat: 'pret'; tables: Readonly<Record<string, readonly Fiche[]>> };
 
-export function useLectureModules(tables: readonly string[]): Lecture {
-  const c = useShell();
+/** Who reads, in which mode, from where: what the root hands to the reading screens. */
+export interface ContexteLecture {
+  compte: { identifiant: string; role?: unknown };
+  structure: Structure;
+  formation: boolean;
+  /** Collaborator's browser: the snapshot tables received from the principal. */
+  tablesCollaborateur?: Readonly<Record<string, unknown>>;
+}
+
+export function useLectureModules(tables: readonly string[], c: ContexteLecture): Lecture {
   const source = useSource({
     definition: module1,
     utilisateur: c.compte.identifiant,
@@ -17,7 +25,7 @@ export function useLectureModules(tables: readonly string[]): Lecture {
     devise: c.structure.devise,
     structure: c.structure,
     formation: c.formation,
-    tablesCollaborateur: c.collaborateur ? c.tablesCollaborateur : undefined,
+    tablesCollaborateur: c.tablesCollaborateur,
   });
   const [lecture, setLecture] = useState<Lecture>({ etat: 'chargement' });
   const cle = tables.join('|');

@@ -1,7 +1,7 @@
 import { useRef, useState } from 'react';
-import { usePiegeFocus } from '../frame/accessibilite/usePiegeFocus';
-import { MARQUE } from '../frame/host/marque';
-import { IMAGE_CACHET_MARQUE, IMAGE_LOGO_MARQUE, IMAGE_SIGNATURE_MARQUE } from '../frame/host/marqueImages';
+import { usePiegeFocus } from '../kit/accessibilite/usePiegeFocus';
+import { MARQUE } from '../host/marque';
+import { IMAGE_CACHET_MARQUE, IMAGE_LOGO_MARQUE, IMAGE_SIGNATURE_MARQUE } from '../host/marqueImages';
 import { enregistrerTitre } from './sortieTitre';
 import { enTeteDialogueTitre, intituleTitre, ligneFaitABrazzaville, phraseApercu, type TitreOfficiel } from './titre';
 

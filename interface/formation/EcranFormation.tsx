@@ -1,9 +1,8 @@
 import { useMemo, useRef, useState } from 'react';
 import { aujourdhui } from '../data/formats/dates';
 import type { DefinitionModule } from '../data/modele/types';
-import { Icone } from '../frame/icone/Icone';
-import { nomDuCompte } from '../frame/racine/comptes';
-import { useShell } from '../frame/shell/contexte';
+import { Icone } from '../kit/icone/Icone';
+import { nomDuCompte, type CompteVue } from '../access/comptes';
 import { DialogueTitre } from './DialogueTitre';
 import { estReussi, etatModule, referenceDiplome, type Reponses, type ResultatFormation } from './notation';
 import { questionsFormation } from './questions';
@@ -25,8 +24,13 @@ function certificat(apprenant: string, def: DefinitionModule, r: ResultatFormati
   };
 }
 
-export function EcranFormation() {
-  const c = useShell();
+export interface ProprietesFormation {
+  compte: CompteVue;
+  modules: readonly DefinitionModule[];
+  entrainerFormulaire(moduleId: string): void;
+}
+
+export function EcranFormation(c: ProprietesFormation) {
   const apprenant = nomDuCompte(c.compte);
   const { resultats, fiches, noter } = useFormation(apprenant, c.modules);
   const [message, setMessage] = useState('');

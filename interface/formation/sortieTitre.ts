@@ -1,5 +1,5 @@
 // Saving a title as an A4 PDF in the user's documents (not opened afterwards).
-import { enregistrerFichier } from '../frame/host/enregistrement';
+import { enregistrerFichier } from '../host/enregistrement';
 import { rendrePdf } from '../documents/pdf/rendu';
 import { TYPE_PDF } from '../documents/sorties';
 import { documentTitre, nomFichierTitre, type TitreOfficiel } from './titre';

@@ -3,8 +3,8 @@
 import { bandeau, doubleFilet, POLICE_DOCUMENT } from '../documents/pdf/miseEnPage';
 import type { Bloc, DocumentPdf, ReglesTableau } from '../documents/pdf/declaratif';
 import { COULEURS } from '../documents/modele';
-import { IDENTITE_APPLICATION, MARQUE, type IdentiteMarque } from '../frame/host/marque';
-import { SVG_CACHET_MARQUE, SVG_LOGO_MARQUE, SVG_SIGNATURE_MARQUE } from '../frame/host/marqueImages';
+import { IDENTITE_APPLICATION, MARQUE, type IdentiteMarque } from '../host/marque';
+import { SVG_CACHET_MARQUE, SVG_LOGO_MARQUE, SVG_SIGNATURE_MARQUE } from '../host/marqueImages';
 
 export interface TitreOfficiel {
   typeTitre: 'certificat' | 'diplome';

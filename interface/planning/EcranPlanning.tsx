@@ -4,9 +4,8 @@ import { useEffect, useMemo, useState, type KeyboardEvent } from 'react';
 import { aujourdhui } from '../data/formats/dates';
 import type { Fiche } from '../data/modele/types';
 import { module1, module2, module4 } from '../data/modules/index';
-import { useShell } from '../frame/shell/contexte';
 import { demanderFiche } from '../workspace/memoire';
-import { useLectureModules } from '../evenement/useLectureModules';
+import { useLectureModules, type ContexteLecture } from '../evenement/useLectureModules';
 import { lireDate } from '../evenement/lecture';
 import { ecrirePeriode, lirePeriode, type VuePlanning } from './memoire';
 import {
@@ -38,10 +37,14 @@ function titrePeriode(vue: VuePlanning, jour: string, telephone: boolean): strin
   return `Semaine du ${isoVersJJMMAAAA(semaine[0].iso)} au ${isoVersJJMMAAAA(semaine[6].iso)}`;
 }
 
-export function EcranPlanning() {
-  const c = useShell();
-  const telephone = c.disposition === 'telephone';
-  const lecture = useLectureModules(TABLES);
+export interface ProprietesPlanning extends ContexteLecture {
+  telephone: boolean;
+  ouvrirModule(moduleId: string): void;
+}
+
+export function EcranPlanning(c: ProprietesPlanning) {
+  const telephone = c.telephone;
+  const lecture = useLectureModules(TABLES, c);
   const isoAujourdhui = lireDate(aujourdhui()) ?? '2000-01-01';
   const [periode, setPeriode] = useState(() => lirePeriode(isoAujourdhui));
   useEffect(() => ecrirePeriode(periode), [periode]);

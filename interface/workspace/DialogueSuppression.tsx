@@ -1,5 +1,5 @@
 import { useRef } from 'react';
-import { usePiegeFocus } from '../frame/accessibilite/usePiegeFocus';
+import { usePiegeFocus } from '../kit/accessibilite/usePiegeFocus';
 import type { CibleSuppression } from './useEspace';
 
 /** The workspace's own confirmation: no system box, and it names what is about to go. */

@@ -5,10 +5,10 @@ import { DEVISE_PAR_DEFAUT } from '../data/formats/montants';
 import { cleAffichage } from '../data/modele/cleAffichage';
 import type { Fiche } from '../data/modele/types';
 import { moduleParTable } from '../data/modules/index';
-import { useDocumentsEspace } from '../documents/espace/useDocumentsEspace';
-import { VisualiseurEspace } from '../documents/espace/VisualiseurEspace';
+import { useDocumentsEspace } from './documents/useDocumentsEspace';
+import { VisualiseurEspace } from './documents/VisualiseurEspace';
 import '../documents/documents.css';
-import { useDisposition } from '../frame/layout/useDisposition';
+import { useDisposition } from '../kit/layout/useDisposition';
 import { DialogueSuppression } from './DialogueSuppression';
 import { REFUS_ENREGISTREMENT } from './droits';
 import { VueFiche } from './fiche/VueFiche';
@@ -140,7 +140,7 @@ function EspaceInterne(p: EspaceModuleProps) {
         </div>
       )}
       {e.vue === 'liste' && <VueListe e={e} devise={devise} telephone={telephone} docs={docs} />}
-      {e.vue === 'fiche' && e.ficheOuverte && <VueFiche e={e} fiche={e.ficheOuverte} devise={devise} nomOrganisme={p.structure.nomOrganisme} docs={docs} telephone={telephone} />}
+      {e.vue === 'fiche' && e.ficheOuverte && <VueFiche e={e} fiche={e.ficheOuverte} devise={devise} nomOrganisme={p.structure.nomOrganisme} docs={docs} telephone={telephone} ouvrirDossier={p.onOuvrirDossier} />}
       {e.vue === 'formulaire' && (
         <VueFormulaire
           e={e}

@@ -1,5 +1,5 @@
 // The current invitation: code, exact link, the message to send, its three ways out, and the QR Code of the link.
-import { Icone } from '../../frame/icone/Icone';
+import { Icone } from '../../kit/icone/Icone';
 import type { Invitation } from './invitations';
 import { qrCodeSvg } from './qr/svg';
 import { useMemo } from 'react';

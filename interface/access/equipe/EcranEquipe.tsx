@@ -1,14 +1,12 @@
 // Team screen: local sharing at the top, then the message line, collaborator creation, the current invitation,
 // the hand check of a code, the accounts, and the place of the synchronisation-package buttons.
-import { useState } from 'react';
-import { PanneauPartage } from '../../collaboration/principal/PanneauPartage';
-import { BoutonsPaquet } from '../../exchange/paquets/BoutonsPaquet';
-import { utilisateurActif } from '../../frame/parametres/enregistrement';
-import { IDENTITE_APPLICATION } from '../../frame/host/marque';
-import { partagerWhatsApp } from '../../frame/host/partage';
-import { paysDeStructure } from '../../frame/profil/structure';
-import { nomDuCompte } from '../../frame/racine/comptes';
-import { useShell } from '../../frame/shell/contexte';
+import { useState, type ReactNode } from 'react';
+import { IDENTITE_APPLICATION } from '../../host/marque';
+import { partagerWhatsApp } from '../../host/partage';
+import { paysDeStructure } from '../../data/profil/structure';
+import type { Structure } from '../../data/profil/structure';
+import { nomDuCompte, type CompteVue } from '../comptes';
+import type { EquipeEnService } from './contrat';
 import { BlocInvitation } from './BlocInvitation';
 import { FormulaireCollaborateur, type ValeursFormulaire } from './FormulaireCollaborateur';
 import { messageInvitation } from './invitations';
@@ -25,9 +23,19 @@ async function copier(texte: string): Promise<boolean> {
   }
 }
 
-export function EcranEquipe() {
-  const c = useShell();
-  const p = c.partage;
+export interface ProprietesEquipe {
+  equipe: EquipeEnService;
+  compte: CompteVue;
+  structure: Structure;
+  telephone: boolean;
+  /** The local sharing panel (switch, connected devices), given by the root. */
+  panneauPartage: ReactNode;
+  /** The synchronisation-package buttons, given by the root. */
+  boutonsPaquet: ReactNode;
+}
+
+export function EcranEquipe(c: ProprietesEquipe) {
+  const p = c.equipe;
   const [valeurs, setValeurs] = useState<ValeursFormulaire>(() => ({
     nomComplet: '',
     identifiant: '',
@@ -52,13 +60,8 @@ export function EcranEquipe() {
 
   return (
     <section className="korval-ecran korval-equipe" data-testid="ecran-equipe">
-      {c.disposition !== 'telephone' && <h2 className="korval-ecran-titre">Équipe &amp; Wi-Fi local</h2>}
-      <PanneauPartage
-        collaboration={p.collaboration}
-        occupe={p.occupe}
-        basculer={() => void p.basculer()}
-        revoquer={(s) => void p.revoquerAppareil(s)}
-      />
+      {!c.telephone && <h2 className="korval-ecran-titre">Équipe &amp; Wi-Fi local</h2>}
+      {c.panneauPartage}
       <div className="korval-equipe-message" data-testid="message-equipe" role="status" aria-live="polite">
         {p.message}
       </div>
@@ -104,12 +107,7 @@ export function EcranEquipe() {
       <section className="korval-equipe-carte" data-testid="emplacement-paquets-sync" aria-labelledby="equipe-titre-paquets">
         <h3 id="equipe-titre-paquets">Paquets de synchronisation (.json)</h3>
         <div className="korval-equipe-actions">
-          <BoutonsPaquet
-            utilisateur={utilisateurActif(c.compte.identifiant)}
-            annoncer={p.afficher}
-            ajouterConflits={c.ajouterConflits}
-            donneesModifiees={c.recompter}
-          />
+          {c.boutonsPaquet}
         </div>
       </section>
     </section>

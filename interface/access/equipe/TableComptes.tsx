@@ -1,6 +1,6 @@
 // Every account of the device, the owner included, with what the owner may do to each.
 import { libelleRole } from '../droits';
-import type { CompteVue } from '../../frame/racine/comptes';
+import type { CompteVue } from '../comptes';
 import { estProprietaire } from './collaborateurs';
 
 interface Props {

@@ -2,7 +2,7 @@
 // only: each function answers the message line's sentence and what to store; storing is in equipeStockage.ts.
 import { uuidV4 } from '../../data/identifiants';
 import { deriverEmpreinte, genererSel } from '../derivation';
-import type { CompteVue } from '../../frame/racine/comptes';
+import type { CompteVue } from '../comptes';
 import { consommer, verifierInvitation, type Invitation } from './invitations';
 
 export type RoleCollaborateur = 'gestionnaire' | 'operateur' | 'lecteur';

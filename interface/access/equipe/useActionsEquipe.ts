@@ -1,10 +1,10 @@
 // What the team screen's buttons do to accounts and invitations: validate, store with the journal entry, keep the
 // root's lists in step, publish to the local server while sharing, and say it in one sentence.
 import { useState } from 'react';
-import type { PartagePrincipal } from '../../collaboration/principal/usePartagePrincipal';
-import { texteErreur } from '../../frame/host/detection';
-import { utilisateurActif } from '../../frame/parametres/enregistrement';
-import type { CompteVue } from '../../frame/racine/comptes';
+import { texteErreur } from '../../host/detection';
+import { utilisateurActif } from '../../data/journal/journal';
+import type { CompteVue } from '../comptes';
+import type { EquipeEnService } from './contrat';
 import {
   construireCollaborateur,
   estProprietaire,
@@ -20,7 +20,7 @@ import { basculerActivite, stockerCodeValide, stockerInvitations, stockerNouveau
 
 const echec = (e: unknown) => `Enregistrement impossible : ${texteErreur(e)}`;
 
-export function useActionsEquipe(p: PartagePrincipal, identifiant: string) {
+export function useActionsEquipe(p: EquipeEnService, identifiant: string) {
   const [occupe, setOccupe] = useState(false);
   const utilisateur = utilisateurActif(identifiant);
 

@@ -1,6 +1,7 @@
 import { useEffect, useState, type FormEvent } from 'react';
-import { ChoixPays } from '../../frame/profil/ChoixPays';
-import type { Structure } from '../../frame/profil/structure';
+import { ChoixPays } from '../../kit/pays/ChoixPays';
+import { stockageLocal } from '../../kit/stockage';
+import type { Structure } from '../../data/profil/structure';
 import '../access.css';
 import {
   ecrireBrouillon,
@@ -11,14 +12,6 @@ import {
   structureInitiale,
   type Brouillon,
 } from './brouillon';
-
-function stockageLocal(): Storage | null {
-  try {
-    return typeof localStorage === 'undefined' ? null : localStorage;
-  } catch {
-    return null;
-  }
-}
 
 export interface ProprietesInstallation {
   /** Creates the owner; resolves once the application may open. A rejection is shown as the message. */

@@ -1,6 +1,6 @@
 // The strip above the header of a signed-in staff browser: connection state, who is signed in, pending changes.
 import { libelleRole } from '../../access/droits';
-import { nomDuCompte, type CompteVue } from '../../frame/racine/comptes';
+import { nomDuCompte, type CompteVue } from '../../access/comptes';
 import './collaborateur.css';
 
 export interface ProprietesBanniere {

@@ -5,7 +5,7 @@ import type { Valeurs } from '../../data/modele/types';
 import { uuidV4 } from '../../data/identifiants';
 import type { AccesCollaborateur, MutationWifi } from '../../exchange/conflits/resolution';
 import type { Conflit } from '../../exchange/conflits/types';
-import { estCompte, type CompteVue } from '../../frame/racine/comptes';
+import { estCompte, type CompteVue } from '../../access/comptes';
 import { erreurDe, lireIssueEnvoi, lireIssueInstantane, type Corps, type Reseau } from './reseau';
 import { ajouterAFile, construireMutation, superposerFile, tablesDepuisInstantane, type DemandeMutation, type Tables } from './regles';
 import type { StockageClient } from './stockage';

@@ -1,8 +1,8 @@
 // The join screen's rules: what each tab checks before asking the server, how an answer is read, and the sign-in
 // request with its derivations. The screen itself only holds the fields and shows what these return.
 import { deriverEmpreinte, genererSel } from '../../access/derivation';
-import type { CompteVue } from '../../frame/racine/comptes';
-import { estCompte } from '../../frame/racine/comptes';
+import type { CompteVue } from '../../access/comptes';
+import { estCompte } from '../../access/comptes';
 import { erreurDe, type Corps, type Reponse } from './reseau';
 
 export const TEXTES = {

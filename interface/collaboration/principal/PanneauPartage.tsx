@@ -1,8 +1,8 @@
 // Top of the team screen: the local server's badge and switch, and while it runs the devices connected to it.
 import { libelleRole } from '../../access/droits';
-import type { SessionWifi } from '../../frame/host/collaboration';
-import { Icone } from '../../frame/icone/Icone';
-import type { EtatCollaboration } from '../../frame/racine/collaboration';
+import type { SessionWifi } from '../../host/collaboration';
+import { Icone } from '../../kit/icone/Icone';
+import type { EtatCollaboration } from '../etat';
 import { libelleAppareil } from './bascule';
 
 interface Props {

@@ -1,6 +1,6 @@
 import { describe, expect, it, vi } from 'vitest';
-import type { ResultatEtatWifi } from '../../frame/host/collaboration';
-import { COLLABORATION_INITIALE } from '../../frame/racine/collaboration';
+import type { ResultatEtatWifi } from '../../host/collaboration';
+import { COLLABORATION_INITIALE } from '../etat';
 import { basculerPartage, revoquerAppareil, type DependancesBascule } from './bascule';
 
 const ETAT_ACTIF: ResultatEtatWifi = {

@@ -1,7 +1,7 @@
 // The sharing panel's two actions: switching the local server on or off, and revoking one connected device. Each
 // answers the sentence for the team screen's message line and what the collaboration state becomes.
-import type { ResultatEtatWifi, ResultatSimple, SessionWifi } from '../../frame/host/collaboration';
-import { COLLABORATION_INITIALE, type EtatCollaboration } from '../../frame/racine/collaboration';
+import type { ResultatEtatWifi, ResultatSimple, SessionWifi } from '../../host/collaboration';
+import { COLLABORATION_INITIALE, type EtatCollaboration } from '../etat';
 import { lienInvitation } from '../../access/equipe/invitations';
 
 export const PORT_PARTAGE = 47820;

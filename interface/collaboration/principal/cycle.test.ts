@@ -6,7 +6,7 @@ import { enregistrerFiche, supprimerFiches } from '../../data/store/fiches';
 import { TABLES_MODULES } from '../../data/modules/index';
 import type { EntreeJournal } from '../../data/modele/types';
 import { stockerComptes, stockerInvitations } from '../../access/equipe/stockage';
-import type { ResultatMutations } from '../../frame/host/collaboration';
+import type { ResultatMutations } from '../../host/collaboration';
 import { Echangeur, type DependancesCycle } from './cycle';
 
 const T = 'evenements_devis';

@@ -8,7 +8,7 @@
 // transaction, so nothing is ever half-applied. Entries that can never apply (a table that is not a module table, a
 // record or a deletion without an identifier) are skipped with a sentence for the team screen instead of blocking
 // the ones behind them.
-import type { ResultatMutations, SessionWifi } from '../../frame/host/collaboration';
+import type { ResultatMutations, SessionWifi } from '../../host/collaboration';
 
 export interface DependancesCycle {
   tirer(): Promise<ResultatMutations>;

@@ -3,7 +3,7 @@ import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { base, ecrireMeta, ecrireParametre, fermerBase, NOM_BASE } from '../../data/store/base';
 import { enregistrerFiche, supprimerFiches } from '../../data/store/fiches';
 import { MODULES } from '../../data/modules/index';
-import { fusionnerStructure } from '../../frame/profil/structure';
+import { fusionnerStructure } from '../../data/profil/structure';
 import { lireTableJson } from './lectureTable';
 import { SourceSnapshot } from './snapshot';
 

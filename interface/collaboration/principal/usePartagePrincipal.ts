@@ -7,10 +7,11 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { lireInvitations, type Invitation } from '../../access/equipe/invitations';
 import { stockerComptes, stockerInvitations } from '../../access/equipe/stockage';
+import type { EquipeEnService } from '../../access/equipe/contrat';
 import { ajouterJournal } from '../../data/journal/journal';
 import { TABLES_MODULES } from '../../data/modules/index';
 import { enregistrerFiche, supprimerFiches } from '../../data/store/fiches';
-import { utilisateurActif } from '../../frame/parametres/enregistrement';
+import { utilisateurActif } from '../../data/journal/journal';
 import {
   arreterServeurWifi,
   demarrerServeurWifi,
@@ -18,12 +19,12 @@ import {
   revoquerSessionWifi,
   tirerMutationsWifi,
   type SessionWifi,
-} from '../../frame/host/collaboration';
-import { dansHoteNatif } from '../../frame/host/detection';
-import type { Structure } from '../../frame/profil/structure';
-import type { EtatCollaboration } from '../../frame/racine/collaboration';
-import type { CompteVue } from '../../frame/racine/comptes';
-import { lireComptesVue } from '../../frame/racine/donnees';
+} from '../../host/collaboration';
+import { dansHoteNatif } from '../../host/detection';
+import type { Structure } from '../../data/profil/structure';
+import type { EtatCollaboration } from '../etat';
+import type { CompteVue } from '../../access/comptes';
+import { lireComptesVue } from '../../access/comptes';
 import { basculerPartage, revoquerAppareil } from './bascule';
 import { Echangeur } from './cycle';
 import { SourceSnapshot } from './snapshot';
@@ -48,27 +49,14 @@ export interface EntreesPartage {
   recompter(): Promise<void>;
 }
 
-export interface PartagePrincipal {
+/** The team screen's lists and steps, plus the sharing switch and the devices of the upper panel. */
+export interface PartagePrincipal extends EquipeEnService {
   collaboration: EtatCollaboration;
-  invitations: Invitation[];
-  comptes: CompteVue[];
-  /** The invitation last created or renewed on the team screen, until the page is reloaded. */
-  invitationCourante: Invitation | null;
-  message: string;
   occupe: boolean;
-  afficher(message: string): void;
   basculer(): Promise<void>;
   revoquerAppareil(session: SessionWifi): Promise<void>;
-  /** Publishes a fresh snapshot while sharing; does nothing otherwise. */
-  publier(): Promise<void>;
-  /** One exchange cycle now, while sharing. */
-  echanger(): Promise<void>;
   /** The record workspace saved, imported or deleted something. */
   changementLocal(): void;
-  adopterInvitations(liste: Invitation[], courante?: Invitation): void;
-  rechargerComptes(): Promise<void>;
-  /** Where join links point: the server while it runs, else this page's own origin. */
-  adresseInvitation(): string;
 }
 
 const source = new SourceSnapshot();

@@ -58,3 +58,8 @@ export async function verifierJournal(): Promise<ResultatVerification> {
 export function lireJournalRecent(n = 80): Promise<EntreeJournal[]> {
   return tableJournal().orderBy('horodatage').reverse().limit(n).toArray();
 }
+
+/** The journal's acting user: the signed-in identifier, or the owner's generic name when there is none. */
+export function utilisateurActif(identifiant: string | undefined | null): string {
+  return identifiant ? identifiant : 'proprietaire';
+}

@@ -1,7 +1,7 @@
 // The PDF generator with the document font: Roboto in four styles from the generator's own font files, a style
 // whose file is missing falling back to the regular face. Pictures are checked before each document, and a
 // document that still fails with pictures is made again without them, so a bad logo never costs the document.
-import { decoderBase64Souple, encoderBase64 } from '../../frame/host/base64';
+import { decoderBase64Souple, encoderBase64 } from '../../host/base64';
 import type { DocumentPdf } from './declaratif';
 import { estAdresseImage, formatLisible, hydrater, imagesDu, remplacerImages } from './hydrater';
 import { imagesAAfficher, type DescriptionDocument, type StructureDocument } from '../modele';

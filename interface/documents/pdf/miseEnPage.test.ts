@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { STRUCTURE_DEFAUT } from '../../frame/profil/structure';
+import { STRUCTURE_DEFAUT } from '../../data/profil/structure';
 import type { DescriptionDocument } from '../modele';
 import { pageImpression } from '../impression/pageImpression';
 import type { ReglesTableau } from './declaratif';

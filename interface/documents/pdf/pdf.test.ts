@@ -7,7 +7,7 @@ import { fileURLToPath } from 'node:url';
 import { beforeAll, describe, expect, it } from 'vitest';
 import { module1 } from '../../data/modules/index';
 import { recalculer } from '../../data/modele/valeurs';
-import { STRUCTURE_DEFAUT, type Structure } from '../../frame/profil/structure';
+import { STRUCTURE_DEFAUT, type Structure } from '../../data/profil/structure';
 import { descriptionFiche, descriptionListe, descriptionVierge, titreListe, type ContexteDocument } from '../gabarits';
 import type { DescriptionDocument } from '../modele';
 import { creerGenerateur, type Generateur, type MoteurPdf } from './generateur';

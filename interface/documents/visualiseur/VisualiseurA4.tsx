@@ -1,10 +1,10 @@
 // The A4 viewer: a full-window layer that draws the document page by page on a proportional sheet, with zoom,
 // page navigation, orientation, and the print, save, share and open-externally actions of the workspace.
 import { useEffect, useLayoutEffect, useRef, useState } from 'react';
-import { usePiegeFocus } from '../../frame/accessibilite/usePiegeFocus';
-import { typeHote } from '../../frame/host/detection';
-import { partagerFichier } from '../../frame/host/partage';
-import { rendrePagesPdfNatif } from '../../frame/host/renduPdf';
+import { usePiegeFocus } from '../../kit/accessibilite/usePiegeFocus';
+import { typeHote } from '../../host/detection';
+import { partagerFichier } from '../../host/partage';
+import { rendrePagesPdfNatif } from '../../host/renduPdf';
 import { GEOMETRIE, MOT_ORIENTATION, orientationDe, type DescriptionDocument, type Orientation } from '../modele';
 import { nomFichierPartage, rendreDescription, TYPE_PDF } from '../sorties';
 import { FeuilleA4 } from './FeuilleA4';

@@ -1,7 +1,7 @@
 // The conflict window: always the first conflict of the queue, the two versions side by side with the differing
 // fields marked, and the user's choice. Nothing is overwritten without that choice.
 import { useEffect, useRef, useState } from 'react';
-import { usePiegeFocus } from '../../frame/accessibilite/usePiegeFocus';
+import { usePiegeFocus } from '../../kit/accessibilite/usePiegeFocus';
 import type { DefinitionModule } from '../../data/modele/types';
 import { entetesColonnes, ligneModule, lignesConflit, texteBadge, titreConflits } from './lignes';
 import type { ChoixConflit, Conflit } from './types';

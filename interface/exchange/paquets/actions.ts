@@ -1,5 +1,5 @@
 // The package buttons' work, from the click to the sentence for the message area. Never throws.
-import { enregistrerFichier, type ResultatEnregistrement } from '../../frame/host/enregistrement';
+import { enregistrerFichier, type ResultatEnregistrement } from '../../host/enregistrement';
 import { texteEnBase64 } from '../octets';
 import type { Conflit } from '../conflits/types';
 import {

@@ -1,7 +1,7 @@
 // The pass-phrase window for both directions. It stays open while the key is derived and the data encrypted or
 // restored, saying which step is running, and closes only on an outcome the settings screen reports.
 import { useEffect, useRef, useState } from 'react';
-import { usePiegeFocus } from '../../frame/accessibilite/usePiegeFocus';
+import { usePiegeFocus } from '../../kit/accessibilite/usePiegeFocus';
 import {
   exporterSauvegarde,
   restaurerDepuisFichier,

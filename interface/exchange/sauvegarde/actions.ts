@@ -1,6 +1,6 @@
 // What the backup window's two buttons do, from the pass phrase to the sentence shown. Each step reports itself so
 // the window can say what it is waiting for: the key derivation alone takes a noticeable moment.
-import { enregistrerFichier, type ResultatEnregistrement } from '../../frame/host/enregistrement';
+import { enregistrerFichier, type ResultatEnregistrement } from '../../host/enregistrement';
 import { base64EnTranches } from '../octets';
 import { chiffrerSauvegarde, phraseAcceptable } from './chiffrement';
 import { nomFichierSauvegarde, octetsFichierSauvegarde } from './enveloppe';

@@ -1,11 +1,8 @@
 // The read-only sheet of one record and its actions.
-import { useContext } from 'react';
 import type { Fiche } from '../../data/modele/types';
-import type { DocumentsEspace } from '../../documents/espace/useDocumentsEspace';
+import type { DocumentsEspace } from '../documents/useDocumentsEspace';
 import { SelecteurOrientation } from '../../documents/SelecteurOrientation';
-import { choisirEvenement } from '../../evenement/selection';
-import { partagerWhatsApp } from '../../frame/host/partage';
-import { ContexteShellReact } from '../../frame/shell/contexte';
+import { partagerWhatsApp } from '../../host/partage';
 import { BadgeStatut } from '../Badge';
 import type { Espace } from '../useEspace';
 import { champsFiche, resumeWhatsApp, titreFiche } from './affichage';
@@ -17,13 +14,13 @@ interface Props {
   nomOrganisme: string;
   docs: DocumentsEspace;
   telephone: boolean;
+  /** The event file of an event record; none outside the working shell (tests, tools). */
+  ouvrirDossier?(ficheId: string): void;
 }
 
-export function VueFiche({ e, fiche, devise, nomOrganisme, docs, telephone }: Props) {
+export function VueFiche({ e, fiche, devise, nomOrganisme, docs, telephone, ouvrirDossier }: Props) {
   const { def, droits } = e;
   const statut = e.statut ? fiche[e.statut.cle] : undefined;
-  // Outside the working shell (tests, tools) there is no event file to go to.
-  const shell = useContext(ContexteShellReact);
   const whatsapp = async () => {
     await partagerWhatsApp(resumeWhatsApp(def, fiche, nomOrganisme, devise), '');
     e.setMessage('WhatsApp ouvert avec le récapitulatif de la fiche.');
@@ -59,15 +56,8 @@ export function VueFiche({ e, fiche, devise, nomOrganisme, docs, telephone }: Pr
             Modifier
           </button>
         )}
-        {shell && def.id === 'module1' && (
-          <button
-            type="button"
-            data-testid="dossier-evenement"
-            onClick={() => {
-              choisirEvenement(fiche.id);
-              shell.aller('dossier');
-            }}
-          >
+        {ouvrirDossier && def.id === 'module1' && (
+          <button type="button" data-testid="dossier-evenement" onClick={() => ouvrirDossier(fiche.id)}>
             Dossier de l'événement
           </button>
         )}

@@ -1,6 +1,6 @@
 // Creates a record of the referenced module without leaving the form, then hands its display key back.
 import { useState } from 'react';
-import { usePiegeFocus } from '../../frame/accessibilite/usePiegeFocus';
+import { usePiegeFocus } from '../../kit/accessibilite/usePiegeFocus';
 import { cleAffichage } from '../../data/modele/cleAffichage';
 import type { DefinitionModule, Fiche, Valeurs } from '../../data/modele/types';
 import { REFUS_CREATION_RAPIDE } from '../droits';

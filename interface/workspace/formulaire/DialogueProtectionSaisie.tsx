@@ -1,5 +1,5 @@
 import { useRef } from 'react';
-import { usePiegeFocus } from '../../frame/accessibilite/usePiegeFocus';
+import { usePiegeFocus } from '../../kit/accessibilite/usePiegeFocus';
 
 /** Asked when the user leaves a form that holds unsaved input. */
 export function DialogueProtectionSaisie({ continuer, abandonner, enregistrer }: { continuer(): void; abandonner(): void; enregistrer(): void }) {

@@ -2,8 +2,8 @@
 // and year lists, ten-year jumps and a way out to the system's own picker.
 import { useEffect, useRef, useState } from 'react';
 import { aujourdhui, isoVersAffichage, masquerDate, MESSAGE_DATE_OBLIGATOIRE, segmentSousCurseur, verifierDateComplete, verifierDateProgressive } from '../../data/formats/dates';
-import { Icone } from '../../frame/icone/Icone';
-import { signalerCalendrier } from '../../frame/navigation/calendrier';
+import { Icone } from '../../kit/icone/Icone';
+import { signalerCalendrier } from '../../kit/calendrier';
 import { ANNEES, dateChoisie, decalerAnnees, grilleMois, JOURS_SEMAINE, MOIS, moisOuverture, type MoisAffiche } from './calendrier';
 
 interface Props {

@@ -18,14 +18,6 @@ export function cleBrouillon(moduleId: string, formation: boolean): string {
   return `korval-draft-${moduleId}-${formation ? 'form' : 'op'}`;
 }
 
-export function stockageLocal(): StockageBrouillon | null {
-  try {
-    return typeof localStorage === 'undefined' ? null : localStorage;
-  } catch {
-    return null;
-  }
-}
-
 export function lireBrouillon(stockage: StockageBrouillon | null, cle: string): Valeurs {
   try {
     const brut = stockage?.getItem(cle);

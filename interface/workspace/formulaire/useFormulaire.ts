@@ -2,7 +2,8 @@
 import { useCallback, useMemo, useRef, useState } from 'react';
 import { validerFiche } from '../../data/modele/validation';
 import type { DefinitionModule, Fiche, Valeurs } from '../../data/modele/types';
-import { cleBrouillon, ecrireBrouillon, lireBrouillon, stockageLocal, supprimerBrouillon, valeursCreation } from './brouillon';
+import { stockageLocal } from '../../kit/stockage';
+import { cleBrouillon, ecrireBrouillon, lireBrouillon, supprimerBrouillon, valeursCreation } from './brouillon';
 import { changerValeur, ficheAEnregistrer, nombresInexacts, valeursCalculees } from './saisie';
 import type { SourceFiches } from '../source/source';
 

@@ -1,7 +1,7 @@
 // The cell alignment bar: the selected cell or heading, the scope of the next choice, and the horizontal,
 // vertical and spacing choices. Buttons show the target's resolved values.
 import { alignementResolu, LIGNE_ENTETE } from '../../documents/alignements';
-import type { DocumentsEspace } from '../../documents/espace/useDocumentsEspace';
+import type { DocumentsEspace } from '../documents/useDocumentsEspace';
 import type { AlignementCellule } from '../../documents/modele';
 import type { Espace } from '../useEspace';
 

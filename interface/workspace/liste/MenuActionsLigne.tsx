@@ -1,7 +1,7 @@
-import { usePiegeFocus } from '../../frame/accessibilite/usePiegeFocus';
+import { usePiegeFocus } from '../../kit/accessibilite/usePiegeFocus';
 import { cleAffichage } from '../../data/modele/cleAffichage';
 import type { Fiche } from '../../data/modele/types';
-import type { DocumentsEspace } from '../../documents/espace/useDocumentsEspace';
+import type { DocumentsEspace } from '../documents/useDocumentsEspace';
 import type { Espace } from '../useEspace';
 
 /** The phone row's action sheet; every item closes it, and so does a press outside. */

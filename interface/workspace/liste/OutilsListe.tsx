@@ -2,7 +2,7 @@
 // blank entry form. On phones they sit in a drawer that every tool closes.
 import { useRef } from 'react';
 import { nombrePersonnalisations } from '../../documents/alignements';
-import type { DocumentsEspace } from '../../documents/espace/useDocumentsEspace';
+import type { DocumentsEspace } from '../documents/useDocumentsEspace';
 import { SelecteurOrientation } from '../../documents/SelecteurOrientation';
 import { exporterCsv, importerCsv } from '../csv/actionsCsv';
 import type { Espace } from '../useEspace';

@@ -3,7 +3,7 @@
 // free-text columns give way (see colonnes.ts) and the actions stay at the right edge.
 import type { CSSProperties } from 'react';
 import { alignementResolu, LIGNE_ENTETE } from '../../documents/alignements';
-import type { DocumentsEspace } from '../../documents/espace/useDocumentsEspace';
+import type { DocumentsEspace } from '../documents/useDocumentsEspace';
 import { paddingEcran } from '../../documents/modele';
 import type { DefinitionChamp } from '../../data/modele/types';
 import { BadgeExemple, BadgeStatut } from '../Badge';

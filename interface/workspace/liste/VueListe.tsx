@@ -1,5 +1,5 @@
 // The list view: indicators, search and filter bar, selection bar, and the table (wide or phone).
-import type { DocumentsEspace } from '../../documents/espace/useDocumentsEspace';
+import type { DocumentsEspace } from '../documents/useDocumentsEspace';
 import type { Espace } from '../useEspace';
 import { BarreAlignement } from './BarreAlignement';
 import { Indicateurs } from './Indicateurs';

@@ -1,0 +1,31 @@
+import { Icone } from '../../kit/icone/Icone';
+import { descripteur } from '../ecrans/registre';
+import { SOUS_VUE_LISTE } from '../navigation/etat';
+import { useShell } from './contexte';
+
+/** Phones only; the keyboard class hides it through the style sheet. */
+export function BarreInferieure() {
+  const c = useShell();
+  if (!descripteur(c.nav.ecran).afficherBarreInferieure) return null;
+  if (c.nav.ecran === 'module' && c.nav.sousVue !== SOUS_VUE_LISTE) return null;
+  return (
+    <nav className="korval-barre-inferieure" aria-label="Modules principaux">
+      {c.modules.slice(0, 3).map((m) => (
+        <button
+          key={m.id}
+          type="button"
+          data-testid={`nav-${m.id}`}
+          aria-current={c.nav.ecran === 'module' && c.nav.moduleId === m.id ? 'page' : undefined}
+          onClick={() => c.ouvrirModule(m.id)}
+        >
+          <Icone nom={m.icone} />
+          <span>{m.nomCourt ?? m.nom}</span>
+        </button>
+      ))}
+      <button type="button" aria-expanded={c.nav.tiroirPlus} aria-controls="korval-tiroir-plus" onClick={() => c.basculerTiroir('plus')}>
+        <Icone nom="bouton-plus" />
+        <span>Plus</span>
+      </button>
+    </nav>
+  );
+}
