@@ -3,7 +3,7 @@ import { demarrer, type DependancesDemarrage } from './demarrage';
 
 function deps(sur: Partial<DependancesDemarrage> = {}): DependancesDemarrage {
   return {
-    detecter: async () => ({ estSecondaire: false, codeInvitation: '' }),
+    detecter: async () => ({ estCollaborateur: false, codeInvitation: '' }),
     lireComptes: async () => [{ id: 'p', identifiant: 'Awa', role: 'proprietaire', actif: true }],
     lireParametre: async () => ({ nomOrganisme: 'Saveurs de Pointe-Noire', paysCode: 'CM' }),
     lireMeta: async () => [{ code: '123456' }],
@@ -28,8 +28,8 @@ describe('demarrer', () => {
 
   it('collaborator: reads nothing from the local database', async () => {
     const lireComptes = vi.fn(async () => []);
-    const r = await demarrer(deps({ detecter: async () => ({ estSecondaire: true, codeInvitation: '042042' }), lireComptes }));
-    expect(r.info.estSecondaire).toBe(true);
+    const r = await demarrer(deps({ detecter: async () => ({ estCollaborateur: true, codeInvitation: '042042' }), lireComptes }));
+    expect(r.info.estCollaborateur).toBe(true);
     expect(lireComptes).not.toHaveBeenCalled();
     expect(r.choix.compte).toBeNull();
   });
@@ -41,7 +41,7 @@ describe('demarrer', () => {
     const r = await demarrer(
       deps({ detecter: panne, lireComptes: panne, lireParametre: panne, lireMeta: panne, compter: panne, etatServeur: panne }),
     );
-    expect(r.info.estSecondaire).toBe(false);
+    expect(r.info.estCollaborateur).toBe(false);
     expect(r.choix.compte).toBeNull();
     expect(r.structure.nomOrganisme).toBe('Mon Entreprise');
     expect(r.telephoneEquipe).toBe('');

@@ -36,7 +36,7 @@ async function ou<T>(promesse: () => Promise<T>, secours: T): Promise<T> {
 }
 
 export async function demarrer(d: DependancesDemarrage): Promise<ResultatDemarrage> {
-  const info = await ou(d.detecter, { estSecondaire: false, codeInvitation: '' });
+  const info = await ou(d.detecter, { estCollaborateur: false, codeInvitation: '' });
   const vide: ResultatDemarrage = {
     info,
     comptes: [],
@@ -48,7 +48,7 @@ export async function demarrer(d: DependancesDemarrage): Promise<ResultatDemarra
     comptages: {},
   };
   // The collaborator's data lives on the principal: nothing of this device's database is read.
-  if (info.estSecondaire) return vide;
+  if (info.estCollaborateur) return vide;
 
   const comptes = (await ou(d.lireComptes, [] as unknown[])).filter(estCompte);
   const choix = choisirCompteDemarrage(comptes, d.sessionUid());

@@ -35,4 +35,4 @@ export function dependancesReelles(): DependancesDemarrage {
 }
 
 
-export { compterParModule, creerProprietaire, genererExemples, lireComptesVue, lireJournalRecent };
+export { compterParModule, creerProprietaire, genererExemples, lireJournalRecent };

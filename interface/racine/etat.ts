@@ -30,7 +30,7 @@ export interface EtatRacine {
 
 export const ETAT_RACINE_INITIAL: EtatRacine = {
   pret: false,
-  info: { estSecondaire: false, codeInvitation: '' },
+  info: { estCollaborateur: false, codeInvitation: '' },
   jeton: '',
   messageRejoindre: '',
   compte: null,

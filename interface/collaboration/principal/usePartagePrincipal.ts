@@ -227,21 +227,26 @@ export function usePartagePrincipal(e: EntreesPartage): PartagePrincipal {
     return c.actif && c.url_base !== '' ? c.url_base : window.location.origin;
   }, []);
 
-  return {
-    collaboration: e.collaboration,
-    invitations: useMemo(() => lireInvitations(e.invitations), [e.invitations]),
-    comptes: e.comptes,
-    invitationCourante,
-    message,
-    occupe,
-    afficher: setMessage,
-    basculer,
-    revoquerAppareil: revoquer,
-    publier,
-    echanger,
-    changementLocal: () => void echanger(),
-    adopterInvitations,
-    rechargerComptes,
-    adresseInvitation,
-  };
+  const invitations = useMemo(() => lireInvitations(e.invitations), [e.invitations]);
+  // One object per change, so that what reads it re-renders only then.
+  return useMemo(
+    () => ({
+      collaboration: e.collaboration,
+      invitations,
+      comptes: e.comptes,
+      invitationCourante,
+      message,
+      occupe,
+      afficher: setMessage,
+      basculer,
+      revoquerAppareil: revoquer,
+      publier,
+      echanger,
+      changementLocal: () => void echanger(),
+      adopterInvitations,
+      rechargerComptes,
+      adresseInvitation,
+    }),
+    [e.collaboration, invitations, e.comptes, invitationCourante, message, occupe, basculer, revoquer, publier, echanger, adopterInvitations, rechargerComptes, adresseInvitation],
+  );
 }

@@ -1,19 +1,11 @@
 import type { Droits } from '../../access/droits';
-import type { CleEcran } from './types';
+import { descripteur, type CleEcran, type DescripteurEcran } from '../ecrans/descripteurs';
 
 /**
- * Team, audit and settings are refused silently to accounts without the right, and always to a collaborator's
- * browser: those screens act on the principal's own device.
+ * A screen that needs a right is refused silently to accounts without it, and always to a collaborator's browser:
+ * those screens act on the principal's own device.
  */
-export function ecranAutorise(ecran: CleEcran, droits: Droits, collaborateur: boolean): boolean {
-  switch (ecran) {
-    case 'equipe':
-      return !collaborateur && droits.peutGererEquipe;
-    case 'journal':
-      return !collaborateur && droits.peutVoirAudit;
-    case 'parametres':
-      return !collaborateur && droits.peutGererParametres;
-    default:
-      return true;
-  }
+export function ecranAutorise(ecran: CleEcran | DescripteurEcran, droits: Droits, collaborateur: boolean): boolean {
+  const d = typeof ecran === 'string' ? descripteur(ecran) : ecran;
+  return d.droit === undefined || (!collaborateur && droits[d.droit]);
 }

@@ -1,27 +1,6 @@
-export type CleEcran =
-  | 'accueil'
-  | 'module'
-  | 'parametres'
-  | 'equipe'
-  | 'journal'
-  | 'formation'
-  | 'aide'
-  | 'apropos'
-  | 'dossier'
-  | 'planning';
+import type { CleEcran } from '../ecrans/descripteurs';
 
-export const CLES_ECRAN: readonly CleEcran[] = [
-  'accueil',
-  'module',
-  'parametres',
-  'equipe',
-  'journal',
-  'formation',
-  'aide',
-  'apropos',
-  'dossier',
-  'planning',
-];
+export type { CleEcran } from '../ecrans/descripteurs';
 
 /** One step of the navigation history. */
 export interface EntreeNavigation {

@@ -1,19 +1,20 @@
 import { Icone } from '../../kit/icone/Icone';
-import { descripteur } from '../ecrans/registre';
-import { demanderRetour, useShell } from './contexte';
+import { barres, descripteur } from '../ecrans/descripteurs';
+import { demanderRetour, useNavigation } from './contexte';
 
 export function BarreContextuelle() {
-  const c = useShell();
+  const c = useNavigation();
   const d = descripteur(c.nav.ecran);
-  if (!d.afficherBarreContextuelle) return null;
+  const b = barres(d);
+  if (!b.contextuelle) return null;
   return (
     <div className="korval-barre-contextuelle">
       <button type="button" onClick={demanderRetour}>
         <Icone nom="chevron-gauche" />
         <span>Retour</span>
       </button>
-      <h2>{d.titreDefaut}</h2>
-      {d.afficherBoutonAccueil && (
+      <h2>{d.titre}</h2>
+      {b.boutonAccueil && (
         <button type="button" onClick={() => c.aller('accueil', true)}>
           <Icone nom="accueil" />
           <span>Accueil</span>

@@ -1,16 +1,17 @@
 import { Icone } from '../../kit/icone/Icone';
-import { descripteur } from '../ecrans/registre';
+import { barres, descripteur } from '../ecrans/descripteurs';
 import { SOUS_VUE_LISTE } from '../navigation/etat';
-import { useShell } from './contexte';
+import { useDonnees, useNavigation } from './contexte';
 
 /** Phones only; the keyboard class hides it through the style sheet. */
 export function BarreInferieure() {
-  const c = useShell();
-  if (!descripteur(c.nav.ecran).afficherBarreInferieure) return null;
+  const c = useNavigation();
+  const { modules } = useDonnees();
+  if (!barres(descripteur(c.nav.ecran)).inferieure) return null;
   if (c.nav.ecran === 'module' && c.nav.sousVue !== SOUS_VUE_LISTE) return null;
   return (
     <nav className="korval-barre-inferieure" aria-label="Modules principaux">
-      {c.modules.slice(0, 3).map((m) => (
+      {modules.slice(0, 3).map((m) => (
         <button
           key={m.id}
           type="button"

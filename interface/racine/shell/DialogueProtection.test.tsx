@@ -1,15 +1,15 @@
 import { describe, expect, it } from 'vitest';
 import { renderToStaticMarkup } from 'react-dom/server';
-import { ContexteShellReact, type ContexteShell } from './contexte';
+import { ContexteNavigationReact, type ContexteNavigation } from './contexte';
 import { DialogueProtection } from './DialogueProtection';
 
 describe('DialogueProtection', () => {
   it('carries its test hook, accessible name, texts and the two choices', () => {
     const rien = () => {};
     const html = renderToStaticMarkup(
-      <ContexteShellReact.Provider value={{ continuerSaisie: rien, quitterSansEnregistrer: rien } as unknown as ContexteShell}>
+      <ContexteNavigationReact.Provider value={{ continuerSaisie: rien, quitterSansEnregistrer: rien } as unknown as ContexteNavigation}>
         <DialogueProtection />
-      </ContexteShellReact.Provider>,
+      </ContexteNavigationReact.Provider>,
     );
     expect(html).toContain('data-testid="modal-protection-nav"');
     expect(html).toContain('aria-label="Quitter le formulaire en cours"');

@@ -1,9 +1,9 @@
 import { useRef } from 'react';
 import { usePiegeFocus } from '../../kit/accessibilite/usePiegeFocus';
-import { useShell } from './contexte';
+import { useNavigation } from './contexte';
 
 export function DialogueProtection() {
-  const c = useShell();
+  const c = useNavigation();
   const rester = useRef<HTMLButtonElement>(null);
   const cadre = usePiegeFocus<HTMLDivElement>({ initial: rester });
   return (

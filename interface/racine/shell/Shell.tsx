@@ -1,6 +1,6 @@
 import { BanniereWifi } from '../../collaboration/collaborateur/BanniereWifi';
 import { EcranCourant } from '../ecrans/EcranCourant';
-import { descripteur } from '../ecrans/registre';
+import { barres, descripteur } from '../ecrans/descripteurs';
 import { BarreContextuelle } from './BarreContextuelle';
 import { BarreInferieure } from './BarreInferieure';
 import { BarreLaterale } from './BarreLaterale';
@@ -24,20 +24,20 @@ export function Shell() {
           </button>
         </div>
       )}
-      {c.wifi && (
+      {c.liaison && (
         <BanniereWifi
           enLigne={c.enLigne}
           compte={c.compte}
-          enAttente={c.wifi.enAttente}
-          synchroniser={c.wifi.synchroniser}
-          deconnecter={c.wifi.deconnecter}
+          enAttente={c.liaison.enAttente}
+          synchroniser={c.liaison.synchroniser}
+          deconnecter={c.liaison.deconnecter}
         />
       )}
       <EnTete />
       <div className="korval-corps">
         {laterale && <BarreLaterale />}
         <main className="korval-principal">
-          {telephone && descripteur(c.nav.ecran).afficherBarreContextuelle && <BarreContextuelle />}
+          {telephone && barres(descripteur(c.nav.ecran)).contextuelle && <BarreContextuelle />}
           <EcranCourant />
         </main>
       </div>

@@ -1,4 +1,7 @@
-// The navigation entries of the drawers and the sidebar, as data: one place decides which entry each account sees.
+// The navigation entries of the drawers and the sidebar, derived from the screen table: one place decides which
+// entry each account sees and what each menu calls it.
+import { ECRANS, entreeMenu, type DescripteurEcran, type PlaceMenu } from '../ecrans/descripteurs';
+import { ecranAutorise } from '../navigation/acces';
 import type { ContexteShell } from './contexte';
 
 export interface EntreeMenu {
@@ -22,10 +25,6 @@ type Ctx = Pick<
   'modules' | 'droits' | 'collaborateur' | 'theme' | 'nav' | 'aller' | 'ouvrirModule' | 'basculerTheme' | 'verrouiller'
 >;
 
-function presentes(entrees: (EntreeMenu | false)[]): EntreeMenu[] {
-  return entrees.filter((e): e is EntreeMenu => e !== false);
-}
-
 function entreeModule(c: Ctx, m: Ctx['modules'][number], prefixe: string): EntreeMenu {
   return {
     cle: m.id,
@@ -38,9 +37,20 @@ function entreeModule(c: Ctx, m: Ctx['modules'][number], prefixe: string): Entre
   };
 }
 
-const peutEquipe = (c: Ctx) => !c.collaborateur && c.droits.peutGererEquipe;
-const peutAudit = (c: Ctx) => !c.collaborateur && c.droits.peutVoirAudit;
-const peutParametres = (c: Ctx) => !c.collaborateur && c.droits.peutGererParametres;
+/** The screens one menu lists for this account, in the table's order. The drawers' dashboard entry starts the
+ *  history afresh; the sidebar's marks the screen shown. */
+function entreesEcrans(c: Ctx, place: PlaceMenu, filtre: (d: DescripteurEcran) => boolean = () => true): EntreeMenu[] {
+  const laterale = place === 'laterale';
+  return ECRANS.filter((d) => filtre(d) && ecranAutorise(d, c.droits, c.collaborateur)).flatMap((d) => {
+    const e = entreeMenu(d, place);
+    if (!e) return [];
+    const entree: EntreeMenu = { cle: d.cle, libelle: e.libelle, icone: e.icone, action: () => c.aller(d.cle, !laterale && d.role === 'racine') };
+    if (laterale) entree.actif = c.nav.ecran === d.cle;
+    return [entree];
+  });
+}
+
+const estRacine = (d: DescripteurEcran) => d.role === 'racine';
 
 function entreeTheme(c: Ctx): EntreeMenu {
   return {
@@ -51,78 +61,36 @@ function entreeTheme(c: Ctx): EntreeMenu {
   };
 }
 
+function entreeVerrou(c: Ctx, libelle: string): EntreeMenu {
+  return {
+    cle: 'verrou',
+    libelle: c.collaborateur ? 'Déconnexion Wi-Fi' : libelle,
+    icone: c.collaborateur ? 'deconnexion' : 'cadenas',
+    action: c.verrouiller,
+  };
+}
+
 export function sectionsTiroirModules(c: Ctx): SectionMenu[] {
   return [
-    {
-      titre: 'Navigation',
-      entrees: [{ cle: 'accueil', libelle: 'Tableau de bord', icone: 'dashboard', action: () => c.aller('accueil', true) }],
-    },
+    { titre: 'Navigation', entrees: entreesEcrans(c, 'tiroirModules', estRacine) },
     { titre: 'Modules métier', entrees: c.modules.map((m) => entreeModule(c, m, 'tiroir-nav-')) },
-    {
-      titre: 'Administration & Outils',
-      entrees: presentes([
-        peutParametres(c) && { cle: 'parametres', libelle: 'Paramètres', icone: 'parametres', action: () => c.aller('parametres') },
-        peutEquipe(c) && { cle: 'equipe', libelle: 'Équipe & Wi-Fi', icone: 'equipe', action: () => c.aller('equipe') },
-        peutAudit(c) && { cle: 'journal', libelle: 'Journal SHA-256', icone: 'journal', action: () => c.aller('journal') },
-        { cle: 'formation', libelle: 'Formation', icone: 'formation', action: () => c.aller('formation') },
-        { cle: 'aide', libelle: 'Aide interactive', icone: 'aide', action: () => c.aller('aide') },
-        { cle: 'apropos', libelle: 'À propos', icone: 'info', action: () => c.aller('apropos') },
-      ]),
-    },
-    {
-      titre: 'Session & Affichage',
-      entrees: [
-        entreeTheme(c),
-        {
-          cle: 'verrou',
-          libelle: c.collaborateur ? 'Déconnexion Wi-Fi' : 'Verrouiller la session',
-          icone: c.collaborateur ? 'deconnexion' : 'cadenas',
-          action: c.verrouiller,
-        },
-      ],
-    },
+    { titre: 'Administration & Outils', entrees: entreesEcrans(c, 'tiroirModules', (d) => !estRacine(d)) },
+    { titre: 'Session & Affichage', entrees: [entreeTheme(c), entreeVerrou(c, 'Verrouiller la session')] },
   ];
 }
 
 export function sectionsTiroirPlus(c: Ctx): SectionMenu[] {
   return [
     { titre: 'Autres modules', entrees: c.modules.slice(3).map((m) => entreeModule(c, m, 'plus-nav-')) },
-    {
-      titre: 'Administration & Outils',
-      entrees: presentes([
-        { cle: 'accueil', libelle: 'Tableau de bord', icone: 'dashboard', action: () => c.aller('accueil', true) },
-        peutParametres(c) && { cle: 'parametres', libelle: 'Paramètres', icone: 'parametres', action: () => c.aller('parametres') },
-        peutEquipe(c) && { cle: 'equipe', libelle: 'Équipe & Wi-Fi', icone: 'equipe', action: () => c.aller('equipe') },
-        peutAudit(c) && { cle: 'journal', libelle: 'Audit SHA-256', icone: 'journal', action: () => c.aller('journal') },
-        { cle: 'formation', libelle: 'Formation', icone: 'formation', action: () => c.aller('formation') },
-        { cle: 'aide', libelle: 'Aide', icone: 'aide', action: () => c.aller('aide') },
-        { cle: 'apropos', libelle: 'À propos', icone: 'info', action: () => c.aller('apropos') },
-      ]),
-    },
-    {
-      titre: 'Affichage & Session',
-      entrees: [
-        entreeTheme(c),
-        {
-          cle: 'verrou',
-          libelle: c.collaborateur ? 'Déconnexion Wi-Fi' : 'Verrouiller',
-          icone: c.collaborateur ? 'deconnexion' : 'cadenas',
-          action: c.verrouiller,
-        },
-      ],
-    },
+    { titre: 'Administration & Outils', entrees: entreesEcrans(c, 'tiroirPlus') },
+    { titre: 'Affichage & Session', entrees: [entreeTheme(c), entreeVerrou(c, 'Verrouiller')] },
   ];
 }
 
 export function entreesBarreLaterale(c: Ctx): EntreeMenu[] {
-  const ecran = c.nav.ecran;
-  return presentes([
-    { cle: 'accueil', libelle: 'Accueil', icone: 'accueil', action: () => c.aller('accueil'), actif: ecran === 'accueil' },
+  return [
+    ...entreesEcrans(c, 'laterale', estRacine),
     ...c.modules.map((m) => entreeModule(c, m, 'nav-')),
-    peutEquipe(c) && { cle: 'equipe', libelle: 'Équipe', icone: 'equipe', action: () => c.aller('equipe'), actif: ecran === 'equipe' },
-    peutAudit(c) && { cle: 'journal', libelle: 'Audit', icone: 'journal', action: () => c.aller('journal'), actif: ecran === 'journal' },
-    { cle: 'formation', libelle: 'Formation', icone: 'formation', action: () => c.aller('formation'), actif: ecran === 'formation' },
-    { cle: 'aide', libelle: 'Aide', icone: 'aide', action: () => c.aller('aide'), actif: ecran === 'aide' },
-    { cle: 'apropos', libelle: 'À propos', icone: 'info', action: () => c.aller('apropos'), actif: ecran === 'apropos' },
-  ]);
+    ...entreesEcrans(c, 'laterale', (d) => !estRacine(d)),
+  ];
 }
