@@ -1,11 +1,11 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import {
-  arreterServeurWifi,
-  demarrerServeurWifi,
-  etatServeurWifi,
-  majSnapshotWifi,
-  revoquerSessionWifi,
-  tirerMutationsWifi,
+  arreterServeurCollaboration,
+  demarrerServeurCollaboration,
+  etatServeurCollaboration,
+  majSnapshotCollaboration,
+  revoquerSessionCollaboration,
+  tirerMutationsCollaboration,
 } from './collaboration';
 import { installerNavigateur, rejet } from './fauxNavigateur';
 
@@ -17,12 +17,12 @@ const ETAT_ACTIF = { actif: true, ip: '192.168.1.20', port: 47820, url_base: 'ht
 describe('sans hôte : résultats neutres, jamais d’échec', () => {
   it('les six appels', async () => {
     installerNavigateur('aucun');
-    expect(await etatServeurWifi()).toMatchObject({ ok: true, ...NEUTRE });
-    expect(await demarrerServeurWifi('{}')).toMatchObject({ ok: true, ...NEUTRE, url_base: 'http://192.168.1.20:47820' });
-    expect(await arreterServeurWifi()).toMatchObject({ ok: true });
-    expect(await majSnapshotWifi('{}')).toMatchObject({ ok: false, revision: 0 });
-    expect(await tirerMutationsWifi()).toMatchObject({ ok: true, mutations: [], sessions: [], revision: 0 });
-    expect(await revoquerSessionWifi('t')).toMatchObject({ ok: true });
+    expect(await etatServeurCollaboration()).toMatchObject({ ok: true, ...NEUTRE });
+    expect(await demarrerServeurCollaboration('{}')).toMatchObject({ ok: true, ...NEUTRE, url_base: 'http://192.168.1.20:47820' });
+    expect(await arreterServeurCollaboration()).toMatchObject({ ok: true });
+    expect(await majSnapshotCollaboration('{}')).toMatchObject({ ok: false, revision: 0 });
+    expect(await tirerMutationsCollaboration()).toMatchObject({ ok: true, mutations: [], sessions: [], revision: 0 });
+    expect(await revoquerSessionCollaboration('t')).toMatchObject({ ok: true });
   });
 });
 
@@ -37,15 +37,15 @@ describe('hôte de bureau', () => {
           tirer_mutations_wifi: '{"mutations":[{"op_uuid":"u"}],"sessions":[],"revision":6,"comptes_maj":[{"id":"c"}]}',
         })[commande] ?? null,
     });
-    expect(await demarrerServeurWifi('{"tables":{}}')).toMatchObject({ ok: true, ...ETAT_ACTIF });
-    expect(await demarrerServeurWifi('{}', 48000)).toMatchObject({ ok: true });
-    expect(await etatServeurWifi()).toMatchObject({ ok: true, ...ETAT_ACTIF });
-    expect(await majSnapshotWifi('{}')).toMatchObject({ ok: true, revision: 5 });
-    const tire = await tirerMutationsWifi();
+    expect(await demarrerServeurCollaboration('{"tables":{}}')).toMatchObject({ ok: true, ...ETAT_ACTIF });
+    expect(await demarrerServeurCollaboration('{}', 48000)).toMatchObject({ ok: true });
+    expect(await etatServeurCollaboration()).toMatchObject({ ok: true, ...ETAT_ACTIF });
+    expect(await majSnapshotCollaboration('{}')).toMatchObject({ ok: true, revision: 5 });
+    const tire = await tirerMutationsCollaboration();
     expect(tire).toMatchObject({ ok: true, mutations: [{ op_uuid: 'u' }], revision: 6, comptes_maj: [{ id: 'c' }] });
     expect('invitations_maj' in tire).toBe(false);
-    expect(await arreterServeurWifi()).toMatchObject({ ok: true });
-    expect(await revoquerSessionWifi('abc')).toMatchObject({ ok: true });
+    expect(await arreterServeurCollaboration()).toMatchObject({ ok: true });
+    expect(await revoquerSessionCollaboration('abc')).toMatchObject({ ok: true });
     expect(nav.appelsBureau).toEqual([
       { commande: 'demarrer_serveur_wifi', args: { port: 47820, snapshotJson: '{"tables":{}}' } },
       { commande: 'demarrer_serveur_wifi', args: { port: 48000, snapshotJson: '{}' } },
@@ -59,22 +59,22 @@ describe('hôte de bureau', () => {
 
   it("une erreur de l'hôte : état neutre et message, sans lever", async () => {
     installerNavigateur('bureau', { bureau: () => rejet('Port 47820 déjà utilisé') });
-    const etat = await etatServeurWifi();
+    const etat = await etatServeurCollaboration();
     expect(etat).toMatchObject({ ok: false, ...NEUTRE });
     expect(etat.message).toContain('Port 47820 déjà utilisé');
-    const demarre = await demarrerServeurWifi('{}');
+    const demarre = await demarrerServeurCollaboration('{}');
     expect(demarre).toMatchObject({ ok: false, ...NEUTRE });
     expect(demarre.message).toContain('Port 47820 déjà utilisé');
-    expect(await majSnapshotWifi('{}')).toMatchObject({ ok: false, revision: 0 });
-    expect(await tirerMutationsWifi()).toMatchObject({ ok: false, mutations: [], sessions: [], revision: 0 });
-    expect(await arreterServeurWifi()).toMatchObject({ ok: false });
-    expect(await revoquerSessionWifi('t')).toMatchObject({ ok: false });
+    expect(await majSnapshotCollaboration('{}')).toMatchObject({ ok: false, revision: 0 });
+    expect(await tirerMutationsCollaboration()).toMatchObject({ ok: false, mutations: [], sessions: [], revision: 0 });
+    expect(await arreterServeurCollaboration()).toMatchObject({ ok: false });
+    expect(await revoquerSessionCollaboration('t')).toMatchObject({ ok: false });
   });
 
   it('un texte illisible ne casse rien', async () => {
     installerNavigateur('bureau', { bureau: () => 'pas du json' });
-    expect(await etatServeurWifi()).toMatchObject({ ok: true, ...NEUTRE });
-    expect(await majSnapshotWifi('{}')).toMatchObject({ ok: false, revision: 0 });
+    expect(await etatServeurCollaboration()).toMatchObject({ ok: true, ...NEUTRE });
+    expect(await majSnapshotCollaboration('{}')).toMatchObject({ ok: false, revision: 0 });
   });
 });
 
@@ -86,10 +86,10 @@ describe('hôte mobile', () => {
         startWifiServer: () => ({ json: JSON.stringify(ETAT_ACTIF) }),
       },
     });
-    expect(await etatServeurWifi()).toMatchObject({ ok: true, ...ETAT_ACTIF });
-    expect(await demarrerServeurWifi('{}')).toMatchObject({ ok: true, ...ETAT_ACTIF });
+    expect(await etatServeurCollaboration()).toMatchObject({ ok: true, ...ETAT_ACTIF });
+    expect(await demarrerServeurCollaboration('{}')).toMatchObject({ ok: true, ...ETAT_ACTIF });
     expect(nav.appelsMobile[1]).toEqual({ operation: 'startWifiServer', args: { port: 47820, snapshotJson: '{}' } });
     // An operation the container lacks is a failure of that call, not an exception.
-    expect(await tirerMutationsWifi()).toMatchObject({ ok: false, mutations: [] });
+    expect(await tirerMutationsCollaboration()).toMatchObject({ ok: false, mutations: [] });
   });
 });

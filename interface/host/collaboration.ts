@@ -3,18 +3,18 @@
 // The host answers JSON texts (the mobile plug-in puts them in a field `json`); they are parsed here, once.
 import { appelerHote, champ, estTexte, fenetreNavigateur, type ReponseHote } from './appel';
 
-export const PORT_WIFI_DEFAUT = 47820;
+export const PORT_COLLABORATION_DEFAUT = 47820;
 /** The local server's join page, where an invitation link leads a staff device. */
 export const CHEMIN_REJOINDRE = '/rejoindre-equipe';
 
-export type SessionWifi = Record<string, unknown>;
+export type SessionCollaboration = Record<string, unknown>;
 
-export interface EtatServeurWifi {
+export interface EtatServeurCollaboration {
   actif: boolean;
   ip: string;
   port: number;
   url_base: string;
-  sessions: SessionWifi[];
+  sessions: SessionCollaboration[];
   revision: number;
 }
 
@@ -25,7 +25,7 @@ export interface ResultatSimple {
   erreur?: string;
 }
 
-export type ResultatEtatWifi = ResultatSimple & EtatServeurWifi;
+export type ResultatEtatCollaboration = ResultatSimple & EtatServeurCollaboration;
 
 export interface ResultatSnapshot extends ResultatSimple {
   revision: number;
@@ -33,14 +33,14 @@ export interface ResultatSnapshot extends ResultatSimple {
 
 export interface ResultatMutations extends ResultatSimple {
   mutations: Record<string, unknown>[];
-  sessions: SessionWifi[];
+  sessions: SessionCollaboration[];
   revision: number;
   comptes_maj?: unknown;
   invitations_maj?: unknown;
 }
 
-export function etatNeutre(): EtatServeurWifi {
-  return { actif: false, ip: '127.0.0.1', port: PORT_WIFI_DEFAUT, url_base: '', sessions: [], revision: 0 };
+export function etatNeutre(): EtatServeurCollaboration {
+  return { actif: false, ip: '127.0.0.1', port: PORT_COLLABORATION_DEFAUT, url_base: '', sessions: [], revision: 0 };
 }
 
 const HORS_HOTE = "Serveur de collaboration indisponible hors de l'application installée.";
@@ -62,14 +62,14 @@ function lireJson(reponse: ReponseHote & { ok: true }): Record<string, unknown> 
 const liste = <T>(v: unknown): T[] => (Array.isArray(v) ? (v as T[]) : []);
 const nombre = (v: unknown, defaut: number): number => (typeof v === 'number' && Number.isFinite(v) ? v : defaut);
 
-function etatDepuis(json: Record<string, unknown>): EtatServeurWifi {
+function etatDepuis(json: Record<string, unknown>): EtatServeurCollaboration {
   const neutre = etatNeutre();
   return {
     actif: typeof json.actif === 'boolean' ? json.actif : neutre.actif,
     ip: typeof json.ip === 'string' ? json.ip : neutre.ip,
     port: nombre(json.port, neutre.port),
     url_base: typeof json.url_base === 'string' ? json.url_base : neutre.url_base,
-    sessions: liste<SessionWifi>(json.sessions),
+    sessions: liste<SessionCollaboration>(json.sessions),
     revision: nombre(json.revision, neutre.revision),
   };
 }
@@ -82,7 +82,7 @@ function origineDeLaPage(): string {
   }
 }
 
-export async function demarrerServeurWifi(snapshotJson: string, port = PORT_WIFI_DEFAUT): Promise<ResultatEtatWifi> {
+export async function demarrerServeurCollaboration(snapshotJson: string, port = PORT_COLLABORATION_DEFAUT): Promise<ResultatEtatCollaboration> {
   const r = await appelerHote('demarrer_serveur_wifi', { port, snapshotJson }, 'startWifiServer');
   if (!r) return { ok: true, message: HORS_HOTE, ...etatNeutre(), url_base: origineDeLaPage() };
   if (!r.ok) {
@@ -92,13 +92,13 @@ export async function demarrerServeurWifi(snapshotJson: string, port = PORT_WIFI
   return { ok: true, message: `Serveur de collaboration démarré : ${etat.url_base}`, ...etat };
 }
 
-export async function arreterServeurWifi(): Promise<ResultatSimple> {
+export async function arreterServeurCollaboration(): Promise<ResultatSimple> {
   const r = await appelerHote('arreter_serveur_wifi', {}, 'stopWifiServer');
   if (r && !r.ok) return { ok: false, message: `Arrêt du serveur de collaboration impossible : ${r.erreur}`, erreur: r.erreur };
   return { ok: true, message: 'Serveur de collaboration arrêté.' };
 }
 
-export async function etatServeurWifi(): Promise<ResultatEtatWifi> {
+export async function etatServeurCollaboration(): Promise<ResultatEtatCollaboration> {
   const r = await appelerHote('etat_serveur_wifi', {}, 'wifiServerStatus');
   if (!r) return { ok: true, message: HORS_HOTE, ...etatNeutre() };
   if (!r.ok) return { ok: false, message: `État du serveur de collaboration illisible : ${r.erreur}`, ...etatNeutre() };
@@ -106,7 +106,7 @@ export async function etatServeurWifi(): Promise<ResultatEtatWifi> {
   return { ok: true, message: etat.actif ? 'Serveur de collaboration actif.' : 'Serveur de collaboration arrêté.', ...etat };
 }
 
-export async function majSnapshotWifi(snapshotJson: string): Promise<ResultatSnapshot> {
+export async function majSnapshotCollaboration(snapshotJson: string): Promise<ResultatSnapshot> {
   const r = await appelerHote('maj_snapshot_wifi', { snapshotJson }, 'updateWifiSnapshot');
   if (!r) return { ok: false, message: HORS_HOTE, revision: 0 };
   if (!r.ok) return { ok: false, message: `Publication des données impossible : ${r.erreur}`, revision: 0 };
@@ -116,7 +116,7 @@ export async function majSnapshotWifi(snapshotJson: string): Promise<ResultatSna
   return { ok, message: ok ? `Données publiées (révision ${revision}).` : 'Publication des données refusée.', revision };
 }
 
-export async function tirerMutationsWifi(): Promise<ResultatMutations> {
+export async function tirerMutationsCollaboration(): Promise<ResultatMutations> {
   const r = await appelerHote('tirer_mutations_wifi', {}, 'pullWifiMutations');
   const vide = { mutations: [], sessions: [], revision: 0 };
   if (!r) return { ok: true, message: HORS_HOTE, ...vide };
@@ -126,7 +126,7 @@ export async function tirerMutationsWifi(): Promise<ResultatMutations> {
     ok: true,
     message: '',
     mutations: liste<Record<string, unknown>>(json.mutations),
-    sessions: liste<SessionWifi>(json.sessions),
+    sessions: liste<SessionCollaboration>(json.sessions),
     revision: nombre(json.revision, 0),
   };
   if ('comptes_maj' in json) resultat.comptes_maj = json.comptes_maj;
@@ -135,7 +135,7 @@ export async function tirerMutationsWifi(): Promise<ResultatMutations> {
   return resultat;
 }
 
-export async function revoquerSessionWifi(token: string): Promise<ResultatSimple> {
+export async function revoquerSessionCollaboration(token: string): Promise<ResultatSimple> {
   const r = await appelerHote('revoquer_session_wifi', { token }, 'revokeWifiSession');
   if (r && !r.ok) return { ok: false, message: `Révocation de la session impossible : ${r.erreur}`, erreur: r.erreur };
   return { ok: true, message: 'Session révoquée.' };

@@ -3,7 +3,7 @@
 // navigation/ and the use*Racine hooks; this file only connects them.
 import { useCallback, useEffect, useReducer, useState } from 'react';
 import { lireComptesVue } from '../access/comptes';
-import { usePartagePrincipal } from '../collaboration/principal/usePartagePrincipal';
+import { useCollaborationPrincipal } from '../collaboration/principal/useCollaborationPrincipal';
 import { utilisateurActif } from '../data/journal/journal';
 import type { EntreeJournal } from '../data/modele/types';
 import { MODULES } from '../data/modules/index';
@@ -32,7 +32,7 @@ import { useSessionRacine } from './useSessionRacine';
 /** `demarrage`: the boot, when the caller started it before the first render so the database opens meanwhile. */
 export function Racine({ demarrage }: { demarrage?: Promise<ResultatDemarrage> } = {}) {
   const racine = useEtatRacine(demarrage);
-  const { etat, setEtat, etatCourant, collab, recompter } = racine;
+  const { etat, setEtat, etatCourant, clientCollaborateur, recompter } = racine;
   const collaborateur = etat.info.estCollaborateur;
   const [nav, envoyer] = useReducer(reduireNavigation, MODULES[0].id, etatNavigationInitial);
   const [journal, setJournal] = useState<EntreeJournal[]>([]);
@@ -50,7 +50,7 @@ export function Racine({ demarrage }: { demarrage?: Promise<ResultatDemarrage> }
   }, [nav.visite, nav.ecran, recompter, setEtat]);
 
   // Local collaboration on the principal: server switch, snapshots, and the exchange cycle with collaborators.
-  const partage = usePartagePrincipal({
+  const collaborationPrincipal = useCollaborationPrincipal({
     enService: etat.pret && !collaborateur,
     collaboration: etat.collaboration,
     invitations: etat.invitations,
@@ -62,14 +62,14 @@ export function Racine({ demarrage }: { demarrage?: Promise<ResultatDemarrage> }
   });
 
   /** Settles the head of the conflict queue; null on success, else the sentence the window shows. */
-  const { afficher: afficherEquipe } = partage;
+  const { afficher: afficherEquipe } = collaborationPrincipal;
   const resoudreTete = useCallback(
     async (c: Conflit, choix: ChoixConflit): Promise<string | null> => {
       const e = etatCourant.current;
       const r = await resoudreConflit(c, choix, {
         utilisateur: utilisateurActif(e.compte?.identifiant),
         estCollaborateur: e.info.estCollaborateur,
-        collaborateur: e.info.estCollaborateur && e.jeton !== '' ? collab.acces : null,
+        collaborateur: e.info.estCollaborateur && e.jeton !== '' ? clientCollaborateur.acces : null,
       });
       if (!r.ok) return r.message;
       setEtat((x) => ({ ...x, conflits: x.conflits[0] === c ? x.conflits.slice(1) : x.conflits.filter((y) => y !== c) }));
@@ -78,7 +78,7 @@ export function Racine({ demarrage }: { demarrage?: Promise<ResultatDemarrage> }
       await recompter();
       return null;
     },
-    [recompter, afficherEquipe, collab.acces, etatCourant, setEtat],
+    [recompter, afficherEquipe, clientCollaborateur.acces, etatCourant, setEtat],
   );
 
   useRetour(
@@ -97,7 +97,7 @@ export function Racine({ demarrage }: { demarrage?: Promise<ResultatDemarrage> }
     },
   );
 
-  const contextes = useContextesRacine({ racine, nav, envoyer, disposition, journal, partage, verrouiller: session.verrouiller });
+  const contextes = useContextesRacine({ racine, nav, envoyer, disposition, journal, collaborationPrincipal, verrouiller: session.verrouiller });
 
   const face = choisirFace({ pret: etat.pret, collaborateur, compteCourant: etat.compte !== null, verrouille: etat.verrouille });
   if (face === 'chargement') return <Chargement />;
@@ -107,9 +107,9 @@ export function Racine({ demarrage }: { demarrage?: Promise<ResultatDemarrage> }
         structureNom={etat.info.structure_nom}
         codeInvitation={etat.info.codeInvitation}
         message={etat.messageRejoindre}
-        reseau={collab.reseau}
-        etiquette={collab.etiquette}
-        stockerJeton={collab.stockage.ecrireJeton}
+        reseau={clientCollaborateur.reseau}
+        etiquette={clientCollaborateur.etiquette}
+        stockerJeton={clientCollaborateur.stockage.ecrireJeton}
         onConnexion={(r) => session.surConnexionCollaborateur(r.jeton, r.compte, r.structure)}
       />
     );

@@ -1,7 +1,7 @@
 // The four values the shell and the screens read, each rebuilt only when what it holds changes.
 import { useCallback, useMemo, type Dispatch } from 'react';
 import { droitsDuRole } from '../access/droits';
-import type { PartagePrincipal } from '../collaboration/principal/usePartagePrincipal';
+import type { CollaborationPrincipal } from '../collaboration/principal/useCollaborationPrincipal';
 import { utilisateurActif } from '../data/journal/journal';
 import type { EntreeJournal } from '../data/modele/types';
 import { MODULES } from '../data/modules/index';
@@ -25,12 +25,12 @@ interface Entrees {
   envoyer: Dispatch<ActionNavigation>;
   disposition: Disposition;
   journal: EntreeJournal[];
-  partage: PartagePrincipal;
+  collaborationPrincipal: CollaborationPrincipal;
   verrouiller(): void;
 }
 
-export function useContextesRacine({ racine, nav, envoyer, disposition, journal, partage, verrouiller }: Entrees) {
-  const { etat, setEtat, etatCourant, collab, recompter } = racine;
+export function useContextesRacine({ racine, nav, envoyer, disposition, journal, collaborationPrincipal, verrouiller }: Entrees) {
+  const { etat, setEtat, etatCourant, clientCollaborateur, recompter } = racine;
   const collaborateur = etat.info.estCollaborateur;
   const droits = useMemo(() => droitsDuRole(etat.compte?.role), [etat.compte]);
   const [theme, basculerTheme] = useTheme(etat.compte?.id ?? null);
@@ -65,7 +65,7 @@ export function useContextesRacine({ racine, nav, envoyer, disposition, journal,
     [nav, aller, ouvrirModule, envoyer],
   );
 
-  const { fileHorsLigne, synchroniser, deconnecter, ecritures } = collab;
+  const { fileHorsLigne, synchroniser, deconnecter, ecritures } = clientCollaborateur;
   const liaison = useMemo(
     () =>
       collaborateur
@@ -101,7 +101,7 @@ export function useContextesRacine({ racine, nav, envoyer, disposition, journal,
   );
 
   /** The settings screen's save path: adopt, store with its journal entry, then let collaborators know. */
-  const publierProfil = partage.publier;
+  const publierProfil = collaborationPrincipal.publier;
   const enregistrerStructure = useCallback(
     async (structure: Structure, confirmation: string = MESSAGE_STRUCTURE_ENREGISTREE): Promise<string> => {
       setEtat((e) => ({ ...e, structure }));
@@ -132,7 +132,7 @@ export function useContextesRacine({ racine, nav, envoyer, disposition, journal,
       recompter,
       donneesModifiees: () => {
         void recompter();
-        partage.changementLocal();
+        collaborationPrincipal.changementLocal();
       },
       chargerExemples: async () => {
         try {
@@ -148,9 +148,9 @@ export function useContextesRacine({ racine, nav, envoyer, disposition, journal,
       sauvegardeOuverte: etat.sauvegardeOuverte,
       basculerSauvegarde: (sauvegardeOuverte) => setEtat((e) => ({ ...e, sauvegardeOuverte })),
       ajouterConflits: (conflits) => setEtat((e) => ({ ...e, conflits: [...e.conflits, ...conflits] })),
-      partage,
+      collaborationPrincipal,
     }),
-    [etat.comptages, etat.structure, etat.formation, etat.sauvegardeOuverte, journal, recompter, partage, enregistrerStructure, ouvrirModule, setEtat, etatCourant],
+    [etat.comptages, etat.structure, etat.formation, etat.sauvegardeOuverte, journal, recompter, collaborationPrincipal, enregistrerStructure, ouvrirModule, setEtat, etatCourant],
   );
 
   return { navigation, session, affichage: affichageCtx, donnees, droits, collaborateur };

@@ -30,14 +30,14 @@ export function useEtatRacine(demarrage?: Promise<ResultatDemarrage>) {
   const etatCourant = useRef(etat);
   etatCourant.current = etat;
 
-  const collab = useCollaborateur({
+  const clientCollaborateur = useCollaborateur({
     actif: etat.info.estCollaborateur,
     connecte: etat.jeton !== '' && etat.compte !== null,
     modules: MODULES,
     publier: useCallback((patch) => setEtat((e) => avecPatchCollaborateur(e, patch)), []),
     ajouterConflits: useCallback((conflits) => setEtat((e) => ({ ...e, conflits: [...e.conflits, ...conflits] })), []),
   });
-  const reprendreCollaborateur = collab.reprendre;
+  const reprendreCollaborateur = clientCollaborateur.reprendre;
 
   useEffect(() => {
     let vivant = true;
@@ -76,5 +76,5 @@ export function useEtatRacine(demarrage?: Promise<ResultatDemarrage>) {
     }
   }, []);
 
-  return { etat, setEtat, etatCourant, collab, recompter };
+  return { etat, setEtat, etatCourant, clientCollaborateur, recompter };
 }

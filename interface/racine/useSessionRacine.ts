@@ -12,9 +12,9 @@ import type { useEtatRacine } from './useEtatRacine';
 export const MESSAGE_DECONNEXION_EQUIPE = "Vous avez été déconnecté de l'équipe.";
 
 export function useSessionRacine(r: ReturnType<typeof useEtatRacine>, envoyer: Dispatch<ActionNavigation>) {
-  const { etat, setEtat, etatCourant, collab, recompter } = r;
+  const { etat, setEtat, etatCourant, clientCollaborateur, recompter } = r;
   const collaborateur = etat.info.estCollaborateur;
-  const deconnecter = collab.deconnecter;
+  const deconnecter = clientCollaborateur.deconnecter;
 
   const verrouiller = useCallback(() => {
     envoyer({ type: 'fermer-tiroirs' });
@@ -62,7 +62,7 @@ export function useSessionRacine(r: ReturnType<typeof useEtatRacine>, envoyer: D
   );
 
   /** Sign-in accepted on the join screen: the watch restarts, the home screen opens, the snapshot follows. */
-  const adopterConnexion = collab.adopterConnexion;
+  const adopterConnexion = clientCollaborateur.adopterConnexion;
   const surConnexionCollaborateur = useCallback(
     (jeton: string, compte: CompteVue, structure: unknown) => {
       redemarrerVeille();

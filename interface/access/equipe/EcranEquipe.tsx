@@ -1,4 +1,4 @@
-// Team screen: local sharing at the top, then the message line, collaborator creation, the current invitation,
+// Team screen: local collaboration at the top, then the message line, collaborator creation, the current invitation,
 // the hand check of a code, the accounts, and the place of the synchronisation-package buttons.
 import { useState, type ReactNode } from 'react';
 import { IDENTITE_APPLICATION } from '../../host/marque';
@@ -28,8 +28,8 @@ export interface ProprietesEquipe {
   compte: CompteVue;
   structure: Structure;
   telephone: boolean;
-  /** The local sharing panel (switch, connected devices), given by the root. */
-  panneauPartage: ReactNode;
+  /** The local collaboration panel (switch, connected devices), given by the root. */
+  panneauCollaboration: ReactNode;
   /** The synchronisation-package buttons, given by the root. */
   boutonsPaquet: ReactNode;
 }
@@ -61,7 +61,7 @@ export function EcranEquipe(c: ProprietesEquipe) {
   return (
     <section className="korval-ecran korval-equipe" data-testid="ecran-equipe">
       {!c.telephone && <h2 className="korval-ecran-titre">Équipe &amp; Wi-Fi local</h2>}
-      {c.panneauPartage}
+      {c.panneauCollaboration}
       <div className="korval-equipe-message" data-testid="message-equipe" role="status" aria-live="polite">
         {p.message}
       </div>

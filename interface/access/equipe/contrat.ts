@@ -10,10 +10,10 @@ export interface EquipeEnService {
   invitationCourante: Invitation | null;
   message: string;
   afficher(message: string): void;
-  /** Publishes a fresh snapshot while sharing; does nothing otherwise. */
+  /** Publishes a fresh snapshot while collaboration runs; does nothing otherwise. */
   publier(): Promise<void>;
-  /** One exchange cycle now, while sharing. */
-  echanger(): Promise<void>;
+  /** One synchronisation cycle now, while collaboration runs. */
+  synchroniser(): Promise<void>;
   adopterInvitations(liste: Invitation[], courante?: Invitation): void;
   rechargerComptes(): Promise<void>;
   /** Where join links point: the server while it runs, else this page's own origin. */

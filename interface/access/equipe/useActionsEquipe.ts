@@ -1,5 +1,5 @@
 // What the team screen's buttons do to accounts and invitations: validate, store with the journal entry, keep the
-// root's lists in step, publish to the local server while sharing, and say it in one sentence.
+// root's lists in step, publish to the local server while collaboration runs, and say it in one sentence.
 import { useState } from 'react';
 import { texteErreur } from '../../host/detection';
 import { utilisateurActif } from '../../data/journal/journal';
@@ -79,7 +79,7 @@ export function useActionsEquipe(p: EquipeEnService, identifiant: string) {
     await p.rechargerComptes();
     // The server drops the revoked account's sessions when the snapshot arrives; the cycle picks that up at once.
     await p.publier();
-    await p.echanger();
+    await p.synchroniser();
     p.afficher(messageBascule(modifie.identifiant, modifie.actif === true));
   };
 

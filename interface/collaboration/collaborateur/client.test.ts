@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { MutationWifi } from '../../exchange/conflits/resolution';
+import type { MutationCollaboration } from '../../exchange/conflits/resolution';
 import type { Conflit } from '../../exchange/conflits/types';
 import { ClientCollaborateur, MESSAGES, type EtatClient } from './client';
 import { ecrituresCollaborateur } from './ecritures';
@@ -12,13 +12,13 @@ const statut = (s: number, corps: Record<string, unknown> = {}): Reponse => ({ r
 const COUPE: Reponse = { reseau: true };
 
 /** A scripted principal: answers mutations from `reponses` in turn (default accepted), snapshots from `copie`. */
-function banc(options: { jeton?: string; file?: MutationWifi[] } = {}) {
+function banc(options: { jeton?: string; file?: MutationCollaboration[] } = {}) {
   const etat: Partial<EtatClient> = {};
   const conflits: Conflit[] = [];
-  const envoyees: { m: MutationWifi; force: boolean }[] = [];
+  const envoyees: { m: MutationCollaboration; force: boolean }[] = [];
   const reponses: (Reponse | Promise<Reponse>)[] = [];
   let copie: Reponse = ok({ compte: COMPTE, tables: { t: [{ id: 'p1' }] }, structure: { nomOrganisme: 'X' } });
-  let fileStockee: MutationWifi[] = options.file ?? [];
+  let fileStockee: MutationCollaboration[] = options.file ?? [];
   let jetonStocke = options.jeton ?? '';
   const stockage: StockageClient = {
     lireJeton: () => jetonStocke,
@@ -94,7 +94,7 @@ describe('rafraîchissement', () => {
   });
 
   it('une session refusée ramène à l’écran de connexion sans toucher à la file', async () => {
-    const file: MutationWifi[] = [{ op_uuid: 'q', type: 'delete', table: 't', id: 'p1', cree_le: '' }];
+    const file: MutationCollaboration[] = [{ op_uuid: 'q', type: 'delete', table: 't', id: 'p1', cree_le: '' }];
     const b = await connecte(banc({ file }));
     b.copie(statut(403, 'pas du json' as never));
     await b.client.rafraichir();
@@ -147,13 +147,13 @@ describe('envoi d’un changement', () => {
 });
 
 describe('rejeu de la file', () => {
-  const trois = (): MutationWifi[] =>
+  const trois = (): MutationCollaboration[] =>
     ['a', 'b', 'c'].map((op) => ({ op_uuid: op, type: 'upsert', table: 't', record: { id: op }, cree_le: '' }));
 
   it('une nouvelle coupure garde les trois opérations dans l’ordre', async () => {
     const b = await connecte(banc({ file: trois() }));
     b.reponses.push(COUPE);
-    await b.client.echanger();
+    await b.client.synchroniser();
     expect(b.stockee().map((m) => m.op_uuid)).toEqual(['a', 'b', 'c']);
     expect(b.etat.enLigne).toBe(false);
   });

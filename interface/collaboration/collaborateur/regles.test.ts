@@ -1,16 +1,16 @@
 import { describe, expect, it } from 'vitest';
-import type { MutationWifi } from '../../exchange/conflits/resolution';
+import type { MutationCollaboration } from '../../exchange/conflits/resolution';
 import { lireReponse, lireIssueEnvoi } from './reseau';
 import { ajouterAFile, etiquetteAppareil, lireFile, superposerFile, tablesDepuisInstantane } from './regles';
 
-const up = (op: string, id: string, extra: Record<string, unknown> = {}): MutationWifi => ({
+const up = (op: string, id: string, extra: Record<string, unknown> = {}): MutationCollaboration => ({
   op_uuid: op,
   type: 'upsert',
   table: 't',
   record: { id, ...extra },
   cree_le: '2026-01-01T00:00:00.000Z',
 });
-const del = (op: string, id: string): MutationWifi => ({ op_uuid: op, type: 'delete', table: 't', id, cree_le: '' });
+const del = (op: string, id: string): MutationCollaboration => ({ op_uuid: op, type: 'delete', table: 't', id, cree_le: '' });
 
 describe('étiquette de l’appareil', () => {
   it.each([

@@ -7,7 +7,7 @@ import { TABLES_MODULES } from '../../data/modules/index';
 import type { EntreeJournal } from '../../data/modele/types';
 import { stockerComptes, stockerInvitations } from '../../access/equipe/stockage';
 import type { ResultatMutations } from '../../host/collaboration';
-import { Echangeur, type DependancesCycle } from './cycle';
+import { Synchroniseur, type DependancesCycle } from './cycle';
 
 const T = 'evenements_devis';
 const journal = async () =>
@@ -54,7 +54,7 @@ describe('cycle d’échange', () => {
         invitations_maj: null,
       }),
     ]);
-    const issue = await new Echangeur(d).cycle();
+    const issue = await new Synchroniseur(d).cycle();
     expect(issue).toEqual({
       appliquees: 3,
       ignorees: [
@@ -101,7 +101,7 @@ describe('cycle d’échange', () => {
       },
     );
     await base().table('comptes').put({ id: 'c1', identifiant: 'awa', pin_hash_hex: 'initial', premier_acces: true });
-    const e = new Echangeur(d);
+    const e = new Synchroniseur(d);
     await expect(e.cycle()).rejects.toThrow('disque plein');
     expect(publier).not.toHaveBeenCalled();
     expect(e.enAttente).toBe(1);
@@ -118,7 +118,7 @@ describe('cycle d’échange', () => {
   it('ne touche pas aux comptes quand le serveur n’en renvoie pas, et ignore une liste vide', async () => {
     const stocker = vi.fn(async () => undefined);
     const { d } = dependances([tirage({ comptes_maj: [] }), tirage({ comptes_maj: null, invitations_maj: [] })], { stockerComptes: stocker });
-    const e = new Echangeur(d);
+    const e = new Synchroniseur(d);
     expect(await e.cycle()).toMatchObject({ comptesMaj: false });
     expect((await e.cycle()).invitations).toEqual([]);
     expect(stocker).not.toHaveBeenCalled();

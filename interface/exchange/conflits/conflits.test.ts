@@ -6,7 +6,7 @@ import { NOM_BASE, base, fermerBase, lireTable } from '../../data/store/base';
 import { enregistrerFiche, supprimerFiches } from '../../data/store/fiches';
 import { lireTombstones } from '../../data/store/tombstones';
 import { entetesColonnes, ligneModule, lignesConflit, texteBadge, titreConflits } from './lignes';
-import { resoudreConflit, type AccesCollaborateur, type MutationWifi } from './resolution';
+import { resoudreConflit, type AccesCollaborateur, type MutationCollaboration } from './resolution';
 import type { Conflit } from './types';
 
 const M1 = MODULES[0];
@@ -83,13 +83,13 @@ describe('resolution on the principal', () => {
 });
 
 describe('resolution in a collaborator browser', () => {
-  const m = (op: string, type: 'upsert' | 'delete', table: string, id: string): MutationWifi =>
+  const m = (op: string, type: 'upsert' | 'delete', table: string, id: string): MutationCollaboration =>
     type === 'upsert' ? { op_uuid: op, type, table, record: { id }, cree_le: 't' } : { op_uuid: op, type, table, id, cree_le: 't' };
 
   function acces(envoi: { ok: boolean; message?: string } = { ok: true }) {
     const c = conflit({ source: 'wifi' });
     let file = [m('1', 'upsert', c.table, c.id), m('2', 'delete', c.table, c.id), m('3', 'upsert', c.table, 'autre'), m('4', 'upsert', 'autre_table', c.id)];
-    const envoyes: [MutationWifi, boolean][] = [];
+    const envoyes: [MutationCollaboration, boolean][] = [];
     let rechargements = 0;
     const a: AccesCollaborateur = {
       envoyer: async (mu, force) => {

@@ -39,7 +39,7 @@ export async function resoudreSurPrincipal(c: Conflit, choix: ChoixConflit, util
 }
 
 /** One queued or sent change, as the collaboration server takes it. */
-export interface MutationWifi {
+export interface MutationCollaboration {
   op_uuid: string;
   type: 'upsert' | 'delete';
   table: string;
@@ -52,20 +52,20 @@ export interface MutationWifi {
 
 /** What the collaborator client lends the resolution: sending, its offline queue and the snapshot refresh. */
 export interface AccesCollaborateur {
-  envoyer(mutation: MutationWifi, force: boolean): Promise<{ ok: boolean; message?: string }>;
-  lireFileHorsLigne(): MutationWifi[];
-  ecrireFileHorsLigne(file: MutationWifi[]): void;
+  envoyer(mutation: MutationCollaboration, force: boolean): Promise<{ ok: boolean; message?: string }>;
+  lireFileHorsLigne(): MutationCollaboration[];
+  ecrireFileHorsLigne(file: MutationCollaboration[]): void;
   rechargerInstantane(): Promise<void>;
 }
 
 /** The offline queue without the pending writes of that record; pending deletions stay. */
-export function fileSansFiche(file: readonly MutationWifi[], table: string, id: string): MutationWifi[] {
+export function fileSansFiche(file: readonly MutationCollaboration[], table: string, id: string): MutationCollaboration[] {
   return file.filter((m) => !(m.table === table && m.record && typeof m.record === 'object' && m.record.id === id));
 }
 
 export async function resoudreChezCollaborateur(c: Conflit, choix: ChoixConflit, acces: AccesCollaborateur, maintenant = new Date()): Promise<IssueResolution> {
   if (choix === 'local') {
-    const mutation: MutationWifi = {
+    const mutation: MutationCollaboration = {
       op_uuid: uuidV4(),
       type: 'upsert',
       table: c.table,

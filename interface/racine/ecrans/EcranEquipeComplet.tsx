@@ -1,8 +1,8 @@
-// The team screen with the two parts other rooms own: the local sharing panel (collaboration) and the
+// The team screen with the two parts other rooms own: the local collaboration panel (collaboration) and the
 // synchronisation-package buttons (exchange). The root composes them so the team screen imports neither.
 import { EcranEquipe } from '../../access/equipe/EcranEquipe';
-import { PanneauPartage } from '../../collaboration/principal/PanneauPartage';
-import type { PartagePrincipal } from '../../collaboration/principal/usePartagePrincipal';
+import { PanneauCollaboration } from '../../collaboration/principal/PanneauCollaboration';
+import type { CollaborationPrincipal } from '../../collaboration/principal/useCollaborationPrincipal';
 import { utilisateurActif } from '../../data/journal/journal';
 import type { Structure } from '../../data/profil/structure';
 import { BoutonsPaquet } from '../../exchange/paquets/BoutonsPaquet';
@@ -10,7 +10,7 @@ import type { Conflit } from '../../exchange/conflits/types';
 import type { CompteVue } from '../../access/comptes';
 
 export interface ProprietesEquipeComplet {
-  partage: PartagePrincipal;
+  collaborationPrincipal: CollaborationPrincipal;
   compte: CompteVue;
   structure: Structure;
   telephone: boolean;
@@ -18,15 +18,15 @@ export interface ProprietesEquipeComplet {
   recompter(): Promise<void>;
 }
 
-export function EcranEquipeComplet({ partage: p, compte, structure, telephone, ajouterConflits, recompter }: ProprietesEquipeComplet) {
+export function EcranEquipeComplet({ collaborationPrincipal: p, compte, structure, telephone, ajouterConflits, recompter }: ProprietesEquipeComplet) {
   return (
     <EcranEquipe
       equipe={p}
       compte={compte}
       structure={structure}
       telephone={telephone}
-      panneauPartage={
-        <PanneauPartage
+      panneauCollaboration={
+        <PanneauCollaboration
           collaboration={p.collaboration}
           occupe={p.occupe}
           basculer={() => void p.basculer()}

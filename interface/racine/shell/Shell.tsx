@@ -1,4 +1,4 @@
-import { BanniereWifi } from '../../collaboration/collaborateur/BanniereWifi';
+import { BanniereCollaborateur } from '../../collaboration/collaborateur/BanniereCollaborateur';
 import { EcranCourant } from '../ecrans/EcranCourant';
 import { barres, descripteur } from '../ecrans/descripteurs';
 import { BarreContextuelle } from './BarreContextuelle';
@@ -25,7 +25,7 @@ export function Shell() {
         </div>
       )}
       {c.liaison && (
-        <BanniereWifi
+        <BanniereCollaborateur
           enLigne={c.enLigne}
           compte={c.compte}
           enAttente={c.liaison.enAttente}

@@ -3,7 +3,7 @@
 import { createContext, useContext, useMemo, type Context } from 'react';
 import type { Droits } from '../../access/droits';
 import type { CompteVue } from '../../access/comptes';
-import type { PartagePrincipal } from '../../collaboration/principal/usePartagePrincipal';
+import type { CollaborationPrincipal } from '../../collaboration/principal/useCollaborationPrincipal';
 import type { DefinitionModule, EntreeJournal } from '../../data/modele/types';
 import type { Structure } from '../../data/profil/structure';
 import type { Conflit } from '../../exchange/conflits/types';
@@ -88,7 +88,7 @@ export interface ContexteDonnees {
   /** Appends to the conflict queue; the conflict window opens over any screen while it is not empty. */
   ajouterConflits(conflits: readonly Conflit[]): void;
   /** Local collaboration on the principal: the team screen's panel, lists and actions. */
-  partage: PartagePrincipal;
+  collaborationPrincipal: CollaborationPrincipal;
 }
 
 /** All four together, for the few pieces that read across concerns (header, dashboard, screen switch). */

@@ -1,6 +1,6 @@
 // Top of the team screen: the local server's badge and switch, and while it runs the devices connected to it.
 import { libelleRole } from '../../access/droits';
-import type { SessionWifi } from '../../host/collaboration';
+import type { SessionCollaboration } from '../../host/collaboration';
 import { Icone } from '../../kit/icone/Icone';
 import type { EtatCollaboration } from '../etat';
 import { libelleAppareil } from './bascule';
@@ -9,7 +9,7 @@ interface Props {
   collaboration: EtatCollaboration;
   occupe: boolean;
   basculer(): void;
-  revoquer(session: SessionWifi): void;
+  revoquer(session: SessionCollaboration): void;
 }
 
 const texte = (v: unknown) => (typeof v === 'string' ? v : '');
@@ -21,8 +21,8 @@ export function heureActivite(ms: unknown): string {
     : '';
 }
 
-export function PanneauPartage({ collaboration: c, occupe, basculer, revoquer }: Props) {
-  const sessions = c.sessions.filter((s): s is SessionWifi => !!s && typeof s === 'object');
+export function PanneauCollaboration({ collaboration: c, occupe, basculer, revoquer }: Props) {
+  const sessions = c.sessions.filter((s): s is SessionCollaboration => !!s && typeof s === 'object');
   return (
     <section className="korval-equipe-carte korval-equipe-partage" aria-labelledby="equipe-titre-partage">
       <h3 id="equipe-titre-partage">Partage Wi-Fi local multi-appareils</h3>

@@ -1,5 +1,5 @@
-// The principal's side of local sharing, held by the application root: the server switch, the device revocation,
-// publication of snapshots and the exchange cycle (every 2 s while sharing, and at once after a local change).
+// The principal's side of local collaboration, held by the application root: the server switch, the device revocation,
+// publication of snapshots and the synchronisation cycle (every 2 s while collaboration runs, and at once after a local change).
 //
 // Cycles and publications run one after the other on a single chain, so a snapshot built before a cycle applied
 // the collaborators' changes can never reach the server after the one built from them. A cycle asked for while
@@ -13,26 +13,26 @@ import { TABLES_MODULES } from '../../data/modules/index';
 import { enregistrerFiche, supprimerFiches } from '../../data/store/fiches';
 import { utilisateurActif } from '../../data/journal/journal';
 import {
-  arreterServeurWifi,
-  demarrerServeurWifi,
-  majSnapshotWifi,
-  revoquerSessionWifi,
-  tirerMutationsWifi,
-  type SessionWifi,
+  arreterServeurCollaboration,
+  demarrerServeurCollaboration,
+  majSnapshotCollaboration,
+  revoquerSessionCollaboration,
+  tirerMutationsCollaboration,
+  type SessionCollaboration,
 } from '../../host/collaboration';
 import { dansHoteNatif } from '../../host/detection';
 import type { Structure } from '../../data/profil/structure';
 import type { EtatCollaboration } from '../etat';
 import type { CompteVue } from '../../access/comptes';
 import { lireComptesVue } from '../../access/comptes';
-import { basculerPartage, revoquerAppareil } from './bascule';
-import { Echangeur } from './cycle';
+import { basculerCollaboration, revoquerAppareil } from './bascule';
+import { Synchroniseur } from './cycle';
 import { SourceSnapshot } from './snapshot';
 
-export const PERIODE_ECHANGE_MS = 2000;
+export const PERIODE_SYNCHRONISATION_MS = 2000;
 
 /** What the root hands in, and what it takes back (`majEtat` merges into its state). */
-export interface EntreesPartage {
+export interface EntreesCollaboration {
   /** False in a collaborator's browser and before the boot finished: then nothing runs. */
   enService: boolean;
   collaboration: EtatCollaboration;
@@ -49,12 +49,12 @@ export interface EntreesPartage {
   recompter(): Promise<void>;
 }
 
-/** The team screen's lists and steps, plus the sharing switch and the devices of the upper panel. */
-export interface PartagePrincipal extends EquipeEnService {
+/** The team screen's lists and steps, plus the collaboration switch and the devices of the upper panel. */
+export interface CollaborationPrincipal extends EquipeEnService {
   collaboration: EtatCollaboration;
   occupe: boolean;
   basculer(): Promise<void>;
-  revoquerAppareil(session: SessionWifi): Promise<void>;
+  revoquerAppareil(session: SessionCollaboration): Promise<void>;
   /** The record workspace saved, imported or deleted something. */
   changementLocal(): void;
 }
@@ -69,7 +69,7 @@ function mesurer(nom: string, debut: number): void {
   }
 }
 
-export function usePartagePrincipal(e: EntreesPartage): PartagePrincipal {
+export function useCollaborationPrincipal(e: EntreesCollaboration): CollaborationPrincipal {
   const [invitationCourante, setInvitationCourante] = useState<Invitation | null>(null);
   const [message, setMessage] = useState('');
   const [occupe, setOccupe] = useState(false);
@@ -100,7 +100,7 @@ export function usePartagePrincipal(e: EntreesPartage): PartagePrincipal {
     const pret = await construireSnapshot(false);
     const debut = performance.now();
     comptagesPublies.current = pret.comptages;
-    const r = await majSnapshotWifi(pret.json);
+    const r = await majSnapshotCollaboration(pret.json);
     mesurer('korval-snapshot-publication', debut);
     if (r.ok) pret.retenir();
     else source.oublierPublication();
@@ -119,10 +119,10 @@ export function usePartagePrincipal(e: EntreesPartage): PartagePrincipal {
     }
   }, []);
 
-  const echangeur = useMemo(
+  const synchroniseur = useMemo(
     () =>
-      new Echangeur({
-        tirer: tirerMutationsWifi,
+      new Synchroniseur({
+        tirer: tirerMutationsCollaboration,
         enregistrer: (table, record, utilisateur) => enregistrerFiche(table, record, utilisateur, false),
         supprimer: (table, ids, utilisateur) => supprimerFiches(table, ids, utilisateur),
         stockerComptes,
@@ -133,7 +133,7 @@ export function usePartagePrincipal(e: EntreesPartage): PartagePrincipal {
     [envoyerSnapshot],
   );
 
-  const echanger = useCallback(async () => {
+  const synchroniser = useCallback(async () => {
     const pret = () => entrees.current.enService && entrees.current.collaboration.actif && dansHoteNatif();
     if (!pret() || cycleDemande.current) return;
     cycleDemande.current = true;
@@ -141,8 +141,8 @@ export function usePartagePrincipal(e: EntreesPartage): PartagePrincipal {
       if (!pret()) return;
       const debut = performance.now();
       try {
-        const issue = await echangeur.cycle();
-        const patch: Parameters<EntreesPartage['majEtat']>[0] = {};
+        const issue = await synchroniseur.cycle();
+        const patch: Parameters<EntreesCollaboration['majEtat']>[0] = {};
         if (issue.invitations) patch.invitations = issue.invitations;
         if (issue.sessions || issue.revision !== undefined) {
           patch.collaboration = {
@@ -167,27 +167,27 @@ export function usePartagePrincipal(e: EntreesPartage): PartagePrincipal {
         mesurer('korval-cycle-echange', debut);
       }
     }).catch(() => undefined);
-  }, [echangeur, enchainer, rechargerComptes]);
+  }, [synchroniseur, enchainer, rechargerComptes]);
 
   const actifEtNatif = e.enService && e.collaboration.actif && dansHoteNatif();
   useEffect(() => {
     if (!actifEtNatif) return;
-    const minuterie = window.setInterval(() => void echanger(), PERIODE_ECHANGE_MS);
+    const minuterie = window.setInterval(() => void synchroniser(), PERIODE_SYNCHRONISATION_MS);
     return () => window.clearInterval(minuterie);
-  }, [actifEtNatif, echanger]);
+  }, [actifEtNatif, synchroniser]);
 
   const basculer = useCallback(async () => {
     setOccupe(true);
     try {
       const issue = await enchainer(() =>
-        basculerPartage({
+        basculerCollaboration({
           natif: dansHoteNatif(),
           etat: entrees.current.collaboration,
           utilisateur: utilisateurActif(entrees.current.utilisateur),
           codeCourant: courante.current?.code ?? null,
           construireSnapshot: () => construireSnapshot(true),
-          demarrer: demarrerServeurWifi,
-          arreter: arreterServeurWifi,
+          demarrer: demarrerServeurCollaboration,
+          arreter: arreterServeurCollaboration,
           journaliser: ajouterJournal,
         }),
       );
@@ -201,14 +201,14 @@ export function usePartagePrincipal(e: EntreesPartage): PartagePrincipal {
     }
   }, [construireSnapshot, enchainer]);
 
-  const revoquer = useCallback(async (session: SessionWifi) => {
+  const revoquer = useCallback(async (session: SessionCollaboration) => {
     const r = await revoquerAppareil(
-      { utilisateur: utilisateurActif(entrees.current.utilisateur), revoquer: revoquerSessionWifi, journaliser: ajouterJournal },
+      { utilisateur: utilisateurActif(entrees.current.utilisateur), revoquer: revoquerSessionCollaboration, journaliser: ajouterJournal },
       session,
     );
     if (r.ok) {
       const c = entrees.current.collaboration;
-      entrees.current.majEtat({ collaboration: { ...c, sessions: c.sessions.filter((s) => !(s && typeof s === 'object' && (s as SessionWifi).token === session.token)) } });
+      entrees.current.majEtat({ collaboration: { ...c, sessions: c.sessions.filter((s) => !(s && typeof s === 'object' && (s as SessionCollaboration).token === session.token)) } });
     }
     setMessage(r.message);
   }, []);
@@ -241,12 +241,12 @@ export function usePartagePrincipal(e: EntreesPartage): PartagePrincipal {
       basculer,
       revoquerAppareil: revoquer,
       publier,
-      echanger,
-      changementLocal: () => void echanger(),
+      synchroniser,
+      changementLocal: () => void synchroniser(),
       adopterInvitations,
       rechargerComptes,
       adresseInvitation,
     }),
-    [e.collaboration, invitations, e.comptes, invitationCourante, message, occupe, basculer, revoquer, publier, echanger, adopterInvitations, rechargerComptes, adresseInvitation],
+    [e.collaboration, invitations, e.comptes, invitationCourante, message, occupe, basculer, revoquer, publier, synchroniser, adopterInvitations, rechargerComptes, adresseInvitation],
   );
 }

@@ -11,7 +11,7 @@ export interface ProprietesBanniere {
   deconnecter(): void;
 }
 
-export function BanniereWifi(p: ProprietesBanniere) {
+export function BanniereCollaborateur(p: ProprietesBanniere) {
   return (
     <div className="korval-banniere-wifi" data-testid="banniere-wifi-secondaire" data-en-ligne={p.enLigne ? 'oui' : 'non'} role="status">
       <span data-testid="statut-wifi-secondaire">
