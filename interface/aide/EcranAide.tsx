@@ -1,5 +1,6 @@
 import { useState } from 'react';
 import { Icone } from '../kit/icone/Icone';
+import { PRODUIT } from '../data/produit';
 import { MARQUE } from '../host/marque';
 import type { DefinitionModule } from '../data/modele/types';
 import { CARTES_PRISE_EN_MAIN, carteModule } from './contenu';
@@ -23,7 +24,7 @@ export function EcranAide(c: ProprietesAide) {
     <section className="korval-ecran korval-aide" data-testid="ecran-aide">
       <div className="korval-aide-entete">
         <div>
-          <h2 className="korval-ecran-titre">Aide interactive hors ligne — KORVAL Festivo Pro</h2>
+          <h2 className="korval-ecran-titre">{`Aide interactive hors ligne — ${PRODUIT.nom}`}</h2>
           <p className="korval-aide-sous-titre">
             Guide pas-à-pas disponible sans Internet · Assistance WhatsApp : <b>{MARQUE.telephone}</b>
           </p>

@@ -1,5 +1,6 @@
 import { useMemo, useRef, useState } from 'react';
 import { aujourdhui } from '../data/formats/dates';
+import { PRODUIT } from '../data/produit';
 import type { DefinitionModule } from '../data/modele/types';
 import { Icone } from '../kit/icone/Icone';
 import { nomDuCompte, type CompteVue } from '../access/comptes';
@@ -65,7 +66,7 @@ export function EcranFormation(c: ProprietesFormation) {
 
   return (
     <section className="korval-ecran korval-formation" data-testid="ecran-formation">
-      <h2 className="korval-ecran-titre">Formation officielle — KORVAL Festivo Pro</h2>
+      <h2 className="korval-ecran-titre">{`Formation officielle — ${PRODUIT.nom}`}</h2>
       <p className="korval-formation-progression" data-testid="progression-formation">
         Apprenant : <b>{apprenant}</b> · Progression : {reussis} module(s) réussi(s) sur {c.modules.length} (seuil de réussite : 14/20).
       </p>

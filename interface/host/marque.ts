@@ -1,5 +1,6 @@
 // Product identity and support line: the one place screens, exports, the collaboration snapshot and the host
 // wrappers read them from.
+import { PRODUIT } from '../data/produit';
 
 export interface IdentiteApplication {
   readonly nom: string;
@@ -9,11 +10,11 @@ export interface IdentiteApplication {
 }
 
 export const IDENTITE_APPLICATION: IdentiteApplication = Object.freeze({
-  nom: 'KORVAL Festivo Pro',
+  nom: PRODUIT.nom,
   finalite:
     "Application professionnelle hors ligne pour traiteur indépendant organisant des buffets et repas pour mariages, séminaires d'entreprise, baptêmes et cérémonies : devis et acomptes événements, cuisine et production de menus, stocks d'ingrédients et matériel de réception, coordination du service en salle et des livraisons, caisse et rentabilité événementielle.",
-  identifiantPaquet: 'com.korval.festivo',
-  version: '1.0.1',
+  identifiantPaquet: PRODUIT.identifiant,
+  version: PRODUIT.version,
 });
 
 /**

@@ -5,9 +5,10 @@
 // filter in memory, which the table sizes allow.
 import Dexie, { type Table } from 'dexie';
 import { MODULES } from '../modules/index';
+import { IDENTIFIANT_STOCKE } from '../produit';
 import type { DefinitionModule, EntreeJournal, LigneCle } from '../modele/types';
 
-export const NOM_BASE = 'korval_' + 'com.korval.festivo'.replace(/[^A-Za-z0-9]/g, '_');
+export const NOM_BASE = 'korval_' + IDENTIFIANT_STOCKE.replace(/[^A-Za-z0-9]/g, '_');
 export const VERSION_SCHEMA = 1;
 
 export function descriptionIndexModule(def: DefinitionModule): string {

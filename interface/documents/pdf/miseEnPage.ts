@@ -1,5 +1,6 @@
 // The PDF page of a document description: colour band, identity row, double rule, title, the table with its
 // repeated heading row, the signature block and the page footer. Pure: the output is plain data for the generator.
+import { PRODUIT } from '../../data/produit';
 import {
   COULEURS,
   FORMAT_DOCUMENT,
@@ -185,7 +186,7 @@ export function documentPdf(d: DescriptionDocument): DocumentPdf {
       pageMargins: [...MARGES_PDF],
       content: contenu,
       defaultStyle: { font: POLICE_DOCUMENT, fontSize: g.taillePolice, color: COULEURS.encre },
-      info: { title: d.titre, author: String(d.structure.nomOrganisme ?? ''), creator: 'KORVAL Festivo Pro' },
+      info: { title: d.titre, author: String(d.structure.nomOrganisme ?? ''), creator: PRODUIT.nom },
     },
     pied: {
       texte: `${FORMAT_DOCUMENT[orientation]} · Page {page} sur {pages}`,

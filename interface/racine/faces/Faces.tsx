@@ -3,6 +3,7 @@ import { useEffect, type ReactNode } from 'react';
 import { EcranConnexion } from '../../access/connexion/EcranConnexion';
 import { EcranInstallation } from '../../access/installation/EcranInstallation';
 import { EcranRejoindre, type ProprietesRejoindre } from '../../collaboration/collaborateur/EcranRejoindre';
+import { PRODUIT } from '../../data/produit';
 import type { Structure } from '../../data/profil/structure';
 import { prechargerEspaceModule } from '../ecrans/chargeurs';
 import type { CompteVue } from '../../access/comptes';
@@ -17,7 +18,7 @@ function AvecEnTete({ children, testid }: { children: ReactNode; testid: string 
     <div className="korval-face" data-testid={testid}>
       <header className="korval-face-entete">
         <img src="favicon.svg" alt="" aria-hidden="true" width={40} height={40} />
-        <h1>KORVAL Festivo Pro</h1>
+        <h1>{PRODUIT.nom}</h1>
       </header>
       <main className="korval-face-contenu">{children}</main>
     </div>
@@ -51,7 +52,7 @@ export function FaceRejoindre(p: Omit<ProprietesRejoindre, 'titreApplication'>) 
   useEffect(prechargerEspaceModule, []);
   return (
     <AvecEnTete testid="face-rejoindre">
-      <EcranRejoindre {...p} titreApplication="KORVAL Festivo Pro" />
+      <EcranRejoindre {...p} titreApplication={PRODUIT.nom} />
     </AvecEnTete>
   );
 }

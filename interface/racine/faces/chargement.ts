@@ -1,6 +1,8 @@
 // The loading face, shared by the first script (which puts it up before the interface is even fetched) and the root
 // (which keeps it while the boot reads the database).
-export const TEXTE_CHARGEMENT = 'Chargement de KORVAL Festivo Pro...';
+import { PRODUIT } from '../../data/produit';
+
+export const TEXTE_CHARGEMENT = `Chargement de ${PRODUIT.nom}...`;
 export const CLASSE_CHARGEMENT = 'korval-chargement';
 
 /** Shows the loading face in `racine` without React. */

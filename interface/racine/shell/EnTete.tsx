@@ -1,10 +1,11 @@
+import { PRODUIT } from '../../data/produit';
 import { useRef } from 'react';
 import { Icone } from '../../kit/icone/Icone';
 import { IMAGE_LOGO_MARQUE } from '../../host/marqueImages';
 import { useAjustementTitre } from '../../kit/layout/useAjustementTitre';
 import { demanderRetour, useShell } from './contexte';
 
-export const TITRE_APPLICATION = 'KORVAL Festivo Pro';
+export const TITRE_APPLICATION = PRODUIT.nom;
 
 export function EnTete() {
   const c = useShell();
