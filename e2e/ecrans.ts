@@ -42,9 +42,16 @@ function libelle(cle: CleEcran, place: PlaceMenu): string {
 async function parMenu(page: Page, cle: CleEcran, large?: (p: Page) => Promise<void>): Promise<void> {
   if (await avecTiroir(page)) {
     await page.getByRole('button', { name: 'Modules', exact: true }).click();
-    await page.getByTestId('drawer-modules').getByRole('button', { name: libelle(cle, 'tiroirModules'), exact: true }).click();
+    await page
+      .getByTestId('drawer-modules')
+      .getByRole('button', { name: libelle(cle, 'tiroirModules'), exact: true })
+      .click();
   } else if (large) await large(page);
-  else await page.locator('.korval-barre-laterale').getByRole('button', { name: libelle(cle, 'laterale'), exact: true }).click();
+  else
+    await page
+      .locator('.korval-barre-laterale')
+      .getByRole('button', { name: libelle(cle, 'laterale'), exact: true })
+      .click();
 }
 
 /** Back to the dashboard as a user would: the drawer's entry, or the sidebar's. */
@@ -121,7 +128,10 @@ export const ECRANS: Ecran[] = [
     etat: 'connecte',
     atteindre: async (p) => {
       await ouvrirFormulaireEvenement(p);
-      await p.getByRole('button', { name: /^Ouvrir le calendrier pour / }).first().click();
+      await p
+        .getByRole('button', { name: /^Ouvrir le calendrier pour / })
+        .first()
+        .click();
       await expect(p.getByRole('dialog', { name: /^Calendrier / })).toBeVisible();
     },
   },

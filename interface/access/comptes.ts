@@ -34,7 +34,7 @@ export function choisirCompteDemarrage(comptes: readonly CompteVue[], uidSession
 /** Full name for display, falling back to the sign-in identifier. */
 export function nomDuCompte(c: CompteVue | null): string {
   if (!c) return '';
-  return typeof c.nom_complet === 'string' && c.nom_complet.trim() !== '' ? c.nom_complet : c.identifiant ?? '';
+  return typeof c.nom_complet === 'string' && c.nom_complet.trim() !== '' ? c.nom_complet : (c.identifiant ?? '');
 }
 
 function stockageSession(): Storage | null {

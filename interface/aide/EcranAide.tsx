@@ -36,22 +36,23 @@ export function EcranAide(c: ProprietesAide) {
       </div>
 
       <div className="korval-aide-onglets" role="tablist" aria-label="Rubriques de l'aide">
-        {[{ id: PRISE_EN_MAIN, icone: 'info', libelle: 'Prise en main' }, ...c.modules.map((m) => ({ id: m.id, icone: m.icone, libelle: m.nomCourt ?? m.nom }))].map(
-          (o) => (
-            <button
-              key={o.id}
-              type="button"
-              role="tab"
-              aria-selected={onglet === o.id}
-              className="korval-aide-onglet"
-              data-testid={`onglet-aide-${o.id}`}
-              onClick={() => setOnglet(o.id)}
-            >
-              {o.id !== PRISE_EN_MAIN && <Icone nom={o.icone} />}
-              <span>{o.libelle}</span>
-            </button>
-          ),
-        )}
+        {[
+          { id: PRISE_EN_MAIN, icone: 'info', libelle: 'Prise en main' },
+          ...c.modules.map((m) => ({ id: m.id, icone: m.icone, libelle: m.nomCourt ?? m.nom })),
+        ].map((o) => (
+          <button
+            key={o.id}
+            type="button"
+            role="tab"
+            aria-selected={onglet === o.id}
+            className="korval-aide-onglet"
+            data-testid={`onglet-aide-${o.id}`}
+            onClick={() => setOnglet(o.id)}
+          >
+            {o.id !== PRISE_EN_MAIN && <Icone nom={o.icone} />}
+            <span>{o.libelle}</span>
+          </button>
+        ))}
       </div>
 
       <div role="tabpanel" className="korval-aide-panneau">

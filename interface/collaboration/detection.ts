@@ -27,7 +27,6 @@ export interface EnvironnementDetection {
   demanderInfo(): Promise<ReponseInfo>;
 }
 
-
 function lireAdresse(adresse: string): { code: string; cheminRejoindre: boolean } {
   try {
     const url = new URL(adresse, 'http://localhost/');

@@ -106,7 +106,10 @@ export function descriptionListe(ctx: ContexteDocument, fiches: readonly Valeurs
     description.ligneTotaux = colonnes.map((c, i) => {
       if (i === 0) return `TOTAL (${fiches.length})`;
       if (!montants[i]) return '';
-      return afficherMontant(fiches.reduce((s, f) => s + nombre(f[c.cle]), 0), ctx.devise);
+      return afficherMontant(
+        fiches.reduce((s, f) => s + nombre(f[c.cle]), 0),
+        ctx.devise,
+      );
     });
   }
   return description;

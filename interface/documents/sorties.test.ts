@@ -21,7 +21,10 @@ describe('saving and printing documents', () => {
   it('a desktop export saves a real PDF and names the orientation; a host error is reported with it', async () => {
     const hote = installerNavigateur('bureau', { bureau: (_c, a) => `/home/awa/Documents/KORVAL Festivo Pro/${String(a.nomFichier)}` });
     const r = await exporterPdf(descriptionFiche(ctx('portrait'), fiche), 'module1-portrait-1.pdf');
-    expect(r).toMatchObject({ ok: true, message: 'Fichier enregistré dans : /home/awa/Documents/KORVAL Festivo Pro/module1-portrait-1.pdf (Portrait (A4 vertical))' });
+    expect(r).toMatchObject({
+      ok: true,
+      message: 'Fichier enregistré dans : /home/awa/Documents/KORVAL Festivo Pro/module1-portrait-1.pdf (Portrait (A4 vertical))',
+    });
     const args = hote.appelsBureau[0].args;
     expect(args).toMatchObject({ nomFichier: 'module1-portrait-1.pdf', ouvrirApres: false });
     expect(atob(String(args.contenuBase64)).startsWith('%PDF-')).toBe(true);

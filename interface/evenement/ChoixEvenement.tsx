@@ -32,7 +32,12 @@ export function ChoixEvenement({ evenements, choisi, pret, choisir }: Props) {
       </label>
       <label>
         <span>Événement</span>
-        <select data-testid="choix-evenement-dossier" value={idChoisi ?? ''} onChange={(ev) => choisir(ev.target.value || null)} disabled={!pret}>
+        <select
+          data-testid="choix-evenement-dossier"
+          value={idChoisi ?? ''}
+          onChange={(ev) => choisir(ev.target.value || null)}
+          disabled={!pret}
+        >
           <option value="">{pret ? 'Sélectionner...' : 'Chargement…'}</option>
           {options.map((e) => (
             <option key={e.id} value={e.id}>

@@ -69,7 +69,10 @@ export function EcranDossier(c: ProprietesDossier) {
     [tables],
   );
   const evenement = evenements.find((e) => e.id === id) ?? null;
-  const dossier = useMemo(() => (evenement && tablesDossier ? construireDossier(evenement, tablesDossier) : null), [evenement, tablesDossier]);
+  const dossier = useMemo(
+    () => (evenement && tablesDossier ? construireDossier(evenement, tablesDossier) : null),
+    [evenement, tablesDossier],
+  );
   const orphelines = useMemo(() => (tablesDossier ? lignesSansEvenement(tablesDossier) : 0), [tablesDossier]);
 
   const ouvrirFiche = (moduleId: string, f: Fiche) => {
@@ -95,14 +98,18 @@ export function EcranDossier(c: ProprietesDossier) {
         </p>
       )}
       {tables && !dossier && (
-        <p className="korval-vide">{evenements.length === 0 ? 'Aucun événement enregistré.' : 'Choisissez un événement pour ouvrir son dossier.'}</p>
+        <p className="korval-vide">
+          {evenements.length === 0 ? 'Aucun événement enregistré.' : 'Choisissez un événement pour ouvrir son dossier.'}
+        </p>
       )}
       {dossier && (
         <Dossier
           d={dossier}
           devise={devise}
           ouvrirFiche={ouvrirFiche}
-          sorties={<SortiesBilan description={() => descriptionBilan(dossier, structure, devise)} cle={dossier.cle} setMessage={setMessage} />}
+          sorties={
+            <SortiesBilan description={() => descriptionBilan(dossier, structure, devise)} cle={dossier.cle} setMessage={setMessage} />
+          }
         />
       )}
       {message && (
@@ -135,7 +142,11 @@ function Dossier({ d, devise, ouvrirFiche, sorties }: PropsDossier) {
         <button type="button" className="korval-lien" data-testid="dossier-ouvrir-evenement" onClick={() => ouvrirFiche('module1', e)}>
           {d.cle}
         </button>
-        <span>{[String(e.type_evenement ?? ''), String(e.client_nom ?? ''), String(e.date_evenement ?? ''), String(e.lieu_reception ?? '')].filter(Boolean).join(' · ')}</span>
+        <span>
+          {[String(e.type_evenement ?? ''), String(e.client_nom ?? ''), String(e.date_evenement ?? ''), String(e.lieu_reception ?? '')]
+            .filter(Boolean)
+            .join(' · ')}
+        </span>
         <BadgeStatut valeur={e.statut} />
         {e.est_exemple === true && <BadgeExemple />}
       </header>
@@ -148,7 +159,11 @@ function Dossier({ d, devise, ouvrirFiche, sorties }: PropsDossier) {
 
       <h3 className="korval-dossier-titre">Devis</h3>
       <div className="korval-indicateurs">
-        <Chiffre libelle="Nombre de convives" valeur={d.devis.convives === undefined ? '—' : String(d.devis.convives)} id="dossier-convives" />
+        <Chiffre
+          libelle="Nombre de convives"
+          valeur={d.devis.convives === undefined ? '—' : String(d.devis.convives)}
+          id="dossier-convives"
+        />
         <Chiffre libelle="Tarif par convive" valeur={m(d.devis.prixParConvive)} />
         <Chiffre libelle="Montant total devis" valeur={m(d.devis.total)} id="dossier-total-devis" />
         <Chiffre libelle="Acompte / total versé" valeur={m(d.devis.verse)} />
@@ -157,7 +172,12 @@ function Dossier({ d, devise, ouvrirFiche, sorties }: PropsDossier) {
 
       <h3 className="korval-dossier-titre">Rentabilité</h3>
       <div className="korval-indicateurs" data-testid="dossier-rentabilite">
-        <Chiffre libelle="Recette devisée" valeur={m(r.recette)} id="dossier-recette" note={r.recette === undefined ? 'Devis sans montant total' : d.devis.annule ? 'Événement annulé' : undefined} />
+        <Chiffre
+          libelle="Recette devisée"
+          valeur={m(r.recette)}
+          id="dossier-recette"
+          note={r.recette === undefined ? 'Devis sans montant total' : d.devis.annule ? 'Événement annulé' : undefined}
+        />
         <Chiffre
           libelle="Coûts (cuisine + équipe + achats)"
           valeur={afficherMontant(r.couts, devise)}
@@ -176,9 +196,30 @@ function Dossier({ d, devise, ouvrirFiche, sorties }: PropsDossier) {
 
       <div className="korval-dossier-actions">{sorties}</div>
 
-      <ListeLignes titre={`Cuisine — ${module2.nom}`} lignes={d.cuisine} devise={devise} moduleId="module2" ouvrir={ouvrirFiche} testid="dossier-cuisine" />
-      <ListeLignes titre={`Missions — ${module4.nom}`} lignes={d.missions} devise={devise} moduleId="module4" ouvrir={ouvrirFiche} testid="dossier-missions" />
-      <ListeLignes titre={`Caisse — ${module5.nom}`} lignes={d.caisse} devise={devise} moduleId="module5" ouvrir={ouvrirFiche} testid="dossier-caisse" />
+      <ListeLignes
+        titre={`Cuisine — ${module2.nom}`}
+        lignes={d.cuisine}
+        devise={devise}
+        moduleId="module2"
+        ouvrir={ouvrirFiche}
+        testid="dossier-cuisine"
+      />
+      <ListeLignes
+        titre={`Missions — ${module4.nom}`}
+        lignes={d.missions}
+        devise={devise}
+        moduleId="module4"
+        ouvrir={ouvrirFiche}
+        testid="dossier-missions"
+      />
+      <ListeLignes
+        titre={`Caisse — ${module5.nom}`}
+        lignes={d.caisse}
+        devise={devise}
+        moduleId="module5"
+        ouvrir={ouvrirFiche}
+        testid="dossier-caisse"
+      />
       {d.parMode.length > 0 && (
         <>
           <h3 className="korval-dossier-titre">Caisse par mode de règlement</h3>

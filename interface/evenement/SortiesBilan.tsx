@@ -47,7 +47,13 @@ export function SortiesBilan({ description, cle, setMessage }: Props) {
       <button type="button" className="korval-bouton" data-testid="apercu-bilan" onClick={() => setApercu(description())}>
         Aperçu du bilan
       </button>
-      <button type="button" className="korval-bouton" data-testid="imprimer-bilan" disabled={enCours} onClick={() => void imprimer(description())}>
+      <button
+        type="button"
+        className="korval-bouton"
+        data-testid="imprimer-bilan"
+        disabled={enCours}
+        onClick={() => void imprimer(description())}
+      >
         Imprimer
       </button>
       {!telephone && (

@@ -87,7 +87,15 @@ export const estEntree = (typeMouvement: unknown): boolean => texte(typeMouvemen
 
 const lieA = (f: Fiche, cle: string) => texte(f.numero_evenement) === cle;
 
-function ligne(type: TypeLigne, f: Fiche, reference: string, libelle: string, date: unknown, montantBrut: unknown, q?: unknown): LigneDossier {
+function ligne(
+  type: TypeLigne,
+  f: Fiche,
+  reference: string,
+  libelle: string,
+  date: unknown,
+  montantBrut: unknown,
+  q?: unknown,
+): LigneDossier {
   const montant = lireMontant(montantBrut);
   const statut = texte(f.statut);
   const exclusion: Exclusion = montant === undefined ? 'illisible' : estAnnule(statut) ? 'annulee' : null;

@@ -42,7 +42,8 @@ export function EcranFormation(c: ProprietesFormation) {
 
   const reussis = c.modules.filter((m) => estReussi(resultats[m.id])).length;
   const diplome = c.modules.length > 0 && reussis === c.modules.length;
-  const questions = useMemo(() => (quiz ? questionsFormation(quiz.def) : []), [quiz?.def]);
+  const defQuiz = quiz?.def;
+  const questions = useMemo(() => (defQuiz ? questionsFormation(defQuiz) : []), [defQuiz]);
 
   const soumettre = async () => {
     if (!quiz) return;
@@ -141,7 +142,12 @@ export function EcranFormation(c: ProprietesFormation) {
                   <span>Passer l'évaluation (/20)</span>
                 </button>
                 {r && estReussi(r) && (
-                  <button type="button" className="korval-bouton" data-testid={`certificat-${m.id}`} onClick={() => setTitre(certificat(apprenant, m, r))}>
+                  <button
+                    type="button"
+                    className="korval-bouton"
+                    data-testid={`certificat-${m.id}`}
+                    onClick={() => setTitre(certificat(apprenant, m, r))}
+                  >
                     <Icone nom="certificat" />
                     <span>Certificat officiel</span>
                   </button>

@@ -3,8 +3,7 @@
 import { pluginMobile, pontBureau, texteErreur, type TypeHote } from './detection';
 
 export type ReponseHote =
-  | { hote: Exclude<TypeHote, 'aucun'>; ok: true; valeur: unknown }
-  | { hote: Exclude<TypeHote, 'aucun'>; ok: false; erreur: string };
+  { hote: Exclude<TypeHote, 'aucun'>; ok: true; valeur: unknown } | { hote: Exclude<TypeHote, 'aucun'>; ok: false; erreur: string };
 
 export async function appelerBureau(commande: string, args: Record<string, unknown>): Promise<ReponseHote | null> {
   const pont = pontBureau();

@@ -12,7 +12,14 @@ import { installerNavigateur, rejet } from './fauxNavigateur';
 afterEach(() => vi.unstubAllGlobals());
 
 const NEUTRE = { actif: false, ip: '127.0.0.1', port: 47820, url_base: '', sessions: [], revision: 0 };
-const ETAT_ACTIF = { actif: true, ip: '192.168.1.20', port: 47820, url_base: 'http://192.168.1.20:47820', sessions: [{ token: 't' }], revision: 4 };
+const ETAT_ACTIF = {
+  actif: true,
+  ip: '192.168.1.20',
+  port: 47820,
+  url_base: 'http://192.168.1.20:47820',
+  sessions: [{ token: 't' }],
+  revision: 4,
+};
 
 describe('sans hôte : résultats neutres, jamais d’échec', () => {
   it('les six appels', async () => {

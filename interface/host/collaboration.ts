@@ -82,7 +82,10 @@ function origineDeLaPage(): string {
   }
 }
 
-export async function demarrerServeurCollaboration(snapshotJson: string, port = PORT_COLLABORATION_DEFAUT): Promise<ResultatEtatCollaboration> {
+export async function demarrerServeurCollaboration(
+  snapshotJson: string,
+  port = PORT_COLLABORATION_DEFAUT,
+): Promise<ResultatEtatCollaboration> {
   const r = await appelerHote('demarrer_serveur_wifi', { port, snapshotJson }, 'startWifiServer');
   if (!r) return { ok: true, message: HORS_HOTE, ...etatNeutre(), url_base: origineDeLaPage() };
   if (!r.ok) {

@@ -32,9 +32,7 @@ describe('Base64 souple', () => {
     ['SGVsbG8=*ignoré', 'Hello'],
     ['', ''],
   ])('%j se décode', (b64, attendu) => expect(texte(decoderBase64Souple(b64))).toBe(attendu));
-  it.each(['*', 'SGV*bG8=', 'SGVs\vbG8', 'SGVs-bG8_', 'SGVsbG8é'])('%j est refusé', (b64) =>
-    expect(decoderBase64Souple(b64)).toBeNull(),
-  );
+  it.each(['*', 'SGV*bG8=', 'SGVs\vbG8', 'SGVs-bG8_', 'SGVsbG8é'])('%j est refusé', (b64) => expect(decoderBase64Souple(b64)).toBeNull());
   it('garde tous les octets', () => expect([...decoderBase64Souple('AP8+/w==')!]).toEqual([0, 255, 62, 255]));
 });
 

@@ -17,7 +17,15 @@ describe('imprimer par un cadre invisible', () => {
     expect(r).toEqual({ ok: true, message: "Aperçu d'impression A4 envoyé vers l'imprimante." });
     const [cadre] = nav.cadres;
     expect(cadre.html).toBe(HTML);
-    expect(cadre.style).toMatchObject({ position: 'fixed', right: '0', bottom: '0', width: '0', height: '0', border: '0', visibility: 'hidden' });
+    expect(cadre.style).toMatchObject({
+      position: 'fixed',
+      right: '0',
+      bottom: '0',
+      width: '0',
+      height: '0',
+      border: '0',
+      visibility: 'hidden',
+    });
 
     vi.advanceTimersByTime(179);
     expect(cadre.impressions).toBe(0);
@@ -43,7 +51,7 @@ describe('imprimer par un cadre invisible', () => {
     expect(b.retire).toBe(true);
   });
 
-  it("sans document dans le cadre : retrait immédiat et impression de la page entière", async () => {
+  it('sans document dans le cadre : retrait immédiat et impression de la page entière', async () => {
     const nav = installerNavigateur('aucun', { cadreSansDocument: true });
     expect(await imprimer('', HTML, 'A')).toEqual({ ok: true, message: "Fenêtre d'impression ouverte." });
     expect(nav.cadres[0].retire).toBe(true);
@@ -59,7 +67,7 @@ describe('imprimer par un cadre invisible', () => {
     expect(nav.cadres[0].retire).toBe(true);
   });
 
-  it("tout autre échec imprime la page entière", async () => {
+  it('tout autre échec imprime la page entière', async () => {
     const nav = installerNavigateur('aucun', { createElementEchoue: true });
     expect(await imprimer('', HTML, 'A')).toEqual({ ok: true, message: "Fenêtre d'impression ouverte." });
     expect(nav.impressionsPage).toBe(1);

@@ -13,7 +13,9 @@ function branche(cx: number, cy: number, r: number, sens: 1 | -1): string {
   const point = (degres: number): [number, number] => [cx + sens * Math.cos(rad(degres)) * r, cy + Math.sin(rad(degres)) * r];
   const [x0, y0] = point(62);
   const [x1, y1] = point(-48);
-  const morceaux = [`<path d="M${f1(x0)} ${f1(y0)}A${r} ${r} 0 0 ${sens === 1 ? 0 : 1} ${f1(x1)} ${f1(y1)}" fill="none" stroke="${OR}" stroke-width="2.4" stroke-linecap="round"/>`];
+  const morceaux = [
+    `<path d="M${f1(x0)} ${f1(y0)}A${r} ${r} 0 0 ${sens === 1 ? 0 : 1} ${f1(x1)} ${f1(y1)}" fill="none" stroke="${OR}" stroke-width="2.4" stroke-linecap="round"/>`,
+  ];
   for (let degres = 52; degres >= -44; degres -= 16) {
     const [x, y] = point(degres);
     // Direction in which the branch grows at this point, then one leaf on each side of the stem.

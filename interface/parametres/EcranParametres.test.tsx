@@ -27,12 +27,26 @@ describe('settings screen per layout', () => {
   it.each([
     {
       disposition: 'telephone' as const,
-      present: ['|Identité|', '|Visuels A4|', '|Orientation|', '|Affichage|', 'Hauteur (40 dp)', 'Écart libellé (2 dp)', 'Rétablir par défaut (40 dp / 2 dp)', 'Saisie 40 dp / 2 dp — compacte et confortable'],
+      present: [
+        '|Identité|',
+        '|Visuels A4|',
+        '|Orientation|',
+        '|Affichage|',
+        'Hauteur (40 dp)',
+        'Écart libellé (2 dp)',
+        'Rétablir par défaut (40 dp / 2 dp)',
+        'Saisie 40 dp / 2 dp — compacte et confortable',
+      ],
       absent: ['Hauteur (40 px)', 'Rétablir les valeurs par défaut'],
     },
     {
       disposition: 'bureau' as const,
-      present: ['Hauteur (44 px)', 'Écart libellé (8 px)', 'Rétablir les valeurs par défaut', 'Saisie confortable 16 px — hauteur et espacement appliqués'],
+      present: [
+        'Hauteur (44 px)',
+        'Écart libellé (8 px)',
+        'Rétablir les valeurs par défaut',
+        'Saisie confortable 16 px — hauteur et espacement appliqués',
+      ],
       absent: ['Sections des paramètres', 'dp'],
     },
   ])('$disposition', ({ disposition, present, absent }) => {
@@ -45,7 +59,7 @@ describe('settings screen per layout', () => {
   it('offers every country as "{nom} ({indicatif} — {devise})" and previews only stored pictures', () => {
     const html = rendre('bureau', { ...fusionnerStructure(undefined), cachetDataUrl: 'data:image/png;base64,AA==' });
     expect(html).toContain('République démocratique du Congo (+243 — CDF)');
-    expect(html).toContain("Côte d&#x27;Ivoire (+225 — FCFA)");
+    expect(html).toContain('Côte d&#x27;Ivoire (+225 — FCFA)');
     expect(html).toContain('alt="Aperçu cachet"');
     expect(html).not.toContain('alt="Aperçu logo"');
     for (const id of ['param-nom-org', 'btn-sauver-structure', 'message-parametres', 'slider-hauteur-champs', 'slider-espacement-libelle'])

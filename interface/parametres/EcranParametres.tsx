@@ -103,11 +103,7 @@ export function EcranParametres(c: ProprietesParametres) {
           </>
         ) : null}
       </div>
-      <SectionIdentite
-        structure={c.structure}
-        modifier={c.modifierStructure}
-        enregistrer={() => void sauver(courante.current)}
-      />
+      <SectionIdentite structure={c.structure} modifier={c.modifierStructure} enregistrer={() => void sauver(courante.current)} />
       <SectionVisuels
         structure={c.structure}
         importer={(v, f) => void importer(v, f)}
@@ -122,9 +118,7 @@ export function EcranParametres(c: ProprietesParametres) {
         occupe={occupe}
         generer={() => void exemples('generer')}
         effacer={() => void exemples('effacer')}
-        sauvegarde={
-          <BlocSauvegarde c={c} annoncer={setMessage} />
-        }
+        sauvegarde={<BlocSauvegarde c={c} annoncer={setMessage} />}
       />
     </section>
   );

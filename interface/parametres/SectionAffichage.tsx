@@ -2,14 +2,7 @@
 // variables as every real form, so what it shows is what the forms get.
 import type { ReactNode } from 'react';
 import { Icone } from '../kit/icone/Icone';
-import {
-  defautsAffichage,
-  ECART_MAX,
-  ECART_MIN,
-  HAUTEUR_MAX,
-  HAUTEUR_MIN,
-  type PreferencesAffichage,
-} from './affichageFormulaires';
+import { defautsAffichage, ECART_MAX, ECART_MIN, HAUTEUR_MAX, HAUTEUR_MIN, type PreferencesAffichage } from './affichageFormulaires';
 import type { ReglageAffichage } from './useAffichageFormulaires';
 
 interface Props {
@@ -65,9 +58,7 @@ export function SectionAffichage({ telephone, affichage, regler, occupe, generer
             type="text"
             readOnly
             value={
-              telephone
-                ? 'Saisie 40 dp / 2 dp — compacte et confortable'
-                : 'Saisie confortable 16 px — hauteur et espacement appliqués'
+              telephone ? 'Saisie 40 dp / 2 dp — compacte et confortable' : 'Saisie confortable 16 px — hauteur et espacement appliqués'
             }
           />
         </label>

@@ -34,7 +34,12 @@ export function SectionOrientation({ informer }: { informer(message: string): vo
       {TYPES.map((t) => (
         <div key={t.type} className="korval-parametres-orientation">
           <strong>{t.libelle}</strong>
-          <SelecteurOrientation type={t.type} valeur={orientations[t.type]} choisir={(o) => choisir(t, o)} prefixe={`orientation-parametres-${t.type}`} />
+          <SelecteurOrientation
+            type={t.type}
+            valeur={orientations[t.type]}
+            choisir={(o) => choisir(t, o)}
+            prefixe={`orientation-parametres-${t.type}`}
+          />
         </div>
       ))}
       <div>

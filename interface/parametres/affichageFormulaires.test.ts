@@ -42,7 +42,14 @@ describe('préférences d’affichage des formulaires', () => {
   });
 
   it('un stockage qui refuse ne fait rien échouer', () => {
-    const hostile: Stockage = { getItem: () => { throw new Error('x'); }, setItem: () => { throw new Error('x'); } };
+    const hostile: Stockage = {
+      getItem: () => {
+        throw new Error('x');
+      },
+      setItem: () => {
+        throw new Error('x');
+      },
+    };
     expect(lireAffichage(hostile, false).hauteurChampPx).toBe(44);
     expect(appliquerAffichage({ hauteurChampPx: 45, espacementLibellePx: 9 }, false, 'u', hostile, null).hauteurChampPx).toBe(45);
   });

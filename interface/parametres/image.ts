@@ -44,10 +44,7 @@ export interface FichierLisible {
  * Reads the whole file. `decoder` (the browser's own image decoder on the page) catches files whose signature
  * is right but whose content is damaged; without it the signature alone decides.
  */
-export async function lireImage(
-  fichier: FichierLisible,
-  decoder?: (dataUrl: string) => Promise<boolean>,
-): Promise<LectureImage> {
+export async function lireImage(fichier: FichierLisible, decoder?: (dataUrl: string) => Promise<boolean>): Promise<LectureImage> {
   const echec: LectureImage = { ok: false, message: MESSAGE_IMAGE_ILLISIBLE };
   let octets: Uint8Array;
   try {

@@ -81,13 +81,23 @@ export function EcranPlanning(c: ProprietesPlanning) {
     <section className="korval-ecran korval-planning" data-testid="ecran-planning" onKeyDown={touche}>
       <h2 className="korval-ecran-titre">Planning des événements</h2>
       <div className="korval-planning-barre" role="toolbar" aria-label="Période affichée">
-        <button type="button" className="korval-bouton" aria-label={vue === 'semaine' ? 'Semaine précédente' : 'Mois précédent'} onClick={() => decaler(-1)}>
+        <button
+          type="button"
+          className="korval-bouton"
+          aria-label={vue === 'semaine' ? 'Semaine précédente' : 'Mois précédent'}
+          onClick={() => decaler(-1)}
+        >
           ‹
         </button>
         <strong className="korval-planning-periode" data-testid="planning-periode" aria-live="polite">
           {titrePeriode(vue, periode.jour, telephone)}
         </strong>
-        <button type="button" className="korval-bouton" aria-label={vue === 'semaine' ? 'Semaine suivante' : 'Mois suivant'} onClick={() => decaler(1)}>
+        <button
+          type="button"
+          className="korval-bouton"
+          aria-label={vue === 'semaine' ? 'Semaine suivante' : 'Mois suivant'}
+          onClick={() => decaler(1)}
+        >
           ›
         </button>
         <button type="button" className="korval-bouton" onClick={() => setPeriode((p) => ({ ...p, jour: isoAujourdhui }))}>
@@ -135,7 +145,9 @@ export function EcranPlanning(c: ProprietesPlanning) {
 
       {planning && planning.illisibles.length > 0 && (
         <details className="korval-planning-illisibles" data-testid="planning-illisibles">
-          <summary>Date illisible : {planning.illisibles.length} fiche{planning.illisibles.length > 1 ? 's' : ''} hors calendrier</summary>
+          <summary>
+            Date illisible : {planning.illisibles.length} fiche{planning.illisibles.length > 1 ? 's' : ''} hors calendrier
+          </summary>
           <ul className="korval-planning-items">
             {planning.illisibles.map((e) => (
               <li key={`${e.moduleId}-${e.fiche.id}`}>
@@ -145,7 +157,9 @@ export function EcranPlanning(c: ProprietesPlanning) {
           </ul>
         </details>
       )}
-      <p className="korval-message korval-planning-aide">Page précédente / Page suivante : changer de {vue === 'semaine' ? 'semaine' : 'mois'}. {libelleJour(isoAujourdhui)}.</p>
+      <p className="korval-message korval-planning-aide">
+        Page précédente / Page suivante : changer de {vue === 'semaine' ? 'semaine' : 'mois'}. {libelleJour(isoAujourdhui)}.
+      </p>
     </section>
   );
 }

@@ -17,12 +17,7 @@ import { lireJournalRecent } from './donnees';
 import { Chargement, FaceConnexion, FaceInstallation, FaceRejoindre } from './faces/Faces';
 import { etatNavigationInitial, reduireNavigation } from './navigation/etat';
 import { choisirFace } from './navigation/faces';
-import {
-  ContexteAffichageReact,
-  ContexteDonneesReact,
-  ContexteNavigationReact,
-  ContexteSessionReact,
-} from './shell/contexte';
+import { ContexteAffichageReact, ContexteDonneesReact, ContexteNavigationReact, ContexteSessionReact } from './shell/contexte';
 import { Shell } from './shell/Shell';
 import { useContextesRacine } from './useContextesRacine';
 import { useEtatRacine } from './useEtatRacine';
@@ -46,7 +41,11 @@ export function Racine({ demarrage }: { demarrage?: Promise<ResultatDemarrage> }
     window.scrollTo(0, 0);
     if (nav.ecran === 'accueil') void recompter();
     if (nav.ecran === 'journal') lireJournalRecent(80).then(setJournal, () => setJournal([]));
-    if (nav.ecran === 'equipe') lireComptesVue().then((comptes) => setEtat((e) => ({ ...e, comptes })), () => undefined);
+    if (nav.ecran === 'equipe')
+      lireComptesVue().then(
+        (comptes) => setEtat((e) => ({ ...e, comptes })),
+        () => undefined,
+      );
   }, [nav.visite, nav.ecran, recompter, setEtat]);
 
   // Local collaboration on the principal: server switch, snapshots, and the exchange cycle with collaborators.
@@ -97,7 +96,15 @@ export function Racine({ demarrage }: { demarrage?: Promise<ResultatDemarrage> }
     },
   );
 
-  const contextes = useContextesRacine({ racine, nav, envoyer, disposition, journal, collaborationPrincipal, verrouiller: session.verrouiller });
+  const contextes = useContextesRacine({
+    racine,
+    nav,
+    envoyer,
+    disposition,
+    journal,
+    collaborationPrincipal,
+    verrouiller: session.verrouiller,
+  });
 
   const face = choisirFace({ pret: etat.pret, collaborateur, compteCourant: etat.compte !== null, verrouille: etat.verrouille });
   if (face === 'chargement') return <Chargement />;

@@ -9,7 +9,8 @@ function deps(sur: Partial<DependancesDemarrage> = {}): DependancesDemarrage {
     lireMeta: async () => [{ code: '123456' }],
     compter: async () => ({ module1: 3 }),
     sessionUid: () => 'p',
-    etatServeur: async () => '{"actif":true,"ip":"192.168.1.5","port":47820,"url_base":"http://192.168.1.5:47820","sessions":[],"revision":4}',
+    etatServeur: async () =>
+      '{"actif":true,"ip":"192.168.1.5","port":47820,"url_base":"http://192.168.1.5:47820","sessions":[],"revision":4}',
     ...sur,
   };
 }

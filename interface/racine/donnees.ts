@@ -5,7 +5,7 @@ import { lireComptes, lireMeta, lireParametre } from '../data/store/base';
 import { compterParModule, genererExemples } from '../data/store/exemples';
 import { creerProprietaire } from '../access/proprietaire';
 import { dansHoteNatif, pontBureau, pluginMobile } from '../host/detection';
-import { lireComptesVue, lireSessionUid } from '../access/comptes';
+import { lireSessionUid } from '../access/comptes';
 import type { DependancesDemarrage } from './demarrage';
 
 /** The server state from whichever native host runs the page; null in a plain browser. */
@@ -33,6 +33,5 @@ export function dependancesReelles(): DependancesDemarrage {
     etatServeur: lecteurEtatServeur(),
   };
 }
-
 
 export { compterParModule, creerProprietaire, genererExemples, lireJournalRecent };

@@ -150,7 +150,19 @@ export function useContextesRacine({ racine, nav, envoyer, disposition, journal,
       ajouterConflits: (conflits) => setEtat((e) => ({ ...e, conflits: [...e.conflits, ...conflits] })),
       collaborationPrincipal,
     }),
-    [etat.comptages, etat.structure, etat.formation, etat.sauvegardeOuverte, journal, recompter, collaborationPrincipal, enregistrerStructure, ouvrirModule, setEtat, etatCourant],
+    [
+      etat.comptages,
+      etat.structure,
+      etat.formation,
+      etat.sauvegardeOuverte,
+      journal,
+      recompter,
+      collaborationPrincipal,
+      enregistrerStructure,
+      ouvrirModule,
+      setEtat,
+      etatCourant,
+    ],
   );
 
   return { navigation, session, affichage: affichageCtx, donnees, droits, collaborateur };

@@ -140,7 +140,17 @@ function EspaceInterne(p: EspaceModuleProps) {
         </div>
       )}
       {e.vue === 'liste' && <VueListe e={e} devise={devise} telephone={telephone} docs={docs} />}
-      {e.vue === 'fiche' && e.ficheOuverte && <VueFiche e={e} fiche={e.ficheOuverte} devise={devise} nomOrganisme={p.structure.nomOrganisme} docs={docs} telephone={telephone} ouvrirDossier={p.onOuvrirDossier} />}
+      {e.vue === 'fiche' && e.ficheOuverte && (
+        <VueFiche
+          e={e}
+          fiche={e.ficheOuverte}
+          devise={devise}
+          nomOrganisme={p.structure.nomOrganisme}
+          docs={docs}
+          telephone={telephone}
+          ouvrirDossier={p.onOuvrirDossier}
+        />
+      )}
       {e.vue === 'formulaire' && (
         <VueFormulaire
           e={e}
@@ -152,7 +162,9 @@ function EspaceInterne(p: EspaceModuleProps) {
       )}
       {e.menuLigne && <MenuActionsLigne e={e} fiche={e.menuLigne} docs={docs} />}
       <VisualiseurEspace e={e} docs={docs} />
-      {e.suppression && <DialogueSuppression cible={e.suppression} annuler={() => e.setSuppression(null)} confirmer={() => void e.confirmerSuppression()} />}
+      {e.suppression && (
+        <DialogueSuppression cible={e.suppression} annuler={() => e.setSuppression(null)} confirmer={() => void e.confirmerSuppression()} />
+      )}
       {cibleRapide && (
         <DialogueCreationRapide
           cible={cibleRapide}

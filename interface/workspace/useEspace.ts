@@ -47,9 +47,7 @@ export function useEspace(p: EspaceModuleProps) {
     const g = ++generation.current;
     setChargement(true);
     const tables = [...new Set(def.champs.filter((c) => c.type === 'reference' && c.reference).map((c) => c.reference!))];
-    const [principales, ...autres] = await Promise.all(
-      [def.table, ...tables].map((t) => source.lire(t).catch((): Fiche[] => [])),
-    );
+    const [principales, ...autres] = await Promise.all([def.table, ...tables].map((t) => source.lire(t).catch((): Fiche[] => [])));
     if (g !== generation.current) return;
     // Normalising every record for the search costs a few hundred ms on a big table: pay it while loading rather
     // than on the first keystroke.

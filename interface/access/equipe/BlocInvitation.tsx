@@ -40,13 +40,7 @@ export function BlocInvitation({ invitation, message, copierLien, copierMessage,
         </div>
       </div>
       <figure className="korval-equipe-qr">
-        <img
-          src={qr}
-          width={176}
-          height={176}
-          alt={`QR Code invitation ${invitation.code}`}
-          data-testid="qr-invitation-wifi"
-        />
+        <img src={qr} width={176} height={176} alt={`QR Code invitation ${invitation.code}`} data-testid="qr-invitation-wifi" />
         <figcaption>Scanner pour rejoindre</figcaption>
       </figure>
     </section>

@@ -50,9 +50,7 @@ export function EcranEquipe(c: ProprietesEquipe) {
 
   const proprietaire = p.comptes.find((x) => x.role === 'proprietaire') ?? c.compte;
   const invitation = p.invitationCourante;
-  const message = invitation
-    ? messageInvitation(IDENTITE_APPLICATION.nom, invitation, valeurs.nomWifi, nomDuCompte(proprietaire))
-    : '';
+  const message = invitation ? messageInvitation(IDENTITE_APPLICATION.nom, invitation, valeurs.nomWifi, nomDuCompte(proprietaire)) : '';
 
   const creer = async () => {
     if (await actions.creer(valeurs)) setValeurs((v) => ({ ...v, nomComplet: '', identifiant: '', motDePasse: '', pin: '' }));
@@ -73,9 +71,7 @@ export function EcranEquipe(c: ProprietesEquipe) {
           copierLien={() =>
             void copier(invitation.lien_local).then((ok) => ok && p.afficher("Lien d'invitation exact copié dans le presse-papiers."))
           }
-          copierMessage={() =>
-            void copier(message).then((ok) => ok && p.afficher("Message d'invitation copié dans le presse-papiers."))
-          }
+          copierMessage={() => void copier(message).then((ok) => ok && p.afficher("Message d'invitation copié dans le presse-papiers."))}
           whatsapp={() => void partagerWhatsApp(message, invitation.telephone_whatsapp).then((r) => p.afficher(r.message))}
         />
       )}
@@ -106,9 +102,7 @@ export function EcranEquipe(c: ProprietesEquipe) {
       <TableComptes comptes={p.comptes} inviter={(x) => void actions.inviter(x)} basculer={(x) => void actions.basculer(x)} />
       <section className="korval-equipe-carte" data-testid="emplacement-paquets-sync" aria-labelledby="equipe-titre-paquets">
         <h3 id="equipe-titre-paquets">Paquets de synchronisation (.json)</h3>
-        <div className="korval-equipe-actions">
-          {c.boutonsPaquet}
-        </div>
+        <div className="korval-equipe-actions">{c.boutonsPaquet}</div>
       </section>
     </section>
   );

@@ -54,11 +54,7 @@ export function TableComptes({ comptes, inviter, basculer }: Props) {
                             Inviter (15 min)
                           </button>
                         )}
-                        <button
-                          type="button"
-                          className={actif ? 'korval-bouton-danger' : 'korval-bouton'}
-                          onClick={() => basculer(c)}
-                        >
+                        <button type="button" className={actif ? 'korval-bouton-danger' : 'korval-bouton'} onClick={() => basculer(c)}>
                           {actif ? 'Révoquer' : 'Réactiver'}
                         </button>
                       </>

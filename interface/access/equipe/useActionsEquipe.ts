@@ -34,7 +34,13 @@ export function useActionsEquipe(p: EquipeEnService, identifiant: string) {
     setOccupe(true);
     try {
       const compte = await construireCollaborateur(f);
-      const invitation = creerInvitation(compte.id, compte.identifiant, compte.nom_complet, compte.telephone_whatsapp, p.adresseInvitation());
+      const invitation = creerInvitation(
+        compte.id,
+        compte.identifiant,
+        compte.nom_complet,
+        compte.telephone_whatsapp,
+        p.adresseInvitation(),
+      );
       const liste = ajouterInvitation(p.invitations, invitation);
       await stockerNouveauCollaborateur(compte, liste, utilisateur);
       p.adopterInvitations(liste, invitation);

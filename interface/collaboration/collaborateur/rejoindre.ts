@@ -6,14 +6,13 @@ import { estCompte } from '../../access/comptes';
 import { erreurDe, type Corps, type Reponse } from './reseau';
 
 export const TEXTES = {
-  codeInvalide: 'Saisissez le code d\'invitation à 6 chiffres fourni par le Propriétaire.',
+  codeInvalide: "Saisissez le code d'invitation à 6 chiffres fourni par le Propriétaire.",
   codeRefuse: "Code d'invitation refusé par l'appareil maître.",
   codeInjoignable: "Impossible de joindre l'appareil maître sur le réseau Wi-Fi local.",
   identifiantVide: 'Saisissez votre identifiant collaborateur.',
   pinInvalide: 'Saisissez votre code PIN à 6 chiffres.',
   compteIntrouvable: "Compte collaborateur introuvable sur l'appareil maître.",
-  premierAcces:
-    'Premier accès détecté : définissez votre nouveau mot de passe personnel et votre nouveau PIN à 6 chiffres ci-dessous.',
+  premierAcces: 'Premier accès détecté : définissez votre nouveau mot de passe personnel et votre nouveau PIN à 6 chiffres ci-dessous.',
   mdpVide: 'Saisissez votre mot de passe.',
   nouveauMdpCourt: 'Votre nouveau mot de passe personnel doit contenir au moins 6 caractères.',
   confirmationMdp: 'La confirmation du nouveau mot de passe ne correspond pas.',
@@ -88,7 +87,8 @@ export type IssueSel = { ok: true; sel: string; aMotDePasse: boolean; premierAcc
 export function lireIssueSel(r: Reponse): IssueSel {
   if (r.reseau) return { ok: false, message: TEXTES.connexionInjoignable };
   const c = r.corps;
-  if (c.ok !== true || typeof c.sel_hex !== 'string' || c.sel_hex === '') return { ok: false, message: erreurDe(c) ?? TEXTES.compteIntrouvable };
+  if (c.ok !== true || typeof c.sel_hex !== 'string' || c.sel_hex === '')
+    return { ok: false, message: erreurDe(c) ?? TEXTES.compteIntrouvable };
   return { ok: true, sel: c.sel_hex, aMotDePasse: c.a_mot_de_passe === true, premierAcces: c.premier_acces === true };
 }
 

@@ -27,8 +27,8 @@ export function PanneauCollaboration({ collaboration: c, occupe, basculer, revoq
     <section className="korval-equipe-carte korval-equipe-partage" aria-labelledby="equipe-titre-partage">
       <h3 id="equipe-titre-partage">Partage Wi-Fi local multi-appareils</h3>
       <p className="korval-equipe-aide">
-        Transformez cet appareil maître en serveur Wi-Fi local (zéro cloud). Vos collaborateurs se connectent via leur
-        navigateur ou QR Code sur le même réseau Wi-Fi.
+        Transformez cet appareil maître en serveur Wi-Fi local (zéro cloud). Vos collaborateurs se connectent via leur navigateur ou QR Code
+        sur le même réseau Wi-Fi.
       </p>
       <div className="korval-equipe-ligne">
         <span
@@ -53,8 +53,8 @@ export function PanneauCollaboration({ collaboration: c, occupe, basculer, revoq
           <h4>Appareils secondaires connectés ({sessions.length})</h4>
           {sessions.length === 0 ? (
             <p className="korval-equipe-aide">
-              Aucun collaborateur connecté pour le moment. Créez un collaborateur ci-dessous et partagez-lui son QR Code
-              ou son lien d'invitation (15 min).
+              Aucun collaborateur connecté pour le moment. Créez un collaborateur ci-dessous et partagez-lui son QR Code ou son lien
+              d'invitation (15 min).
             </p>
           ) : (
             <div className="korval-equipe-defilement">

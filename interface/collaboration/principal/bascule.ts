@@ -1,6 +1,11 @@
 // The collaboration panel's two actions: switching the local server on or off, and revoking one connected device. Each
 // answers the sentence for the team screen's message line and what the collaboration state becomes.
-import { PORT_COLLABORATION_DEFAUT, type ResultatEtatCollaboration, type ResultatSimple, type SessionCollaboration } from '../../host/collaboration';
+import {
+  PORT_COLLABORATION_DEFAUT,
+  type ResultatEtatCollaboration,
+  type ResultatSimple,
+  type SessionCollaboration,
+} from '../../host/collaboration';
 import { COLLABORATION_INITIALE, type EtatCollaboration } from '../etat';
 import { lienInvitation } from '../../access/equipe/invitations';
 

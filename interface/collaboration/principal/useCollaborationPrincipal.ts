@@ -83,7 +83,7 @@ export function useCollaborationPrincipal(e: EntreesCollaboration): Collaboratio
   const comptagesPublies = useRef<Record<string, number> | null>(null);
   const cycleDemande = useRef(false);
 
-  const enchainer = useCallback(<T,>(travail: () => Promise<T>): Promise<T> => {
+  const enchainer = useCallback(<T>(travail: () => Promise<T>): Promise<T> => {
     const suite = chaine.current.then(travail, travail);
     chaine.current = suite.catch(() => undefined);
     return suite;
@@ -208,7 +208,12 @@ export function useCollaborationPrincipal(e: EntreesCollaboration): Collaboratio
     );
     if (r.ok) {
       const c = entrees.current.collaboration;
-      entrees.current.majEtat({ collaboration: { ...c, sessions: c.sessions.filter((s) => !(s && typeof s === 'object' && (s as SessionCollaboration).token === session.token)) } });
+      entrees.current.majEtat({
+        collaboration: {
+          ...c,
+          sessions: c.sessions.filter((s) => !(s && typeof s === 'object' && (s as SessionCollaboration).token === session.token)),
+        },
+      });
     }
     setMessage(r.message);
   }, []);
@@ -247,6 +252,20 @@ export function useCollaborationPrincipal(e: EntreesCollaboration): Collaboratio
       rechargerComptes,
       adresseInvitation,
     }),
-    [e.collaboration, invitations, e.comptes, invitationCourante, message, occupe, basculer, revoquer, publier, synchroniser, adopterInvitations, rechargerComptes, adresseInvitation],
+    [
+      e.collaboration,
+      invitations,
+      e.comptes,
+      invitationCourante,
+      message,
+      occupe,
+      basculer,
+      revoquer,
+      publier,
+      synchroniser,
+      adopterInvitations,
+      rechargerComptes,
+      adresseInvitation,
+    ],
   );
 }

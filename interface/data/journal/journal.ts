@@ -17,12 +17,7 @@ import { EMPREINTE_ZERO, horodatageSuivant, texteChaine } from './chaine';
 export { empreinteSha256 } from '../crypto/sha256';
 
 /** Appends one entry and returns it. Joins the caller's transaction when one over `journal` is running. */
-export function ajouterJournal(
-  utilisateur: string,
-  action: string,
-  cible: string,
-  details: string | number,
-): Promise<EntreeJournal> {
+export function ajouterJournal(utilisateur: string, action: string, cible: string, details: string | number): Promise<EntreeJournal> {
   return base().transaction('rw', 'journal', async () => {
     const table = tableJournal();
     const dernier = await table.orderBy('horodatage').last();
@@ -47,8 +42,7 @@ export async function verifierJournal(): Promise<ResultatVerification> {
   for (let i = 0; i < entrees.length; i++) {
     const e = entrees[i];
     if (e.hash_precedent !== attendu) return { intact: false, total: entrees.length, anomalieIndex: i };
-    if ((await empreinteSha256(texteChaine(e))) !== e.hash_courant)
-      return { intact: false, total: entrees.length, anomalieIndex: i };
+    if ((await empreinteSha256(texteChaine(e))) !== e.hash_courant) return { intact: false, total: entrees.length, anomalieIndex: i };
     attendu = e.hash_courant;
   }
   return { intact: true, total: entrees.length };

@@ -135,7 +135,10 @@ describe('validation', () => {
   });
 
   it('skips fields hidden by afficheSi', () => {
-    const def: DefinitionModule = { ...module1, champs: [{ cle: 'x', libelle: 'X', type: 'texte', obligatoire: true, afficheSi: () => false }] };
+    const def: DefinitionModule = {
+      ...module1,
+      champs: [{ cle: 'x', libelle: 'X', type: 'texte', obligatoire: true, afficheSi: () => false }],
+    };
     expect(validerFiche(def, {})).toEqual({});
   });
 
@@ -167,8 +170,21 @@ describe('status colours', () => {
   ])('%j is %s', (statut, couleur) => expect(couleurStatut(statut)).toBe(couleur));
 
   it('leaves the other statuses of the five modules neutral', () => {
-    const colores = new Set(['Confirmé', 'Validé', 'Validé qualité', 'Terminée & Matériel repris', 'En attente', 'En cours sur site', 'Stock bas', 'Planifié', 'Planifiée', 'Annulée']);
-    const autres = MODULES.flatMap((m) => m.champs.filter((c) => c.type === 'statut').flatMap((c) => c.options ?? [])).filter((s) => !colores.has(s));
+    const colores = new Set([
+      'Confirmé',
+      'Validé',
+      'Validé qualité',
+      'Terminée & Matériel repris',
+      'En attente',
+      'En cours sur site',
+      'Stock bas',
+      'Planifié',
+      'Planifiée',
+      'Annulée',
+    ]);
+    const autres = MODULES.flatMap((m) => m.champs.filter((c) => c.type === 'statut').flatMap((c) => c.options ?? [])).filter(
+      (s) => !colores.has(s),
+    );
     expect(autres).toHaveLength(10);
     for (const s of autres) expect([s, couleurStatut(s)]).toEqual([s, 'neutre']);
   });

@@ -5,7 +5,10 @@ import { nombre } from '../modele/nombres';
 import type { DefinitionModule, Valeurs } from '../modele/types';
 
 /** A movement is an entry when its type contains "entr"; anything else, an empty type included, is an exit. */
-const estEntree = (f: Valeurs) => String(f.type_mouvement ?? '').toLowerCase().includes('entr');
+const estEntree = (f: Valeurs) =>
+  String(f.type_mouvement ?? '')
+    .toLowerCase()
+    .includes('entr');
 const actives = (fiches: readonly Valeurs[]) => fiches.filter((f) => f.statut !== STATUT_ANNULE);
 const somme = (fiches: readonly Valeurs[]) => fiches.reduce((s, f) => s + nombre(f.montant_mvt), 0);
 const entrees = (fiches: readonly Valeurs[]) => somme(actives(fiches).filter(estEntree));

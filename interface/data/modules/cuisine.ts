@@ -11,8 +11,22 @@ export const module2: DefinitionModule = {
   table: 'menus_production_cuisine',
   objetCentral: 'Fiche cuisine / Menu',
   champs: [
-    { cle: 'reference_menu', libelle: 'Référence fiche cuisine', type: 'texte', obligatoire: true, court: true, auto: autoReference('MEN') },
-    { cle: 'numero_evenement', libelle: 'Événement associé', type: 'reference', obligatoire: true, court: true, reference: 'evenements_devis' },
+    {
+      cle: 'reference_menu',
+      libelle: 'Référence fiche cuisine',
+      type: 'texte',
+      obligatoire: true,
+      court: true,
+      auto: autoReference('MEN'),
+    },
+    {
+      cle: 'numero_evenement',
+      libelle: 'Événement associé',
+      type: 'reference',
+      obligatoire: true,
+      court: true,
+      reference: 'evenements_devis',
+    },
     { cle: 'designation', libelle: 'Plat, buffet ou lot cuisine', type: 'texte', obligatoire: true },
     {
       cle: 'categorie_cuisine',

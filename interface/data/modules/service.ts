@@ -12,14 +12,26 @@ export const module4: DefinitionModule = {
   objetCentral: 'Mission salle / livraison',
   champs: [
     { cle: 'numero_mission', libelle: 'N° feuille de route', type: 'texte', obligatoire: true, court: true, auto: autoReference('SER') },
-    { cle: 'numero_evenement', libelle: 'Événement concerné', type: 'reference', obligatoire: true, court: true, reference: 'evenements_devis' },
+    {
+      cle: 'numero_evenement',
+      libelle: 'Événement concerné',
+      type: 'reference',
+      obligatoire: true,
+      court: true,
+      reference: 'evenements_devis',
+    },
     {
       cle: 'type_mission',
       libelle: "Type d'intervention",
       type: 'select',
       obligatoire: true,
       court: true,
-      options: ['Service en salle complet', 'Livraison & Installation buffet', 'Livraison plateaux-repas / Séminaire', 'Reprise matériel & Vaisselle'],
+      options: [
+        'Service en salle complet',
+        'Livraison & Installation buffet',
+        'Livraison plateaux-repas / Séminaire',
+        'Reprise matériel & Vaisselle',
+      ],
     },
     { cle: 'date_mission', libelle: 'Date de mission', type: 'date', obligatoire: true, court: true, auto: autoAujourdhui },
     { cle: 'heure_depart', libelle: 'Heure départ / mise en place', type: 'texte', court: true },

@@ -15,7 +15,14 @@ export const module3: DefinitionModule = {
   table: 'stock_ingredients_materiel',
   objetCentral: 'Article / Matériel',
   champs: [
-    { cle: 'reference_article', libelle: 'Code article / matériel', type: 'texte', obligatoire: true, court: true, auto: autoReference('ART') },
+    {
+      cle: 'reference_article',
+      libelle: 'Code article / matériel',
+      type: 'texte',
+      obligatoire: true,
+      court: true,
+      auto: autoReference('ART'),
+    },
     { cle: 'designation', libelle: 'Désignation (ingrédient ou matériel)', type: 'texte', obligatoire: true },
     {
       cle: 'categorie_stock',

@@ -38,7 +38,10 @@ describe('samples', () => {
       numero_evenement: 'EVE-2026-011',
     });
     expect(f.cree_le).toBe(f.modifie_le);
-    const ids = (await Promise.all(MODULES.map((m) => lireTable<Fiche>(m.table)))).flat().map((x) => x.id).sort();
+    const ids = (await Promise.all(MODULES.map((m) => lireTable<Fiche>(m.table))))
+      .flat()
+      .map((x) => x.id)
+      .sort();
     expect(ids).toEqual(MODULES.flatMap((m) => [1, 2, 3].map((n) => `ex-${m.id}-${n}`)).sort());
   });
 
@@ -61,9 +64,11 @@ describe('samples', () => {
   });
 
   it('writes nothing at all when the journal cannot be appended', async () => {
-    base().table('journal').hook('creating', () => {
-      throw new Error('quota');
-    });
+    base()
+      .table('journal')
+      .hook('creating', () => {
+        throw new Error('quota');
+      });
     await expect(genererExemples('u')).rejects.toThrow('quota');
     expect(await compterParModule()).toEqual({ module1: 0, module2: 0, module3: 0, module4: 0, module5: 0 });
   });

@@ -40,7 +40,11 @@ export function policesDocument(vfs: Readonly<Record<string, unknown>>): Record<
 /** Without a decoder (outside a browser) only the formats the generator reads are kept, unchecked. */
 export const verificationSimple: VerificateurImage = async (url) => (formatLisible(url) ? url : null);
 
-export function creerGenerateur(moteur: MoteurPdf, vfs: Record<string, string>, verifier: VerificateurImage = verificationSimple): Generateur {
+export function creerGenerateur(
+  moteur: MoteurPdf,
+  vfs: Record<string, string>,
+  verifier: VerificateurImage = verificationSimple,
+): Generateur {
   moteur.addVirtualFileSystem(vfs);
   moteur.setFonts(policesDocument(vfs));
   // Documents only ever embed data addresses: nothing is fetched, whatever a stored profile holds.

@@ -13,7 +13,8 @@ const estRegles = (v: unknown): v is ReglesTableau => estNoeud(v) && v.korval ==
 
 export function reglesEnFonctions(r: ReglesTableau) {
   return {
-    hLineWidth: (i: number, n: NoeudTableau) => (i === 0 || i === n.table.body.length || i === r.lignesEntete ? r.epaisseurForte : r.epaisseurFine),
+    hLineWidth: (i: number, n: NoeudTableau) =>
+      i === 0 || i === n.table.body.length || i === r.lignesEntete ? r.epaisseurForte : r.epaisseurFine,
     vLineWidth: (i: number, n: NoeudTableau) => (i === 0 || i === (n.table.widths?.length ?? 0) ? r.epaisseurForte : r.epaisseurFine),
     hLineColor: (i: number, n: NoeudTableau) => (i === 0 || i === n.table.body.length ? r.couleurCadre : r.couleurTrait),
     vLineColor: (i: number, n: NoeudTableau) => (i === 0 || i === (n.table.widths?.length ?? 0) ? r.couleurCadre : r.couleurTrait),
@@ -29,7 +30,14 @@ export function piedEnFonction(p: PiedDePage) {
     const texte = p.texte.replace('{page}', String(page)).replace('{pages}', String(pages));
     const style = { fontSize: p.taille, color: p.couleur, margin: p.marges };
     if (p.gauche === undefined) return { text: texte, alignment: p.alignement, ...style };
-    return { columns: [{ width: '*', text: p.gauche }, { width: 'auto', text: texte, alignment: p.alignement }], columnGap: 12, ...style };
+    return {
+      columns: [
+        { width: '*', text: p.gauche },
+        { width: 'auto', text: texte, alignment: p.alignement },
+      ],
+      columnGap: 12,
+      ...style,
+    };
   };
 }
 

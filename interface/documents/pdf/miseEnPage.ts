@@ -122,7 +122,14 @@ function tableau(d: DescriptionDocument, orientation: Orientation): Bloc {
   );
   const body: Bloc[][] = [entetes, ...corps];
   if (d.ligneTotaux && d.ligneTotaux.some((t) => t !== '')) {
-    body.push(d.entetes.map((_, c) => ({ text: d.ligneTotaux![c] ?? '', alignment: d.alignements?.[c] ?? 'left', bold: true, fillColor: COULEURS.totaux })));
+    body.push(
+      d.entetes.map((_, c) => ({
+        text: d.ligneTotaux![c] ?? '',
+        alignment: d.alignements?.[c] ?? 'left',
+        bold: true,
+        fillColor: COULEURS.totaux,
+      })),
+    );
   }
   const largeurs = d.largeursColonnes && d.largeursColonnes.length === n ? d.largeursColonnes : Array<string>(n).fill('*');
   const pad = paddingPdf(d.densiteTableau, orientation);
@@ -164,7 +171,10 @@ function signature(d: DescriptionDocument): Bloc {
   return {
     unbreakable: true,
     margin: [0, 22, 0, 0],
-    columns: [{ width: '*', text: '' }, { width: 240, stack: pile, alignment: 'center' }],
+    columns: [
+      { width: '*', text: '' },
+      { width: 240, stack: pile, alignment: 'center' },
+    ],
   };
 }
 
@@ -175,7 +185,14 @@ export function documentPdf(d: DescriptionDocument): DocumentPdf {
     bandeauPage(g.largeurUtile),
     identite(d),
     doubleFilet(g.largeurUtile),
-    { text: d.titre.toLocaleUpperCase('fr-FR'), alignment: 'center', fontSize: 13.5, bold: true, color: COULEURS.encre, margin: [0, 0, 0, 12] },
+    {
+      text: d.titre.toLocaleUpperCase('fr-FR'),
+      alignment: 'center',
+      fontSize: 13.5,
+      bold: true,
+      color: COULEURS.encre,
+      margin: [0, 0, 0, 12],
+    },
   ];
   if (d.entetes.length > 0) contenu.push(tableau(d, orientation));
   if (d.signable) contenu.push(signature(d));

@@ -21,7 +21,6 @@ interface PorteeTravailleur {
   postMessage(message: ReponseRendu): void;
 }
 
-
 const portee = self as unknown as PorteeTravailleur;
 let generateur: Promise<Generateur> | null = null;
 

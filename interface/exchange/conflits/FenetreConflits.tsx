@@ -58,8 +58,8 @@ export function FenetreConflits({ file, modules, resoudre, reporter }: Props) {
           <span className={`korval-conflit-badge korval-conflit-badge-${c.source}`}>{texteBadge(c)}</span>
         </p>
         <p>
-          Cette fiche a été modifiée en parallèle sur deux appareils. Comparez les champs ci-dessous et choisissez la
-          version à conserver : aucune donnée n'est écrasée silencieusement.
+          Cette fiche a été modifiée en parallèle sur deux appareils. Comparez les champs ci-dessous et choisissez la version à conserver :
+          aucune donnée n'est écrasée silencieusement.
         </p>
         <div className="korval-conflit-tableau">
           <table>
@@ -88,7 +88,13 @@ export function FenetreConflits({ file, modules, resoudre, reporter }: Props) {
           <button type="button" className="korval-bouton" disabled={occupe} onClick={reporter}>
             Reporter
           </button>
-          <button type="button" className="korval-bouton" data-testid="conflit-prendre-distant" disabled={occupe} onClick={() => void choisir('distant')}>
+          <button
+            type="button"
+            className="korval-bouton"
+            data-testid="conflit-prendre-distant"
+            disabled={occupe}
+            onClick={() => void choisir('distant')}
+          >
             Prendre la version distante
           </button>
           <button

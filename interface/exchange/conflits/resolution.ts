@@ -23,7 +23,12 @@ export function messageResolution(c: Conflit, choix: ChoixConflit): string {
   return `Conflit résolu sur ${String(c.id).slice(0, 10)} (${suite}).`;
 }
 
-export async function resoudreSurPrincipal(c: Conflit, choix: ChoixConflit, utilisateur: string, maintenant = new Date()): Promise<Valeurs> {
+export async function resoudreSurPrincipal(
+  c: Conflit,
+  choix: ChoixConflit,
+  utilisateur: string,
+  maintenant = new Date(),
+): Promise<Valeurs> {
   if (!moduleParTable(c.table)) throw new Error(`Table inconnue : ${c.table}`);
   const fiche = ficheResolue(c, choix, maintenant);
   await base().transaction('rw', [c.table, 'journal'], async () => {
@@ -63,7 +68,12 @@ export function fileSansFiche(file: readonly MutationCollaboration[], table: str
   return file.filter((m) => !(m.table === table && m.record && typeof m.record === 'object' && m.record.id === id));
 }
 
-export async function resoudreChezCollaborateur(c: Conflit, choix: ChoixConflit, acces: AccesCollaborateur, maintenant = new Date()): Promise<IssueResolution> {
+export async function resoudreChezCollaborateur(
+  c: Conflit,
+  choix: ChoixConflit,
+  acces: AccesCollaborateur,
+  maintenant = new Date(),
+): Promise<IssueResolution> {
   if (choix === 'local') {
     const mutation: MutationCollaboration = {
       op_uuid: uuidV4(),
@@ -74,7 +84,7 @@ export async function resoudreChezCollaborateur(c: Conflit, choix: ChoixConflit,
       cree_le: maintenant.toISOString(),
     };
     const r = await acces.envoyer(mutation, true);
-    if (!r.ok) return { ok: false, message: r.message ?? 'Action refusée par l\'appareil maître.' };
+    if (!r.ok) return { ok: false, message: r.message ?? "Action refusée par l'appareil maître." };
   }
   acces.ecrireFileHorsLigne(fileSansFiche(acces.lireFileHorsLigne(), c.table, c.id));
   await acces.rechargerInstantane();

@@ -53,7 +53,13 @@ export function BoutonsPaquet({ utilisateur, annoncer, ajouterConflits, donneesM
 
   return (
     <div className="korval-paquets" data-testid="boutons-paquet-sync">
-      <button type="button" className="korval-bouton" data-testid="btn-exporter-paquet-sync" disabled={occupe} onClick={() => void exporter()}>
+      <button
+        type="button"
+        className="korval-bouton"
+        data-testid="btn-exporter-paquet-sync"
+        disabled={occupe}
+        onClick={() => void exporter()}
+      >
         <Icone nom="exporter" />
         <span>Exporter paquet sync (.json)</span>
       </button>

@@ -20,7 +20,10 @@ export async function exporterPaquet(enregistrer: Enregistrer = enregistrerSansO
   try {
     const paquet = await construirePaquet(identifiantAppareil(), maintenant);
     const contenu = await texteEnBase64(JSON.stringify(paquet, null, 2));
-    return messagePaquetExporte(paquet.tombstones.length, await enregistrer(nomFichierPaquet(maintenant.getTime()), 'application/json', contenu));
+    return messagePaquetExporte(
+      paquet.tombstones.length,
+      await enregistrer(nomFichierPaquet(maintenant.getTime()), 'application/json', contenu),
+    );
   } catch (e) {
     return `Export du paquet impossible : ${e instanceof Error ? e.message : String(e)}`;
   }

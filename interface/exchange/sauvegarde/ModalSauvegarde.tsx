@@ -2,13 +2,7 @@
 // restored, saying which step is running, and closes only on an outcome the settings screen reports.
 import { useEffect, useRef, useState } from 'react';
 import { usePiegeFocus } from '../../kit/accessibilite/usePiegeFocus';
-import {
-  exporterSauvegarde,
-  restaurerDepuisFichier,
-  TEXTES_ETAPES,
-  type EtapeSauvegarde,
-  type IssueSauvegarde,
-} from './actions';
+import { exporterSauvegarde, restaurerDepuisFichier, TEXTES_ETAPES, type EtapeSauvegarde, type IssueSauvegarde } from './actions';
 import type { ResultatRestauration } from './restauration';
 import './sauvegarde.css';
 

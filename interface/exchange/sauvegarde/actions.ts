@@ -69,5 +69,7 @@ export async function restaurerDepuisFichier(
   lancer: () => TravailleurRestauration = lancerTravailleurRestauration,
 ): Promise<IssueSauvegarde> {
   if (!phraseAcceptable(phrase)) return { ok: false, fenetre: MESSAGE_PHRASE_COURTE };
-  return (await restaurerHorsPage(texte, phrase, utilisateur, surEtape, { lancer })) ?? restaurerTexte(texte, phrase, utilisateur, surEtape);
+  return (
+    (await restaurerHorsPage(texte, phrase, utilisateur, surEtape, { lancer })) ?? restaurerTexte(texte, phrase, utilisateur, surEtape)
+  );
 }

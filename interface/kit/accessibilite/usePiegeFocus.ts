@@ -5,9 +5,7 @@ import { useEffect, useRef, type RefObject } from 'react';
 import { detourTabulation, SELECTEUR_FOCUSABLE } from './piegeFocus';
 
 function atteignables(cadre: HTMLElement): HTMLElement[] {
-  return [...cadre.querySelectorAll<HTMLElement>(SELECTEUR_FOCUSABLE)].filter(
-    (el) => el.tabIndex >= 0 && el.getClientRects().length > 0,
-  );
+  return [...cadre.querySelectorAll<HTMLElement>(SELECTEUR_FOCUSABLE)].filter((el) => el.tabIndex >= 0 && el.getClientRects().length > 0);
 }
 
 // Layers can open over one another (a confirmation over a sheet): only the newest one answers the keyboard.
@@ -55,6 +53,8 @@ export function usePiegeFocus<T extends HTMLElement>(options: OptionsPiege = {})
       const perdu = actif === null || actif === document.body || el.contains(actif) || !actif.isConnected;
       if (perdu && avant?.isConnected) avant.focus();
     };
+    // Set once, on mount: the element first focused is the one given then.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
   }, []);
   return cadre;
 }

@@ -40,8 +40,7 @@ describe('clavierOuvert', () => {
 
 describe('ajusterTitre', () => {
   /** A title whose width scales with size and spacing, in a box of `boite` pixels. */
-  const titre = (caracteres: number, boite: number) => (s: StyleTitre) =>
-    caracteres * s.taillePx * (0.55 + s.espacementEm) - boite;
+  const titre = (caracteres: number, boite: number) => (s: StyleTitre) => caracteres * s.taillePx * (0.55 + s.espacementEm) - boite;
 
   it('keeps the initial style when the title fits or the box is too narrow to measure', () => {
     expect(ajusterTitre(300, titre(18, 300))).toEqual(STYLE_TITRE_INITIAL);

@@ -5,10 +5,7 @@ export const CLASSE_CLAVIER = 'korval-kb-open';
 
 function evaluer(): void {
   const actif = document.activeElement;
-  const focus =
-    actif && actif !== document.body
-      ? { tag: actif.tagName, type: actif instanceof HTMLInputElement ? actif.type : '' }
-      : null;
+  const focus = actif && actif !== document.body ? { tag: actif.tagName, type: actif instanceof HTMLInputElement ? actif.type : '' } : null;
   const ouvert = clavierOuvert({
     largeur: window.innerWidth,
     hauteurVisuelle: window.visualViewport?.height ?? window.innerHeight,

@@ -7,7 +7,6 @@ export type Theme = 'clair' | 'sombre';
 export const CLE_THEME = 'korval-theme';
 export const cleThemeCompte = (compteId: string): string => `korval-theme-${compteId}`;
 
-
 function lire(stockage: StockageCles | null, cle: string): string | null {
   try {
     return stockage ? stockage.getItem(cle) : null;

@@ -100,7 +100,13 @@ export function Accueil() {
       <h3 className="korval-accueil-sous-titre">Accès rapide aux cinq modules</h3>
       <div className="korval-acces-rapide">
         {c.modules.map((m) => (
-          <button key={m.id} type="button" className="korval-acces-module" data-testid={`acces-${m.id}`} onClick={() => c.ouvrirModule(m.id)}>
+          <button
+            key={m.id}
+            type="button"
+            className="korval-acces-module"
+            data-testid={`acces-${m.id}`}
+            onClick={() => c.ouvrirModule(m.id)}
+          >
             <Icone nom={m.icone} taille={24} />
             <span>{telephone ? (m.nomCourt ?? m.nom) : m.nom}</span>
             <span className="korval-badge">{c.comptages[m.id] ?? 0}</span>

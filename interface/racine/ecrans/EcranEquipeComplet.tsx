@@ -18,7 +18,14 @@ export interface ProprietesEquipeComplet {
   recompter(): Promise<void>;
 }
 
-export function EcranEquipeComplet({ collaborationPrincipal: p, compte, structure, telephone, ajouterConflits, recompter }: ProprietesEquipeComplet) {
+export function EcranEquipeComplet({
+  collaborationPrincipal: p,
+  compte,
+  structure,
+  telephone,
+  ajouterConflits,
+  recompter,
+}: ProprietesEquipeComplet) {
   return (
     <EcranEquipe
       equipe={p}
@@ -34,7 +41,12 @@ export function EcranEquipeComplet({ collaborationPrincipal: p, compte, structur
         />
       }
       boutonsPaquet={
-        <BoutonsPaquet utilisateur={utilisateurActif(compte.identifiant)} annoncer={p.afficher} ajouterConflits={ajouterConflits} donneesModifiees={recompter} />
+        <BoutonsPaquet
+          utilisateur={utilisateurActif(compte.identifiant)}
+          annoncer={p.afficher}
+          ajouterConflits={ajouterConflits}
+          donneesModifiees={recompter}
+        />
       }
     />
   );

@@ -66,12 +66,18 @@ export const RENDUS: Readonly<Record<CleEcran, Rendu>> = {
     () => import('../../journal/EcranJournal').then((m) => m.EcranJournal),
     (c) => ({ entrees: c.journal }),
   ),
-  formation: differe(() => import('../../formation/EcranFormation').then((m) => m.EcranFormation), (c) => c),
+  formation: differe(
+    () => import('../../formation/EcranFormation').then((m) => m.EcranFormation),
+    (c) => c,
+  ),
   aide: differe(
     () => import('../../aide/EcranAide').then((m) => m.EcranAide),
     (c) => ({ ...c, ouvrirFormation: () => c.aller('formation') }),
   ),
-  apropos: differe(() => import('../../aide/EcranAPropos').then((m) => m.EcranAPropos), () => ({})),
+  apropos: differe(
+    () => import('../../aide/EcranAPropos').then((m) => m.EcranAPropos),
+    () => ({}),
+  ),
   dossier: differe(() => import('../../evenement/EcranDossier').then((m) => m.EcranDossier), lecture),
   planning: differe(
     () => import('../../planning/EcranPlanning').then((m) => m.EcranPlanning),

@@ -2,7 +2,8 @@
 // it); the navigation keys, the shell's title and bars, the menus, the access check and the end-to-end screen
 // table all read this table. Plain data on purpose: the end-to-end tests import it without the interface's code.
 
-export type CleEcran = 'accueil' | 'module' | 'parametres' | 'equipe' | 'journal' | 'formation' | 'aide' | 'apropos' | 'dossier' | 'planning';
+export type CleEcran =
+  'accueil' | 'module' | 'parametres' | 'equipe' | 'journal' | 'formation' | 'aide' | 'apropos' | 'dossier' | 'planning';
 
 /** An account right that opens the screen; such screens act on the principal's own device, so a collaborator's
  *  browser never reaches them, whatever the account. */

@@ -4,11 +4,7 @@ export const TAILLE_HISTORIQUE = 40;
 
 /** Absent parts compare as empty, so `{ecran:'aide'}` equals `{ecran:'aide', moduleId:''}`. */
 export function entreesEgales(a: EntreeNavigation, b: EntreeNavigation): boolean {
-  return (
-    a.ecran === b.ecran &&
-    (a.moduleId ?? '') === (b.moduleId ?? '') &&
-    (a.sousRubrique ?? '') === (b.sousRubrique ?? '')
-  );
+  return a.ecran === b.ecran && (a.moduleId ?? '') === (b.moduleId ?? '') && (a.sousRubrique ?? '') === (b.sousRubrique ?? '');
 }
 
 export function empiler(pile: readonly EntreeNavigation[], entree: EntreeNavigation): EntreeNavigation[] {

@@ -1,11 +1,6 @@
 /** What the global back request does, decided from what is open, most local first. */
 export type ActionRetour =
-  | 'fermer-calendrier'
-  | 'fermer-protection'
-  | 'fermer-sauvegarde'
-  | 'vider-conflits'
-  | 'fermer-tiroirs'
-  | 'module-puis-historique';
+  'fermer-calendrier' | 'fermer-protection' | 'fermer-sauvegarde' | 'vider-conflits' | 'fermer-tiroirs' | 'module-puis-historique';
 
 export interface EtatRetour {
   calendrierOuvert: boolean;

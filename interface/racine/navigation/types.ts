@@ -10,6 +10,4 @@ export interface EntreeNavigation {
 }
 
 /** An action held back by the unsaved-changes dialog, kept as data so it can be replayed after confirmation. */
-export type IntentionNavigation =
-  | { type: 'ecran'; ecran: CleEcran; reinitialiser?: boolean }
-  | { type: 'module'; moduleId: string };
+export type IntentionNavigation = { type: 'ecran'; ecran: CleEcran; reinitialiser?: boolean } | { type: 'module'; moduleId: string };

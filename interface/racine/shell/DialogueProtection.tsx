@@ -24,8 +24,8 @@ export function DialogueProtection() {
       >
         <h2>Modifications non enregistrées</h2>
         <p>
-          Un formulaire en cours comporte des modifications non enregistrées. Voulez-vous rester sur ce formulaire ou
-          quitter sans enregistrer ?
+          Un formulaire en cours comporte des modifications non enregistrées. Voulez-vous rester sur ce formulaire ou quitter sans
+          enregistrer ?
         </p>
         <div className="korval-modal-actions">
           <button ref={rester} type="button" className="korval-bouton-principal" onClick={c.continuerSaisie}>

@@ -41,15 +41,19 @@ export function EnTete() {
         </button>
       )}
       <img className="korval-logo-app" src="favicon.svg" alt="" aria-hidden="true" width={32} height={32} />
-      {bureau && (
-        <img className="korval-logo-marque" src={IMAGE_LOGO_MARQUE} alt="Logo officiel KORVAL" width={64} height={32} />
-      )}
+      {bureau && <img className="korval-logo-marque" src={IMAGE_LOGO_MARQUE} alt="Logo officiel KORVAL" width={64} height={32} />}
       <h1 ref={titre} className="korval-titre-app" data-testid="titre-app-header">
         {TITRE_APPLICATION}
       </h1>
       <div className="korval-entete-actions">
         {!telephone && (
-          <button type="button" className="korval-bouton-icone" aria-label="Changer de thème" title="Changer de thème" onClick={c.basculerTheme}>
+          <button
+            type="button"
+            className="korval-bouton-icone"
+            aria-label="Changer de thème"
+            title="Changer de thème"
+            onClick={c.basculerTheme}
+          >
             <Icone nom={c.theme === 'sombre' ? 'mode-clair' : 'mode-sombre'} />
           </button>
         )}

@@ -99,16 +99,16 @@ export const ContexteSessionReact = createContext<ContexteSession | null>(null);
 export const ContexteAffichageReact = createContext<ContexteAffichage | null>(null);
 export const ContexteDonneesReact = createContext<ContexteDonnees | null>(null);
 
-function lire<T>(contexte: Context<T | null>): T {
+function useContexteRequis<T>(contexte: Context<T | null>): T {
   const c = useContext(contexte);
   if (!c) throw new Error('useShell hors du shell');
   return c;
 }
 
-export const useNavigation = (): ContexteNavigation => lire(ContexteNavigationReact);
-export const useSession = (): ContexteSession => lire(ContexteSessionReact);
-export const useAffichage = (): ContexteAffichage => lire(ContexteAffichageReact);
-export const useDonnees = (): ContexteDonnees => lire(ContexteDonneesReact);
+export const useNavigation = (): ContexteNavigation => useContexteRequis(ContexteNavigationReact);
+export const useSession = (): ContexteSession => useContexteRequis(ContexteSessionReact);
+export const useAffichage = (): ContexteAffichage => useContexteRequis(ContexteAffichageReact);
+export const useDonnees = (): ContexteDonnees => useContexteRequis(ContexteDonneesReact);
 
 export function useShell(): ContexteShell {
   const n = useNavigation();

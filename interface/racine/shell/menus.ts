@@ -44,7 +44,12 @@ function entreesEcrans(c: Ctx, place: PlaceMenu, filtre: (d: DescripteurEcran) =
   return ECRANS.filter((d) => filtre(d) && ecranAutorise(d, c.droits, c.collaborateur)).flatMap((d) => {
     const e = entreeMenu(d, place);
     if (!e) return [];
-    const entree: EntreeMenu = { cle: d.cle, libelle: e.libelle, icone: e.icone, action: () => c.aller(d.cle, !laterale && d.role === 'racine') };
+    const entree: EntreeMenu = {
+      cle: d.cle,
+      libelle: e.libelle,
+      icone: e.icone,
+      action: () => c.aller(d.cle, !laterale && d.role === 'racine'),
+    };
     if (laterale) entree.actif = c.nav.ecran === d.cle;
     return [entree];
   });

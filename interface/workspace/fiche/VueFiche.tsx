@@ -78,7 +78,12 @@ export function VueFiche({ e, fiche, devise, nomOrganisme, docs, telephone, ouvr
           Imprimer
         </button>
         {telephone ? (
-          <button type="button" className="korval-bouton-principal" data-testid={`pdf-${def.id}`} onClick={() => docs.ouvrirApercuFiche(fiche)}>
+          <button
+            type="button"
+            className="korval-bouton-principal"
+            data-testid={`pdf-${def.id}`}
+            onClick={() => docs.ouvrirApercuFiche(fiche)}
+          >
             PDF interne
           </button>
         ) : (

@@ -72,7 +72,14 @@ export function ChampFormulaire(p: ChampProps) {
       break;
     case 'textarea':
       controle = (
-        <textarea id={id} data-testid={testid} className={classe} placeholder={placeholderChamp(champ)} value={texte(p.valeur)} onChange={(e) => p.onChange(e.target.value)} />
+        <textarea
+          id={id}
+          data-testid={testid}
+          className={classe}
+          placeholder={placeholderChamp(champ)}
+          value={texte(p.valeur)}
+          onChange={(e) => p.onChange(e.target.value)}
+        />
       );
       break;
     case 'calcule':
@@ -123,7 +130,13 @@ export function ChampFormulaire(p: ChampProps) {
             ))}
           </datalist>
           {p.creationRapide && (
-            <button type="button" className="korval-bouton-icone" title={p.creationRapide.titre} aria-label={p.creationRapide.titre} onClick={p.creationRapide.ouvrir}>
+            <button
+              type="button"
+              className="korval-bouton-icone"
+              title={p.creationRapide.titre}
+              aria-label={p.creationRapide.titre}
+              onClick={p.creationRapide.ouvrir}
+            >
               +
             </button>
           )}

@@ -38,7 +38,9 @@ export function GrilleChamps({
   }
   const lignes =
     largeur <= 639
-      ? lignesEtroites(champs.map((c) => ({ cle: c.cle, etroit: estChampEtroit(c, libelleCompact(c, devise) + (c.obligatoire ? ' *' : '')) })))
+      ? lignesEtroites(
+          champs.map((c) => ({ cle: c.cle, etroit: estChampEtroit(c, libelleCompact(c, devise) + (c.obligatoire ? ' *' : '')) })),
+        )
       : champs.map((c) => [c.cle]);
   return (
     <div className="korval-grille">

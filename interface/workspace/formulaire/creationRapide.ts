@@ -9,7 +9,12 @@ import { nombresInexacts } from './saisie';
 const estSaisissable = (c: DefinitionChamp) => c.type !== 'calcule' && c.type !== 'textarea';
 
 export function champsCreationRapide(def: DefinitionModule, defauts: Valeurs): DefinitionChamp[] {
-  const premiers = new Set(def.champs.filter(estSaisissable).slice(0, 6).map((c) => c.cle));
+  const premiers = new Set(
+    def.champs
+      .filter(estSaisissable)
+      .slice(0, 6)
+      .map((c) => c.cle),
+  );
   const sansDefaut = (c: DefinitionChamp) => {
     const v = defauts[c.cle];
     return v === undefined || v === null || String(v).trim() === '';
@@ -22,7 +27,10 @@ export function valeursCreationRapide(def: DefinitionModule): Valeurs {
 }
 
 /** The record to store, or the one message to show. */
-export function preparerCreationRapide(def: DefinitionModule, valeurs: Valeurs): { ok: true; fiche: Valeurs } | { ok: false; message: string } {
+export function preparerCreationRapide(
+  def: DefinitionModule,
+  valeurs: Valeurs,
+): { ok: true; fiche: Valeurs } | { ok: false; message: string } {
   const calculees = recalculer(def, valeurs);
   const message = premierMessageCreationRapide(def, calculees) ?? Object.values(nombresInexacts(def, calculees))[0];
   if (message !== undefined) return { ok: false, message };

@@ -6,7 +6,13 @@ import { appliquerSaisieReference } from '../../data/modele/reference';
 import type { DefinitionModule, Valeurs } from '../../data/modele/types';
 
 /** New form values after `cle` took `valeur`; a reference field may bring the referenced unit price with it. */
-export function changerValeur(def: DefinitionModule, valeurs: Valeurs, cle: string, valeur: unknown, referencees: readonly Valeurs[] = []): Valeurs {
+export function changerValeur(
+  def: DefinitionModule,
+  valeurs: Valeurs,
+  cle: string,
+  valeur: unknown,
+  referencees: readonly Valeurs[] = [],
+): Valeurs {
   const champ = def.champs.find((c) => c.cle === cle);
   if (champ?.type === 'reference' && typeof valeur === 'string') {
     const trouve = appliquerSaisieReference(def, valeurs, cle, valeur.trim(), referencees);

@@ -87,7 +87,20 @@ export function useFormulaire(def: DefinitionModule, formation: boolean) {
     setEdition(null);
   }, []);
 
-  return { valeurs, calculees, erreurs, dirty, edition, enCours, ouvrirCreation, ouvrirEdition, changer, enregistrer, reinitialiser, setDirty };
+  return {
+    valeurs,
+    calculees,
+    erreurs,
+    dirty,
+    edition,
+    enCours,
+    ouvrirCreation,
+    ouvrirEdition,
+    changer,
+    enregistrer,
+    reinitialiser,
+    setDirty,
+  };
 }
 
 export type Formulaire = ReturnType<typeof useFormulaire>;

@@ -46,7 +46,10 @@ export function TableLarge({ e, devise, docs }: { e: Espace; devise: string; doc
                 title={docs.modeAlignement ? 'Cliquer pour aligner cette colonne' : 'Cliquer pour trier (double-clic pour aligner)'}
                 aria-sort={e.tri.colonne === cle ? (e.tri.sens === 'asc' ? 'ascending' : 'descending') : undefined}
                 className={classes(cible(LIGNE_ENTETE, cle), `korval-col-${genre}`)}
-                style={{ ...style(LIGNE_ENTETE, cle, champ), minWidth: genre === 'entiere' ? largeurMinEntete(`${champ?.libelle ?? cle} [A-Z]`) : undefined }}
+                style={{
+                  ...style(LIGNE_ENTETE, cle, champ),
+                  minWidth: genre === 'entiere' ? largeurMinEntete(`${champ?.libelle ?? cle} [A-Z]`) : undefined,
+                }}
                 onClick={() => activer(cle)}
                 {...activableAuClavier(() => activer(cle))}
                 onDoubleClick={() => docs.selectionnerCellule({ idLigne: LIGNE_ENTETE, cle }, true)}
@@ -73,19 +76,25 @@ export function TableLarge({ e, devise, docs }: { e: Espace; devise: string; doc
               {colonnes.map(({ cle, champ, genre }, i) => {
                 const texte = champ?.type === 'statut' ? '' : texteCellule(champ, f[cle], devise);
                 return (
-                <td
-                  key={cle}
-                  className={classes(cible(f.id, cle), `korval-col-${genre}`)}
-                  title={genre === 'souple' && texte !== '' ? texte : undefined}
-                  style={style(f.id, cle, champ)}
-                  onClick={() => docs.selectionnerCellule({ idLigne: f.id, cle }, false)}
-                  onDoubleClick={() => docs.selectionnerCellule({ idLigne: f.id, cle }, true)}
-                  // Only while aligning: cells join the tab order then, and stay out of it the rest of the time.
-                  {...(docs.modeAlignement ? activableAuClavier(() => docs.selectionnerCellule({ idLigne: f.id, cle }, false)) : {})}
-                >
-                  {i === 0 && f.est_exemple === true && <BadgeExemple />}
-                  {champ?.type === 'statut' ? <BadgeStatut valeur={f[cle]} /> : i === 0 ? <span className="korval-valeur-entiere">{texte}</span> : texte}
-                </td>
+                  <td
+                    key={cle}
+                    className={classes(cible(f.id, cle), `korval-col-${genre}`)}
+                    title={genre === 'souple' && texte !== '' ? texte : undefined}
+                    style={style(f.id, cle, champ)}
+                    onClick={() => docs.selectionnerCellule({ idLigne: f.id, cle }, false)}
+                    onDoubleClick={() => docs.selectionnerCellule({ idLigne: f.id, cle }, true)}
+                    // Only while aligning: cells join the tab order then, and stay out of it the rest of the time.
+                    {...(docs.modeAlignement ? activableAuClavier(() => docs.selectionnerCellule({ idLigne: f.id, cle }, false)) : {})}
+                  >
+                    {i === 0 && f.est_exemple === true && <BadgeExemple />}
+                    {champ?.type === 'statut' ? (
+                      <BadgeStatut valeur={f[cle]} />
+                    ) : i === 0 ? (
+                      <span className="korval-valeur-entiere">{texte}</span>
+                    ) : (
+                      texte
+                    )}
+                  </td>
                 );
               })}
               <td className="korval-actions-ligne">

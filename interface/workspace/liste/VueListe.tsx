@@ -31,7 +31,12 @@ export function VueListe({ e, devise, telephone, docs }: Props) {
           onChange={(ev) => e.setRecherche(ev.target.value)}
         />
         {options.length > 0 && (
-          <select data-testid={`filtre-${def.id}`} aria-label="Filtrer par statut" value={e.filtre} onChange={(ev) => e.setFiltre(ev.target.value)}>
+          <select
+            data-testid={`filtre-${def.id}`}
+            aria-label="Filtrer par statut"
+            value={e.filtre}
+            onChange={(ev) => e.setFiltre(ev.target.value)}
+          >
             <option value={FILTRE_TOUS}>Tous</option>
             {options.map((o) => (
               <option key={o} value={o}>
@@ -58,9 +63,7 @@ export function VueListe({ e, devise, telephone, docs }: Props) {
             <button
               type="button"
               className="korval-bouton-danger"
-              onClick={() =>
-                e.demanderSuppression({ ids: [...e.selection], texte: `${e.selection.length} élément(s) sélectionné(s)` })
-              }
+              onClick={() => e.demanderSuppression({ ids: [...e.selection], texte: `${e.selection.length} élément(s) sélectionné(s)` })}
             >
               Supprimer ({e.selection.length})
             </button>

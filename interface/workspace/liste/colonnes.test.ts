@@ -12,9 +12,13 @@ describe('genreColonne', () => {
     ['module5', ['type_mouvement', 'tiers_nom']],
   ])('%s gives way on %j only', (id, souples) => {
     const def = MODULES.find((m) => m.id === id)!;
-    const coupees = def.colonnes
-      .slice(0, 6)
-      .filter((cle, rang) => genreColonne(def.champs.find((c) => c.cle === cle), rang) === 'souple');
+    const coupees = def.colonnes.slice(0, 6).filter(
+      (cle, rang) =>
+        genreColonne(
+          def.champs.find((c) => c.cle === cle),
+          rang,
+        ) === 'souple',
+    );
     expect(coupees).toEqual(souples);
   });
 });

@@ -18,7 +18,11 @@ const textes = new WeakMap<object, string>();
 export function texteRecherche(fiche: Valeurs): string {
   let t = textes.get(fiche);
   if (t === undefined) {
-    t = normaliser(Object.values(fiche).map((v) => (v === undefined || v === null ? '' : String(v))).join(' '));
+    t = normaliser(
+      Object.values(fiche)
+        .map((v) => (v === undefined || v === null ? '' : String(v)))
+        .join(' '),
+    );
     textes.set(fiche, t);
   }
   return t;

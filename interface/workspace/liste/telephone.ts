@@ -43,7 +43,10 @@ const sansAccents = (t: string) => t.normalize('NFD').replace(/[\u0300-\u036f]/g
 
 /** Short header of a phone column, from the field label. */
 export function enteteCourt(libelle: string): string {
-  const l = libelle.replace(/\s*\([^)]*\)/g, '').replace(/\s+/g, ' ').trim();
+  const l = libelle
+    .replace(/\s*\([^)]*\)/g, '')
+    .replace(/\s+/g, ' ')
+    .trim();
   const b = sansAccents(l).toLowerCase();
   const regles: [boolean, string][] = [
     [/^immatriculation\b/.test(b), 'Véhicule'],
