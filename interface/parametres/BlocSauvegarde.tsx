@@ -4,16 +4,21 @@ import { useRef, useState } from 'react';
 import { ModalSauvegarde, type ModeSauvegarde } from '../exchange/sauvegarde/ModalSauvegarde';
 import type { ResultatRestauration } from '../exchange/sauvegarde/restauration';
 import { Icone } from '../kit/icone/Icone';
-import { fusionnerStructure } from '../data/profil/structure';
-import type { ProprietesParametres } from './EcranParametres';
+import { fusionnerStructure, type Structure } from '../data/profil/structure';
 import { utilisateurActif } from '../data/journal/journal';
 
-type Racine = Pick<
-  ProprietesParametres,
-  'compte' | 'structure' | 'modifierStructure' | 'recompter' | 'sauvegardeOuverte' | 'basculerSauvegarde'
->;
+/** What the backup block needs from the root. */
+export interface RacineSauvegarde {
+  compte: { identifiant: string };
+  structure: Structure;
+  modifierStructure(s: Structure): void;
+  recompter(): Promise<void>;
+  /** The backup pass-phrase window: open state kept by the root so that back closes it. */
+  sauvegardeOuverte: boolean;
+  basculerSauvegarde(ouverte: boolean): void;
+}
 
-export function BlocSauvegarde({ c, annoncer }: { c: Racine; annoncer(message: string): void }) {
+export function BlocSauvegarde({ c, annoncer }: { c: RacineSauvegarde; annoncer(message: string): void }) {
   const [mode, setMode] = useState<ModeSauvegarde>('export');
   const [texteFichier, setTexteFichier] = useState('');
   const entree = useRef<HTMLInputElement>(null);

@@ -5,7 +5,7 @@ import { effacerExemples, genererExemples, messageExemplesCrees, messageExemples
 import type { Structure } from '../data/profil/structure';
 import type { PreferencesAffichage } from './affichageFormulaires';
 import { decoderDansLaPage, lireImage } from './image';
-import { BlocSauvegarde } from './BlocSauvegarde';
+import { BlocSauvegarde, type RacineSauvegarde } from './BlocSauvegarde';
 import { SectionAffichage } from './SectionAffichage';
 import { SectionIdentite } from './SectionIdentite';
 import { SectionOrientation } from './SectionOrientation';
@@ -30,22 +30,13 @@ function allerASection(e: MouseEvent, cible: string, titre: string): void {
   document.getElementById(titre)?.focus({ preventScroll: true });
 }
 
-export interface ProprietesParametres {
+export interface ProprietesParametres extends RacineSauvegarde {
   telephone: boolean;
-  compte: { identifiant: string };
-  structure: Structure;
-  /** Adopts an edited profile in memory only: every screen uses it at once, nothing is stored. */
-  modifierStructure(s: Structure): void;
   /** Adopts, stores and journals the profile; resolves to the sentence for the screen's message line. */
   enregistrerStructure(s: Structure, confirmation?: string): Promise<string>;
-  /** Recomputes the per-module counts after sample data are generated or erased. */
-  recompter(): Promise<void>;
   /** Form display preferences of this layout and account, and their setter (clamps, applies, remembers). */
   affichage: PreferencesAffichage;
   reglerAffichage(p: Pick<PreferencesAffichage, 'hauteurChampPx' | 'espacementLibellePx'>): void;
-  /** The backup pass-phrase window: open state kept by the root so that back closes it. */
-  sauvegardeOuverte: boolean;
-  basculerSauvegarde(ouverte: boolean): void;
 }
 
 export function EcranParametres(c: ProprietesParametres) {
