@@ -97,10 +97,13 @@ test('back after 16 minutes in the background, the PIN screen gives the backgrou
 /** WCAG contrast ratio of two "rgb(r, g, b)" colours. */
 function contraste(a: string, b: string): number {
   const lum = (c: string) => {
-    const [r, g, v] = c.match(/\d+(\.\d+)?/g)!.slice(0, 3).map((x) => {
-      const s = Number(x) / 255;
-      return s <= 0.03928 ? s / 12.92 : ((s + 0.055) / 1.055) ** 2.4;
-    });
+    const [r, g, v] = c
+      .match(/\d+(\.\d+)?/g)!
+      .slice(0, 3)
+      .map((x) => {
+        const s = Number(x) / 255;
+        return s <= 0.03928 ? s / 12.92 : ((s + 0.055) / 1.055) ** 2.4;
+      });
     return 0.2126 * r + 0.7152 * g + 0.0722 * v;
   };
   const [h, l] = [lum(a), lum(b)].sort((x, y) => y - x);

@@ -20,7 +20,12 @@ for (const theme of THEMES)
       const r = await new AxeBuilder({ page }).withTags(['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa']).setLegacyMode(true).analyze();
       for (const v of r.violations)
         if (v.impact === 'serious' || v.impact === 'critical')
-          fautes.push(`${ecran.nom} · ${v.id} · ${v.nodes.map((n) => n.target.join(' ')).slice(0, 4).join(' | ')}`);
+          fautes.push(
+            `${ecran.nom} · ${v.id} · ${v.nodes
+              .map((n) => n.target.join(' '))
+              .slice(0, 4)
+              .join(' | ')}`,
+          );
     });
     await contexte.close();
     expect(fautes).toEqual([]);

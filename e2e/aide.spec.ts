@@ -42,7 +42,12 @@ test.describe('desktop', () => {
     await expect(apropos).toContainText('Version publique 1.0.1');
     await expect(apropos).toContainText('Portail officiel :');
     await expect(apropos.getByRole('link')).toHaveCount(0);
-    for (const alt of ['Logo ZEV KORVAL Festivo Pro', 'Logo officiel KORVAL', 'Signature officielle du Manager KORVAL', 'Cachet circulaire officiel KORVAL']) {
+    for (const alt of [
+      'Logo ZEV KORVAL Festivo Pro',
+      'Logo officiel KORVAL',
+      'Signature officielle du Manager KORVAL',
+      'Cachet circulaire officiel KORVAL',
+    ]) {
       const image = apropos.getByAltText(alt);
       await expect(image).toBeVisible();
       expect(await image.evaluate((i: HTMLImageElement) => i.complete && i.naturalWidth > 0), alt).toBe(true);

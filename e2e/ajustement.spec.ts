@@ -114,7 +114,9 @@ for (const { taille, replie } of [
         if (replie) await page.getByRole('button', { name: 'Masquer menu' }).click();
         await expect(page.getByTestId(`liste-${id}`).locator('tbody tr[data-id]')).toHaveCount(4);
         expect(await defauts(page, id), id).toEqual([]);
-        await page.screenshot({ path: fileURLToPath(new URL(`./resultats/captures/ajustement-${taille.width}-${id}.png`, import.meta.url)) });
+        await page.screenshot({
+          path: fileURLToPath(new URL(`./resultats/captures/ajustement-${taille.width}-${id}.png`, import.meta.url)),
+        });
         if (replie) await page.getByRole('button', { name: 'Afficher menu' }).click();
       }
       // The cut client name reads whole in the sheet.

@@ -9,7 +9,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { demarrerPartage, inviter, LANCEMENT_LAN, rejoindre, saisirEvenement } from './collaborateur-outils';
-import { lireTable } from './echanges';
+import { lireTable } from './support/base.mjs';
 import { expect } from './hote';
 import { installerProprietaire } from './parcours';
 

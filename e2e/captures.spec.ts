@@ -16,6 +16,7 @@ const TAILLES = {
 const THEMES: Theme[] = ['clair', 'sombre'];
 
 // One host serves every device of a worker: each device is its own browser context, hence its own storage.
+// eslint-disable-next-line @typescript-eslint/no-empty-object-type -- Playwright's form for worker-only fixtures
 const test = base.extend<{}, { hote: HoteHeadless }>({
   hote: [
     async ({}, use) => {

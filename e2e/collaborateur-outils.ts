@@ -78,10 +78,23 @@ export async function couper(contexte: BrowserContext): Promise<() => Promise<vo
 export async function saisirEvenement(page: Page, client: string): Promise<void> {
   await page.getByTestId('ajouter-module1').click();
   await page.getByTestId('champ-client_nom').fill(client);
-  for (const [cle, v] of [['telephone_client', '06 555 12 12'], ['lieu_reception', 'Salle Maya-Maya'], ['quantite', '10'], ['prix_unitaire', '100'], ['montant_verse', '0']])
+  for (const [cle, v] of [
+    ['telephone_client', '06 555 12 12'],
+    ['lieu_reception', 'Salle Maya-Maya'],
+    ['quantite', '10'],
+    ['prix_unitaire', '100'],
+    ['montant_verse', '0'],
+  ])
     await page.getByTestId(`champ-${cle}`).fill(v);
   await page.getByTestId('champ-montant_verse').press('Enter');
 }
 
 export const fileStockee = (page: Page) =>
-  page.evaluate(() => JSON.parse(localStorage.getItem('korval-wifi-offline-queue') ?? '[]') as { type: string; record?: { client_nom?: string }; id?: string }[]);
+  page.evaluate(
+    () =>
+      JSON.parse(localStorage.getItem('korval-wifi-offline-queue') ?? '[]') as {
+        type: string;
+        record?: { client_nom?: string };
+        id?: string;
+      }[],
+  );

@@ -24,7 +24,11 @@ const TELEPHONE = { viewport: { width: 390, height: 844 }, isMobile: true, hasTo
 const lignes = (page: Page) => page.getByTestId('liste-module1').locator('tbody tr[data-id]');
 const nomsChezPrincipal = async (page: Page) => (await lireTable(page, 'evenements_devis')).map((f) => String(f.client_nom)).sort();
 
-test('invitation sur téléphone, rechargement, coupures Wi-Fi avec file hors ligne, puis révocation', async ({ page, hote, browser }, info) => {
+test('invitation sur téléphone, rechargement, coupures Wi-Fi avec file hors ligne, puis révocation', async ({
+  page,
+  hote,
+  browser,
+}, info) => {
   test.setTimeout(180_000);
   await installerProprietaire(page, hote.url, { structure: 'Saveurs du Fleuve' });
   const port = await demarrerPartage(page);

@@ -2,7 +2,11 @@ import { test, expect } from './hote';
 
 type Pont = { korvalHote: { invoke(c: string, a: object): Promise<string> } };
 
-test('le serveur de collaboration démarre par le pont, répond sur le réseau local et sert la page marquée', async ({ page, hote, browser }) => {
+test('le serveur de collaboration démarre par le pont, répond sur le réseau local et sert la page marquée', async ({
+  page,
+  hote,
+  browser,
+}) => {
   await page.goto(hote.url);
   const snapshot = {
     app_nom: 'KORVAL Festivo Pro',

@@ -14,7 +14,7 @@ test('CSV export of the samples then re-import doubles the records', async ({ pa
   await expect(message).toHaveText(/^3 ligne\(s\) CSV exportée\(s\)\. Fichier enregistré dans : .*module1-\d{2}-\d{2}-\d{4}\.csv$/);
   const chemin = /Fichier enregistré dans : (.*)$/.exec((await message.textContent())!)![1];
   const texte = readFileSync(chemin, 'utf8');
-  expect(texte.startsWith('\uFEFFN° dossier / devis;Type d\'événement;Client ou entreprise;')).toBe(true);
+  expect(texte.startsWith("\uFEFFN° dossier / devis;Type d'événement;Client ou entreprise;")).toBe(true);
   expect(texte.split('\r\n')).toHaveLength(4);
 
   await page.getByTestId('csv-import-module1').setInputFiles(chemin);

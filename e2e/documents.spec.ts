@@ -32,7 +32,10 @@ async function ouvrirModule1(page: Page, url: string, n: number) {
   await expect(page.getByTestId('module-module1')).toBeVisible();
 }
 
-test('a record sheet exported from the sheet view: saved under the test HOME, message naming the orientation, real PDF', async ({ page, hote }) => {
+test('a record sheet exported from the sheet view: saved under the test HOME, message naming the orientation, real PDF', async ({
+  page,
+  hote,
+}) => {
   await ouvrirModule1(page, hote.url, 1);
   await page.getByTestId('liste-module1').getByRole('button', { name: 'Ouvrir' }).click();
   await expect(page.getByTestId('fiche-module1')).toBeVisible();
@@ -95,7 +98,10 @@ test('the A4 viewer of a 17-record statement: pages, zoom, orientation, Escape',
   await expect(page.getByTestId('module-module1')).toBeVisible();
 });
 
-test('printing a list statement from the viewer writes the escaped print page into a hidden frame; sharing saves it', async ({ page, hote }) => {
+test('printing a list statement from the viewer writes the escaped print page into a hidden frame; sharing saves it', async ({
+  page,
+  hote,
+}) => {
   await ouvrirModule1(page, hote.url, 3);
   await page.getByTestId('apercu-module1').click();
   await page.getByTestId('apercu-imprimer').click();

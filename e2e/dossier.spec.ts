@@ -86,7 +86,9 @@ test('from the dashboard: another sample event, its bilan PDF, and the phone lay
   await page.getByTestId('pdf-bilan').click();
   const message = page.getByTestId('message-dossier');
   await expect(message).toContainText('Fichier enregistré dans : ', { timeout: 30_000 });
-  const chemin = /Fichier enregistré dans : (.*bilan-evenement-EVE-2026-011-\d{13}\.pdf) \(Portrait/.exec((await message.textContent()) ?? '')![1];
+  const chemin = /Fichier enregistré dans : (.*bilan-evenement-EVE-2026-011-\d{13}\.pdf) \(Portrait/.exec(
+    (await message.textContent()) ?? '',
+  )![1];
   expect(chemin.startsWith(join(hote.home, 'Documents'))).toBe(true);
   const pdf = execFileSync('pdftotext', ['-layout', chemin, '-'], { encoding: 'utf8' });
   expect(pdf).toContain("BILAN DE L'ÉVÉNEMENT");

@@ -1,8 +1,16 @@
-// The one table of screens that the accessibility scan and the screenshots walk through. A new screen is one more
-// row: its name, the state of the device it needs, and how a user reaches it from there.
+// The table of screens that the accessibility scan and the screenshots walk through. The application's screens come
+// from the interface's own table (a new screen there is walked here too, through its menu entry); this file adds
+// the device states, the module lists and sub-views, and how a user reaches the screens that are not in a menu.
 import type { Browser, BrowserContext, Page } from '@playwright/test';
 import { expect } from './hote';
 import { installerProprietaire } from './parcours';
+import {
+  descripteur,
+  ECRANS as ECRANS_INTERFACE,
+  entreeMenu,
+  type CleEcran,
+  type PlaceMenu,
+} from '../interface/racine/ecrans/descripteurs';
 
 /**
  * `neuf`: a device with no account (the set-up face); `connecte`: the owner signed in with the sample records,
@@ -23,20 +31,35 @@ async function avecTiroir(page: Page): Promise<boolean> {
   return page.getByRole('button', { name: 'Modules', exact: true }).isVisible();
 }
 
-/** A screen of the administration menu: through the drawer where there is one, else by the desktop control. */
-async function parMenu(page: Page, entreeTiroir: string, large: (p: Page) => Promise<void>): Promise<void> {
-  if (await avecTiroir(page)) {
-    await page.getByRole('button', { name: 'Modules', exact: true }).click();
-    await page.getByTestId('drawer-modules').getByRole('button', { name: entreeTiroir, exact: true }).click();
-  } else await large(page);
+/** What a menu of the interface calls a screen, from the interface's own table of screens. */
+function libelle(cle: CleEcran, place: PlaceMenu): string {
+  const e = entreeMenu(descripteur(cle), place);
+  if (!e) throw new Error(`${cle} n'a pas d'entrée dans ${place}`);
+  return e.libelle;
 }
 
-/** Back to the dashboard as a user would: the drawer's "Tableau de bord", or the sidebar's "Accueil". */
+/** A screen of the menus: through the drawer where there is one, else by its sidebar entry or the given control. */
+async function parMenu(page: Page, cle: CleEcran, large?: (p: Page) => Promise<void>): Promise<void> {
+  if (await avecTiroir(page)) {
+    await page.getByRole('button', { name: 'Modules', exact: true }).click();
+    await page
+      .getByTestId('drawer-modules')
+      .getByRole('button', { name: libelle(cle, 'tiroirModules'), exact: true })
+      .click();
+  } else if (large) await large(page);
+  else
+    await page
+      .locator('.korval-barre-laterale')
+      .getByRole('button', { name: libelle(cle, 'laterale'), exact: true })
+      .click();
+}
+
+/** Back to the dashboard as a user would: the drawer's entry, or the sidebar's. */
 export async function allerAccueil(page: Page): Promise<void> {
   if (await page.getByTestId('accueil').isVisible()) return;
   // An open calendar or dialog would hold the first press.
   await page.keyboard.press('Escape');
-  await parMenu(page, 'Tableau de bord', (q) => q.locator('.korval-barre-laterale').getByRole('button', { name: 'Accueil', exact: true }).click());
+  await parMenu(page, 'accueil');
   await expect(page.getByTestId('accueil')).toBeVisible();
 }
 
@@ -52,6 +75,24 @@ async function ouvrirFormulaireEvenement(page: Page): Promise<void> {
 }
 
 const module = (id: string): Ecran => ({ nom: `liste-${id}`, etat: 'connecte', atteindre: (p) => ouvrirModule(p, id) });
+
+/** How a user reaches the screens that are not (only) in the menus, or not by their menu entry here. */
+const ACCES_PARTICULIERS: Partial<Record<CleEcran, (p: Page) => Promise<void>>> = {
+  parametres: (p) => parMenu(p, 'parametres', (q) => q.getByTestId('bouton-parametres').click()),
+  aide: (p) => p.getByRole('button', { name: 'Guide interactif', exact: true }).click(),
+  dossier: (p) => p.getByTestId('ouvrir-dossier-accueil').click(),
+  planning: (p) => p.getByTestId('ouvrir-planning-accueil').click(),
+};
+
+/** Every screen of the interface's table beside the dashboard and the module workspace, reached from the dashboard. */
+const ecransDuTableau: Ecran[] = ECRANS_INTERFACE.filter((d) => d.role === 'secondaire').map((d) => ({
+  nom: d.cle,
+  etat: 'connecte',
+  atteindre: async (p) => {
+    await (ACCES_PARTICULIERS[d.cle] ?? ((q: Page) => parMenu(q, d.cle)))(p);
+    await expect(p.getByTestId(`ecran-${d.cle}`)).toBeVisible();
+  },
+}));
 
 export const ECRANS: Ecran[] = [
   {
@@ -87,74 +128,14 @@ export const ECRANS: Ecran[] = [
     etat: 'connecte',
     atteindre: async (p) => {
       await ouvrirFormulaireEvenement(p);
-      await p.getByRole('button', { name: /^Ouvrir le calendrier pour / }).first().click();
+      await p
+        .getByRole('button', { name: /^Ouvrir le calendrier pour / })
+        .first()
+        .click();
       await expect(p.getByRole('dialog', { name: /^Calendrier / })).toBeVisible();
     },
   },
-  {
-    nom: 'parametres',
-    etat: 'connecte',
-    atteindre: async (p) => {
-      await parMenu(p, 'Paramètres', (q) => q.getByTestId('bouton-parametres').click());
-      await expect(p.getByTestId('ecran-parametres')).toBeVisible();
-    },
-  },
-  {
-    nom: 'journal',
-    etat: 'connecte',
-    atteindre: async (p) => {
-      await parMenu(p, 'Journal SHA-256', (q) => q.locator('.korval-barre-laterale').getByRole('button', { name: 'Audit', exact: true }).click());
-      await expect(p.getByTestId('ecran-journal')).toBeVisible();
-    },
-  },
-  {
-    nom: 'equipe',
-    etat: 'connecte',
-    atteindre: async (p) => {
-      await parMenu(p, 'Équipe & Wi-Fi', (q) => q.locator('.korval-barre-laterale').getByRole('button', { name: 'Équipe', exact: true }).click());
-      await expect(p.getByTestId('ecran-equipe')).toBeVisible();
-    },
-  },
-  {
-    nom: 'formation',
-    etat: 'connecte',
-    atteindre: async (p) => {
-      await parMenu(p, 'Formation', (q) => q.locator('.korval-barre-laterale').getByRole('button', { name: 'Formation', exact: true }).click());
-      await expect(p.getByTestId('ecran-formation')).toBeVisible();
-    },
-  },
-  {
-    nom: 'aide',
-    etat: 'connecte',
-    atteindre: async (p) => {
-      await p.getByRole('button', { name: 'Guide interactif', exact: true }).click();
-      await expect(p.getByTestId('ecran-aide')).toBeVisible();
-    },
-  },
-  {
-    nom: 'apropos',
-    etat: 'connecte',
-    atteindre: async (p) => {
-      await parMenu(p, 'À propos', (q) => q.locator('.korval-barre-laterale').getByRole('button', { name: 'À propos', exact: true }).click());
-      await expect(p.getByTestId('ecran-apropos')).toBeVisible();
-    },
-  },
-  {
-    nom: 'dossier',
-    etat: 'connecte',
-    atteindre: async (p) => {
-      await p.getByTestId('ouvrir-dossier-accueil').click();
-      await expect(p.getByTestId('ecran-dossier')).toBeVisible();
-    },
-  },
-  {
-    nom: 'planning',
-    etat: 'connecte',
-    atteindre: async (p) => {
-      await p.getByTestId('ouvrir-planning-accueil').click();
-      await expect(p.getByTestId('ecran-planning')).toBeVisible();
-    },
-  },
+  ...ecransDuTableau,
   {
     nom: 'pin',
     etat: 'verrouille',

@@ -31,7 +31,11 @@ function appeler(page: Page, chemin: string, corps?: object, jeton = ''): Promis
   );
 }
 
-test('partage local : invitation, premier accès, fiche reprise par l’appareil maître, appareil révoqué', async ({ page, hote, browser }) => {
+test('partage local : invitation, premier accès, fiche reprise par l’appareil maître, appareil révoqué', async ({
+  page,
+  hote,
+  browser,
+}) => {
   test.setTimeout(120_000);
   await installerProprietaire(page, hote.url, { structure: 'Saveurs du Fleuve' });
   await page.getByRole('navigation', { name: 'Navigation principale' }).getByRole('button', { name: 'Équipe', exact: true }).click();
@@ -99,7 +103,12 @@ test('partage local : invitation, premier accès, fiche reprise par l’appareil
     const enregistre = await appeler(
       collegue,
       '/api/wifi/mutate',
-      { op_uuid: 'a1b2c3d4-0000-4000-8000-000000000001', type: 'upsert', table: 'evenements_devis', record: { id: 'fiche-awa', client_nom: 'Mariage Koumba' } },
+      {
+        op_uuid: 'a1b2c3d4-0000-4000-8000-000000000001',
+        type: 'upsert',
+        table: 'evenements_devis',
+        record: { id: 'fiche-awa', client_nom: 'Mariage Koumba' },
+      },
       jeton,
     );
     expect(enregistre.statut).toBe(200);
@@ -112,7 +121,9 @@ test('partage local : invitation, premier accès, fiche reprise par l’appareil
     const delai = Date.now() - accepte;
     expect(delai).toBeLessThan(4_000);
     const journal = await lireTable(page, 'journal');
-    expect(journal).toContainEqual(expect.objectContaining({ utilisateur: 'awa', action: 'CREATION', cible: 'evenements_devis:fiche-awa' }));
+    expect(journal).toContainEqual(
+      expect.objectContaining({ utilisateur: 'awa', action: 'CREATION', cible: 'evenements_devis:fiche-awa' }),
+    );
     // The first access's new secrets came back with the pull: the new PIN now works on the principal too.
     const awa = (await lireTable(page, 'comptes')).find((c) => c.identifiant === 'awa')!;
     expect(awa).toMatchObject({ premier_acces: false, sel_hex: nouveauSel, pin_hash_hex: deriver('654321', nouveauSel) });
@@ -153,7 +164,9 @@ test('partage local : invitation, premier accès, fiche reprise par l’appareil
     await expect(page.getByTestId('compte-awa').getByRole('button', { name: 'Réactiver' })).toBeVisible();
     const refuse = await appeler(collegue, '/api/wifi/snapshot', undefined, jeton2);
     expect(refuse.statut).toBe(401);
-    expect(await lireTable(page, 'journal')).toContainEqual(expect.objectContaining({ action: 'REVOCATION_COLLAB', cible: 'awa', details: 'operateur' }));
+    expect(await lireTable(page, 'journal')).toContainEqual(
+      expect.objectContaining({ action: 'REVOCATION_COLLAB', cible: 'awa', details: 'operateur' }),
+    );
     await contexte.close();
   } finally {
     if ((await page.getByTestId('btn-toggle-wifi').textContent()) === 'Arrêter le partage Wi-Fi') {

@@ -52,7 +52,12 @@ test('module 1 with the samples: indicators, count line, accent-free search and 
   await expect(page.getByRole('columnheader', { name: "Date de l'événement [Z-A]" })).toBeVisible();
   await page.getByRole('columnheader', { name: /Date de l'événement/ }).click();
   await expect(page.getByRole('columnheader', { name: "Date de l'événement [A-Z]" })).toBeVisible();
-  await expect(lignes(page, 'module1').locator('td:nth-child(2)')).toHaveText(['EVE-SANS-DATE', /EVE-2026-012/, /EVE-2026-011/, /EVE-2026-013/]);
+  await expect(lignes(page, 'module1').locator('td:nth-child(2)')).toHaveText([
+    'EVE-SANS-DATE',
+    /EVE-2026-012/,
+    /EVE-2026-011/,
+    /EVE-2026-013/,
+  ]);
 });
 
 test('creating an event by typing: live totals, amount entry, validation and the saved record', async ({ page, hote }) => {
@@ -112,7 +117,13 @@ test('an unfinished creation survives a reload, and leave protection offers its 
   // The draft outlives the abandoned form; saving from the dialog goes through validation first.
   await page.getByTestId('ajouter-module1').click();
   await expect(page.getByTestId('champ-client_nom')).toHaveValue('Brouillon Mabiala');
-  for (const [cle, v] of [['telephone_client', '06'], ['lieu_reception', 'Ici'], ['quantite', '10'], ['prix_unitaire', '100'], ['montant_verse', '0']])
+  for (const [cle, v] of [
+    ['telephone_client', '06'],
+    ['lieu_reception', 'Ici'],
+    ['quantite', '10'],
+    ['prix_unitaire', '100'],
+    ['montant_verse', '0'],
+  ])
     await page.getByTestId(`champ-${cle}`).fill(v);
   await page.getByTestId('btn-retour-vue-module').click();
   await page.getByTestId('btn-enregistrer-quitter').click();
@@ -222,7 +233,15 @@ test('quick creation of an event from a kitchen sheet fills the reference and it
   const dialogue = page.getByRole('dialog', { name: 'Création rapide — Événement / Devis' });
   await dialogue.getByRole('button', { name: 'Créer et sélectionner' }).click();
   await expect(dialogue).toContainText('Le champ « Client ou entreprise » est obligatoire.');
-  for (const [cle, v] of [['numero_evenement', 'EVE-RAPIDE-1'], ['client_nom', 'Ambassade'], ['telephone_client', '06'], ['lieu_reception', 'Résidence'], ['quantite', '50'], ['prix_unitaire', '7000'], ['montant_verse', '0']])
+  for (const [cle, v] of [
+    ['numero_evenement', 'EVE-RAPIDE-1'],
+    ['client_nom', 'Ambassade'],
+    ['telephone_client', '06'],
+    ['lieu_reception', 'Résidence'],
+    ['quantite', '50'],
+    ['prix_unitaire', '7000'],
+    ['montant_verse', '0'],
+  ])
     await dialogue.getByTestId(`rapide-champ-${cle}`).fill(v);
   await dialogue.getByRole('button', { name: 'Créer et sélectionner' }).click();
   await expect(dialogue).toHaveCount(0);

@@ -83,7 +83,9 @@ test.describe('amounts typed and pasted', () => {
   });
 
   test('amounts beyond exact storage are refused with a message, and exponent notation never shows', async ({ page, hote }) => {
-    await ouvrirAvecCompte(page, hote.url, { evenements: [evenement('grand', { numero_evenement: 'EVE-GRAND', quantite: 1, prix_unitaire: 1e24 })] });
+    await ouvrirAvecCompte(page, hote.url, {
+      evenements: [evenement('grand', { numero_evenement: 'EVE-GRAND', quantite: 1, prix_unitaire: 1e24 })],
+    });
     await page.getByTestId('acces-module1').click();
     await page.getByTestId('liste-module1').getByRole('button', { name: 'Ouvrir' }).click();
     await page.getByTestId('modifier-fiche-module1').click();
@@ -168,7 +170,8 @@ test('every form label shows whole, with its required mark, at 1024, 1366 and 19
       // A label that wraps must not push its box below the others of its row.
       const parRangee = new Map<number, Set<number>>();
       for (const m of mesures) parRangee.set(m.rangee, (parRangee.get(m.rangee) ?? new Set()).add(m.haut));
-      for (const [rangee, hauts] of parRangee) if (hauts.size > 1) coupes.push(`${moduleId} à ${largeur} px : boîtes décalées dans la rangée ${rangee}`);
+      for (const [rangee, hauts] of parRangee)
+        if (hauts.size > 1) coupes.push(`${moduleId} à ${largeur} px : boîtes décalées dans la rangée ${rangee}`);
     }
   }
   expect(coupes).toEqual([]);
@@ -182,7 +185,9 @@ test('every form label shows whole, with its required mark, at 1024, 1366 and 19
 test('a 124-character reference never widens the record sheet', async ({ page, hote }) => {
   await page.setViewportSize({ width: 1280, height: 800 });
   const longue = `EVE-${'0123456789'.repeat(12)}`;
-  await ouvrirAvecCompte(page, hote.url, { evenements: [evenement('long', { numero_evenement: longue, lieu_reception: 'x'.repeat(300) })] });
+  await ouvrirAvecCompte(page, hote.url, {
+    evenements: [evenement('long', { numero_evenement: longue, lieu_reception: 'x'.repeat(300) })],
+  });
   await page.getByTestId('acces-module1').click();
   await page.getByTestId('liste-module1').getByRole('button', { name: 'Ouvrir' }).click();
   await expect(page.getByTestId('fiche-module1')).toContainText(longue.slice(0, 40));

@@ -1,5 +1,5 @@
 // Saving and opening through the real headless host and Debian's Chromium. The page runs the interface's own
-// wrappers (bundled from interface/frame/host on the fly), so what is checked is what a screen will get: the file
+// wrappers (bundled from interface/host on the fly), so what is checked is what a screen will get: the file
 // on disk under the throw-away HOME, the French sentence, the browser download when there is no host, and what
 // reaches the system opener (a recording stand-in for xdg-open placed first in the host's PATH).
 import { build, type Rollup } from 'vite';
@@ -10,7 +10,7 @@ import { fileURLToPath } from 'node:url';
 import { expect, test } from './hote';
 import { arreterHote, demarrerHote, type HoteHeadless } from './support/hote.mjs';
 
-const HOTE_DIR = fileURLToPath(new URL('../interface/frame/host/', import.meta.url));
+const HOTE_DIR = fileURLToPath(new URL('../interface/host/', import.meta.url));
 
 interface Enveloppes {
   enregistrerFichier(nom: string, type: string, b64: string, ouvrir?: boolean): Promise<{ ok: boolean; message: string; chemin?: string }>;
@@ -54,7 +54,8 @@ test('depuis la page, le fichier est enregistré sous Documents et le message no
   await page.goto(hote.url);
   await page.addScriptTag({ content: enveloppes });
   const r = await page.evaluate(
-    (b64) => (window as unknown as PageAvecEnveloppes).korvalEnveloppes.enregistrerFichier('Devis N°12 — Mariage.pdf', 'application/pdf', b64),
+    (b64) =>
+      (window as unknown as PageAvecEnveloppes).korvalEnveloppes.enregistrerFichier('Devis N°12 — Mariage.pdf', 'application/pdf', b64),
     PDF.toString('base64'),
   );
   const attendu = join(hote.home, 'Documents', 'KORVAL Festivo Pro', 'Devis N_12 _ Mariage.pdf');
@@ -137,7 +138,12 @@ test.describe('ouverture par le programme par défaut', () => {
 
     // A name with spaces, quotes and ';' is still one path for the opener.
     const enregistre = await page.evaluate(() =>
-      (window as unknown as PageAvecEnveloppes).korvalEnveloppes.enregistrerFichier("Menu; 'rm' \"x\".pdf", 'application/pdf', 'SGVsbG8=', true),
+      (window as unknown as PageAvecEnveloppes).korvalEnveloppes.enregistrerFichier(
+        'Menu; \'rm\' "x".pdf',
+        'application/pdf',
+        'SGVsbG8=',
+        true,
+      ),
     );
     expect(enregistre.ok).toBe(true);
     expect(enregistre.chemin).toBe(join(hote.home, 'Documents', 'KORVAL Festivo Pro', 'Menu_ _rm_ _x_.pdf'));

@@ -31,7 +31,11 @@ async function repondre(page: Page, moduleId: string, bonnes: number): Promise<v
   const quiz = page.getByTestId('quiz-formation');
   for (let i = 0; i < 5; i++) {
     const choix = i < bonnes ? JUSTES[i] : (JUSTES[i] + 1) % 3;
-    await quiz.getByTestId(`question-q${i + 1}`).getByRole('radio').nth(choix).check();
+    await quiz
+      .getByTestId(`question-q${i + 1}`)
+      .getByRole('radio')
+      .nth(choix)
+      .check();
   }
   await page.getByTestId('soumettre-quiz-formation').click();
   await expect(quiz).toHaveCount(0);
@@ -69,7 +73,10 @@ test('training records stay apart; a module passed at 16/20 gives its certificat
   await expect(page.getByTestId('comptage-module1')).toHaveText('0 élément');
   await page.getByTestId('ajouter-module1').click();
   await page.getByTestId('champ-client_nom').fill('Famille Exercice');
-  const brouillons = await page.evaluate(() => [localStorage.getItem('korval-draft-module1-form'), localStorage.getItem('korval-draft-module1-op')]);
+  const brouillons = await page.evaluate(() => [
+    localStorage.getItem('korval-draft-module1-form'),
+    localStorage.getItem('korval-draft-module1-op'),
+  ]);
   expect(brouillons[0]).toContain('Famille Exercice');
   expect(brouillons[1] ?? '').not.toContain('Famille Exercice');
   await page.getByTestId('champ-telephone_client').fill('+242 06 111 22 33');
@@ -100,13 +107,17 @@ test('training records stay apart; a module passed at 16/20 gives its certificat
   await page.getByTestId('evaluer-module2').click();
   await page.getByTestId('question-q1').getByRole('radio').first().check();
   await page.getByTestId('soumettre-quiz-formation').click();
-  await expect(page.getByTestId('erreur-quiz-formation')).toHaveText("Répondez à l'ensemble des 5 questions avant de valider votre évaluation.");
+  await expect(page.getByTestId('erreur-quiz-formation')).toHaveText(
+    "Répondez à l'ensemble des 5 questions avant de valider votre évaluation.",
+  );
   await expect(page.getByTestId('quiz-formation')).toBeVisible();
   await page.screenshot({ path: join(ARTEFACTS, 'quiz-1366.png') });
   await page.getByTestId('quiz-formation').getByRole('button', { name: 'Annuler' }).click();
 
   await repondre(page, 'module1', 3);
-  await expect(page.getByTestId('message-formation')).toContainText('Note obtenue : 12/20 (3/5). Le seuil requis est de 14/20 — relisez le guide et réessayez.');
+  await expect(page.getByTestId('message-formation')).toContainText(
+    'Note obtenue : 12/20 (3/5). Le seuil requis est de 14/20 — relisez le guide et réessayez.',
+  );
   await expect(page.getByTestId('badge-module1')).toHaveText('À reprendre');
   await expect(page.getByTestId('certificat-module1')).toHaveCount(0);
   await repondre(page, 'module1', 4);
@@ -114,7 +125,9 @@ test('training records stay apart; a module passed at 16/20 gives its certificat
     'Évaluation réussie pour « Événements, devis et acomptes » : 16/20 (4/5 bonnes réponses). Certificat officiel débloqué !',
   );
   await expect(carte).toContainText('Note : 16/20');
-  await expect(page.getByTestId('progression-formation')).toContainText('Progression : 1 module(s) réussi(s) sur 5 (seuil de réussite : 14/20).');
+  await expect(page.getByTestId('progression-formation')).toContainText(
+    'Progression : 1 module(s) réussi(s) sur 5 (seuil de réussite : 14/20).',
+  );
 
   // Stored after a reload; the cancelled quiz left no row.
   await page.reload();

@@ -14,6 +14,8 @@ test('la page servie porte le jeton du pont et le pont répond', async ({ page, 
       .catch((e: unknown) => e),
   );
   expect(erreur).toBe('Commande inconnue : inconnue');
-  const refus = await page.evaluate(() => fetch('/__hote/invoke', { method: 'POST', body: '{"commande":"etat_serveur_wifi"}' }).then((r) => r.status));
+  const refus = await page.evaluate(() =>
+    fetch('/__hote/invoke', { method: 'POST', body: '{"commande":"etat_serveur_wifi"}' }).then((r) => r.status),
+  );
   expect(refus).toBe(403);
 });

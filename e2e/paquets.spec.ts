@@ -48,7 +48,10 @@ test('two devices exchange packages and settle a conflict each way', async ({ pa
     expect(await lireTable(pageB, T1)).toEqual(await lireTable(page, T1));
 
     // The same two events edited on both devices from version 1.
-    for (const [p, cote] of [[page, 'A'], [pageB, 'B']] as const) {
+    for (const [p, cote] of [
+      [page, 'A'],
+      [pageB, 'B'],
+    ] as const) {
       await modifierFiche(p, T1, 'ex-module1-1', { client_nom: `Mariage vu par ${cote}` });
       await modifierFiche(p, T1, 'ex-module1-2', { client_nom: `Séminaire vu par ${cote}`, lieu_reception: `Salle ${cote}` });
     }
@@ -60,7 +63,10 @@ test('two devices exchange packages and settle a conflict each way', async ({ pa
     // "Reporter" drops the queue and changes nothing; the same package brings the conflicts back.
     await fenetre.getByRole('button', { name: 'Reporter' }).click();
     await expect(fenetre).toBeHidden();
-    expect((await lireTable(pageB, T1)).find((f) => f.id === 'ex-module1-1')).toMatchObject({ client_nom: 'Mariage vu par B', version_enregistrement: 2 });
+    expect((await lireTable(pageB, T1)).find((f) => f.id === 'ex-module1-1')).toMatchObject({
+      client_nom: 'Mariage vu par B',
+      version_enregistrement: 2,
+    });
     await importer(pageB, p2, '2 conflit(s) à arbitrer.');
 
     await expect(fenetre.getByRole('heading')).toHaveText('Conflit de synchronisation (2 restants)');

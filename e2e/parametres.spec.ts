@@ -3,10 +3,7 @@ import { test, expect } from './hote';
 import { installerProprietaire } from './parcours';
 
 // 1×1 PNG, a real picture the browser decodes.
-const PNG_1X1 = Buffer.from(
-  'iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNkYPhfDwAChwGA60e6kgAAAABJRU5ErkJggg==',
-  'base64',
-);
+const PNG_1X1 = Buffer.from('iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNkYPhfDwAChwGA60e6kgAAAABJRU5ErkJggg==', 'base64');
 
 async function ouvrirParametresBureau(page: Page): Promise<void> {
   await page.getByTestId('bouton-parametres').click();
@@ -70,9 +67,7 @@ test.describe('desktop', () => {
     await page.getByLabel('Apposer mon cachet').check();
     await expect(message).toContainText('Identité et préférences documentaires enregistrées.');
     await page.getByRole('button', { name: 'Retour au manuscrit' }).click();
-    await expect(message).toContainText(
-      'Retour au manuscrit activé : vos documents laissent un espace libre pour signature manuelle.',
-    );
+    await expect(message).toContainText('Retour au manuscrit activé : vos documents laissent un espace libre pour signature manuelle.');
     await expect(page.getByLabel('Apposer mon cachet')).not.toBeChecked();
 
     await page.reload();
@@ -112,8 +107,7 @@ test.describe('phone', () => {
     await expect(hauteur).toHaveValue('40');
     await hauteur.fill('56');
     await expect(page.getByText('Hauteur (56 dp)')).toBeVisible();
-    const variable = () =>
-      page.evaluate(() => document.documentElement.style.getPropertyValue('--korval-field-height'));
+    const variable = () => page.evaluate(() => document.documentElement.style.getPropertyValue('--korval-field-height'));
     expect(await variable()).toBe('56px');
 
     await page.reload();
@@ -122,7 +116,10 @@ test.describe('phone', () => {
     await ouvrir();
     await expect(hauteur).toHaveValue('56');
     const cles = await page.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith('korval-form-affichage')));
-    expect(cles.sort()).toEqual([expect.stringMatching(/^korval-form-affichage-android$/), expect.stringMatching(/^korval-form-affichage-android-[0-9a-f-]{36}$/)]);
+    expect(cles.sort()).toEqual([
+      expect.stringMatching(/^korval-form-affichage-android$/),
+      expect.stringMatching(/^korval-form-affichage-android-[0-9a-f-]{36}$/),
+    ]);
 
     await page.getByRole('button', { name: 'Rétablir par défaut (40 dp / 2 dp)' }).click();
     await expect(hauteur).toHaveValue('40');

@@ -24,11 +24,7 @@ export async function installerProprietaire(
  * Opens the app once so its database exists, writes an account (and optional event rows) straight into it and
  * signs it in: for roles the set-up cannot create.
  */
-export async function ouvrirAvecCompte(
-  page: Page,
-  url: string,
-  o: { role?: string; evenements?: object[] } = {},
-): Promise<void> {
+export async function ouvrirAvecCompte(page: Page, url: string, o: { role?: string; evenements?: object[] } = {}): Promise<void> {
   await page.goto(url);
   await expect(page.getByText('Chargement de KORVAL Festivo Pro...')).toHaveCount(0);
   await semerCompte(

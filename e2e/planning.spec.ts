@@ -28,7 +28,12 @@ test('the month shows the sample events, preparations and missions on their days
 
   await expect(page.getByTestId('planning-periode')).toHaveText('Décembre 2026');
   const jour = (iso: string) => page.locator(`[data-jour="${iso}"]`);
-  await expect(jour('2026-12-12').locator('.korval-item')).toHaveText([/EVE-2026-011 · Mariage/, /EVE-2026-011 · Buffet verrines/, /EVE-2026-011 · Poulet fermier/, /EVE-2026-011 · Service en salle/]);
+  await expect(jour('2026-12-12').locator('.korval-item')).toHaveText([
+    /EVE-2026-011 · Mariage/,
+    /EVE-2026-011 · Buffet verrines/,
+    /EVE-2026-011 · Poulet fermier/,
+    /EVE-2026-011 · Service en salle/,
+  ]);
   await expect(jour('2026-12-04').locator('.korval-item')).toHaveCount(3);
   await expect(jour('2026-12-19').locator('.korval-item')).toHaveText([/EVE-2026-013/]);
   await expect(jour('2026-12-20').locator('.korval-item')).toHaveText([/Reprise matériel/]);

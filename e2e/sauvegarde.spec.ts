@@ -22,7 +22,9 @@ test('export, change, restore with a wrong then the right phrase', async ({ page
   const modal = page.getByRole('dialog', { name: 'Sauvegarde chiffrée AES-256-GCM' });
   await expect(modal).toBeVisible();
   await expect(modal.getByRole('heading')).toHaveText('Exporter une sauvegarde chiffrée');
-  await expect(modal).toContainText('Chiffrement local AES-256-GCM (PBKDF2 600 000 itérations). Conservez soigneusement cette phrase secrète.');
+  await expect(modal).toContainText(
+    'Chiffrement local AES-256-GCM (PBKDF2 600 000 itérations). Conservez soigneusement cette phrase secrète.',
+  );
   await expect(page.getByTestId('input-phrase-sauvegarde')).toBeFocused();
   await page.getByTestId('input-phrase-sauvegarde').fill('12345');
   await page.getByTestId('confirmer-sauvegarde').click();
@@ -46,7 +48,9 @@ test('export, change, restore with a wrong then the right phrase', async ({ page
   expect(await lireTable(page, T1)).toEqual([]);
 
   const restaurer = async (phrase: string) => {
-    await page.getByTestId('input-restaurer-sauvegarde').setInputFiles({ name: 'sauvegarde.korval.json', mimeType: 'application/json', buffer: fichier });
+    await page
+      .getByTestId('input-restaurer-sauvegarde')
+      .setInputFiles({ name: 'sauvegarde.korval.json', mimeType: 'application/json', buffer: fichier });
     await expect(modal.getByRole('heading')).toHaveText('Restaurer une sauvegarde chiffrée');
     await expect(page.getByTestId('input-phrase-sauvegarde')).toHaveValue('');
     await page.getByTestId('input-phrase-sauvegarde').fill(phrase);
@@ -61,7 +65,9 @@ test('export, change, restore with a wrong then the right phrase', async ({ page
   await expect(modal).toBeHidden();
 
   // A file of another program: same refusal, nothing changed.
-  await page.getByTestId('input-restaurer-sauvegarde').setInputFiles({ name: 'autre.json', mimeType: 'application/json', buffer: Buffer.from('{"tables":{}}') });
+  await page
+    .getByTestId('input-restaurer-sauvegarde')
+    .setInputFiles({ name: 'autre.json', mimeType: 'application/json', buffer: Buffer.from('{"tables":{}}') });
   await page.getByTestId('input-phrase-sauvegarde').fill('Pointe-Noire 2026');
   await page.getByTestId('confirmer-sauvegarde').click();
   await expect(modal.getByRole('alert')).toHaveText('Phrase secrète incorrecte ou fichier de sauvegarde invalide.');
@@ -69,7 +75,9 @@ test('export, change, restore with a wrong then the right phrase', async ({ page
   await expect(modal).toBeHidden();
 
   await restaurer('Pointe-Noire 2026');
-  await expect(page.getByTestId('message-parametres')).toContainText('Sauvegarde restaurée : 5 module(s), 15 fiche(s).', { timeout: 20_000 });
+  await expect(page.getByTestId('message-parametres')).toContainText('Sauvegarde restaurée : 5 module(s), 15 fiche(s).', {
+    timeout: 20_000,
+  });
   await expect(modal).toBeHidden();
   expect(await lireTable(page, T1)).toEqual(avant);
 

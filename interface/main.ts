@@ -1,9 +1,9 @@
 // The first script stays tiny: the loading face is on screen before React, the database layer and the screens are
 // fetched and evaluated, so a fresh start shows the application at once. React then takes over the same element.
-import { afficherChargement, afficherEchecChargement } from './frame/faces/chargement';
-import './frame/styles/base.css';
-import './frame/styles/shell.css';
-import './frame/styles/accueil.css';
+import { afficherChargement, afficherEchecChargement } from './racine/faces/chargement';
+import './kit/styles/base.css';
+import './racine/styles/shell.css';
+import './racine/styles/accueil.css';
 
 const racine = document.getElementById('root')!;
 afficherChargement(racine);

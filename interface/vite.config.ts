@@ -2,8 +2,8 @@
 import { defineConfig } from 'vite';
 import { fileURLToPath } from 'node:url';
 import { readFileSync } from 'node:fs';
-import { copyIcons } from './tools/icones-plugin.ts';
-import { licencesTierces } from './tools/licences-plugin.ts';
+import { copyIcons } from './tools/icones-plugin';
+import { licencesTierces } from './tools/licences-plugin';
 
 const racine = fileURLToPath(new URL('.', import.meta.url));
 const { version } = JSON.parse(readFileSync(new URL('../package.json', import.meta.url), 'utf8')) as { version: string };

@@ -29,18 +29,36 @@ if (!['instantanee', 'humaine'].includes(SAISIE)) throw new Error(`Saisie inconn
 const TOUCHE_MS = 150;
 const REGARD_MS = 800;
 const PATRON = { id: 'banc', identifiant: 'patron', nom_affiche: 'patron', nom_complet: 'Patron', role: 'proprietaire' };
-const TABLES = ['evenements_devis', 'menus_production_cuisine', 'stock_ingredients_materiel', 'service_salle_livraisons', 'caisse_encaissements_depenses'];
+const TABLES = [
+  'evenements_devis',
+  'menus_production_cuisine',
+  'stock_ingredients_materiel',
+  'service_salle_livraisons',
+  'caisse_encaissements_depenses',
+];
 
 /** A record of about the size the record form writes (≈ 700 bytes of JSON). */
 function fiche(table, i) {
   const t = '2026-11-02T09:15:00.000Z';
   return {
-    id: randomUUID(), op_uuid: randomUUID(), version_enregistrement: 1, cree_le: t, modifie_le: t,
-    est_exemple: false, est_formation: false,
-    numero_evenement: `EVE-2026-${String(i).padStart(4, '0')}`, reference: `${table.slice(0, 3).toUpperCase()}-${i}`,
-    client_nom: `Famille Mabiala ${i}`, telephone_client: '+242 06 555 12 34', type_evenement: 'Mariage',
-    date_evenement: '14/02/2027', lieu_reception: 'Salle des fêtes de Poto-Poto, Brazzaville', quantite: 150 + (i % 50),
-    prix_unitaire: 15_000, montant_verse: 800_000, statut: 'Confirmé',
+    id: randomUUID(),
+    op_uuid: randomUUID(),
+    version_enregistrement: 1,
+    cree_le: t,
+    modifie_le: t,
+    est_exemple: false,
+    est_formation: false,
+    numero_evenement: `EVE-2026-${String(i).padStart(4, '0')}`,
+    reference: `${table.slice(0, 3).toUpperCase()}-${i}`,
+    client_nom: `Famille Mabiala ${i}`,
+    telephone_client: '+242 06 555 12 34',
+    type_evenement: 'Mariage',
+    date_evenement: '14/02/2027',
+    lieu_reception: 'Salle des fêtes de Poto-Poto, Brazzaville',
+    quantite: 150 + (i % 50),
+    prix_unitaire: 15_000,
+    montant_verse: 800_000,
+    statut: 'Confirmé',
     observations: 'Prévoir un menu végétarien pour 12 invités et une pièce montée.',
   };
 }
@@ -54,7 +72,10 @@ const [hote, navigateur] = await Promise.all([demarrerHote(), chromium.launch(op
 try {
   const page = await navigateur.newPage({ viewport: { width: 1366, height: 900 } });
   await page.goto(hote.url);
-  await page.getByText('Chargement de KORVAL Festivo Pro...').waitFor({ state: 'detached' }).catch(() => undefined);
+  await page
+    .getByText('Chargement de KORVAL Festivo Pro...')
+    .waitFor({ state: 'detached' })
+    .catch(() => undefined);
   const parTable = Math.ceil(N / TABLES.length);
   const fiches = Object.fromEntries(TABLES.map((t) => [t, Array.from({ length: parTable }, (_, i) => fiche(t, i))]));
   await semerCompte(page, PATRON, { ...fiches, parametres: [{ cle: 'structure', valeur: { nomOrganisme: 'Saveurs du Fleuve' } }] });
@@ -88,7 +109,14 @@ try {
   await tel.getByTestId('btn-verifier-invitation-wifi').click();
   await tel.getByTestId('wifi-new-pin-confirm').waitFor();
   const attenteCode = Date.now() - debutJoin;
-  const champs = [['wifi-login-mdp', 'initial1'], ['wifi-login-pin', '112233'], ['wifi-new-mdp', 'personnel9'], ['wifi-new-mdp-confirm', 'personnel9'], ['wifi-new-pin', '654321'], ['wifi-new-pin-confirm', '654321']];
+  const champs = [
+    ['wifi-login-mdp', 'initial1'],
+    ['wifi-login-pin', '112233'],
+    ['wifi-new-mdp', 'personnel9'],
+    ['wifi-new-mdp-confirm', 'personnel9'],
+    ['wifi-new-pin', '654321'],
+    ['wifi-new-pin-confirm', '654321'],
+  ];
   for (const [id, texte] of champs) {
     if (SAISIE === 'instantanee') await tel.getByTestId(id).fill(texte);
     else {
@@ -105,33 +133,42 @@ try {
   const fin = Date.now();
 
   const principalContient = (nom) =>
-    page.evaluate(async ({ base, nom }) => {
-      const db = await new Promise((ok, ko) => {
-        const r = indexedDB.open(base);
-        r.onsuccess = () => ok(r.result);
-        r.onerror = () => ko(r.error);
-      });
-      const n = await new Promise((ok, ko) => {
-        const c = db.transaction('evenements_devis').objectStore('evenements_devis').openCursor();
-        let trouve = false;
-        c.onsuccess = () => {
-          const cur = c.result;
-          if (!cur || trouve) return ok(trouve);
-          if (cur.value.client_nom === nom) trouve = true;
-          cur.continue();
-        };
-        c.onerror = () => ko(c.error);
-      });
-      db.close();
-      return n;
-    }, { base: NOM_BASE, nom });
+    page.evaluate(
+      async ({ base, nom }) => {
+        const db = await new Promise((ok, ko) => {
+          const r = indexedDB.open(base);
+          r.onsuccess = () => ok(r.result);
+          r.onerror = () => ko(r.error);
+        });
+        const n = await new Promise((ok, ko) => {
+          const c = db.transaction('evenements_devis').objectStore('evenements_devis').openCursor();
+          let trouve = false;
+          c.onsuccess = () => {
+            const cur = c.result;
+            if (!cur || trouve) return ok(trouve);
+            if (cur.value.client_nom === nom) trouve = true;
+            cur.continue();
+          };
+          c.onerror = () => ko(c.error);
+        });
+        db.close();
+        return n;
+      },
+      { base: NOM_BASE, nom },
+    );
 
   const changements = [];
   for (let i = 0; i < TOURS; i++) {
     const nom = `Banc ${i} ${randomUUID().slice(0, 8)}`;
     await tel.getByTestId('ajouter-module1').click();
     await tel.getByTestId('champ-client_nom').fill(nom);
-    for (const [cle, v] of [['telephone_client', '06 555 12 12'], ['lieu_reception', 'Salle Maya-Maya'], ['quantite', '10'], ['prix_unitaire', '100'], ['montant_verse', '0']])
+    for (const [cle, v] of [
+      ['telephone_client', '06 555 12 12'],
+      ['lieu_reception', 'Salle Maya-Maya'],
+      ['quantite', '10'],
+      ['prix_unitaire', '100'],
+      ['montant_verse', '0'],
+    ])
       await tel.getByTestId(`champ-${cle}`).fill(v);
     const debut = Date.now();
     await tel.getByTestId('champ-montant_verse').press('Enter');
@@ -139,20 +176,26 @@ try {
     changements.push(Date.now() - debut);
     await tel.getByTestId('message-info-module').waitFor();
   }
-  console.log(JSON.stringify({
-    n: N,
-    ralentissement_cpu: 4,
-    mode: MODE,
-    saisie: SAISIE,
-    attente_ms: attenteCode + (fin - debutConnexion),
-    travailleurs_derivation: travailleurs.filter((u) => u.includes('pbkdf2Travailleur')).length,
-    join_ms: fin - debutJoin,
-    dont_connexion_a_liste_ms: fin - debutConnexion,
-    derivations_ms: connexionEnvoyee - debutConnexion,
-    change_ms_mediane: mediane(changements),
-    change_ms_max: Math.max(...changements),
-    change_ms: changements,
-  }, null, 2));
+  console.log(
+    JSON.stringify(
+      {
+        n: N,
+        ralentissement_cpu: 4,
+        mode: MODE,
+        saisie: SAISIE,
+        attente_ms: attenteCode + (fin - debutConnexion),
+        travailleurs_derivation: travailleurs.filter((u) => u.includes('pbkdf2Travailleur')).length,
+        join_ms: fin - debutJoin,
+        dont_connexion_a_liste_ms: fin - debutConnexion,
+        derivations_ms: connexionEnvoyee - debutConnexion,
+        change_ms_mediane: mediane(changements),
+        change_ms_max: Math.max(...changements),
+        change_ms: changements,
+      },
+      null,
+      2,
+    ),
+  );
 } finally {
   await navigateur.close();
   await arreterHote(hote);

@@ -18,14 +18,17 @@ const BOUCLE = `function boucle() {
 }`;
 const FICHIERS = {
   '/': ['text/html', '<!doctype html><meta charset="utf-8"><title>banc</title><script src="/page.js"></script>'],
-  '/page.js': ['text/javascript', `${BOUCLE}
+  '/page.js': [
+    'text/javascript',
+    `${BOUCLE}
 window.mesurer = async () => {
   const page = boucle().ms;
   const w = new Worker('/travailleur.js');
   const travailleur = await new Promise((ok) => { w.onmessage = (e) => ok(e.data.ms); w.postMessage(null); });
   w.terminate();
   return { page_ms: page, travailleur_ms: travailleur };
-};`],
+};`,
+  ],
   '/travailleur.js': ['text/javascript', `${BOUCLE}\nonmessage = () => postMessage(boucle());`],
 };
 
@@ -51,7 +54,11 @@ try {
       await contexte.close();
     }
     const mediane = (cle) => tours.map((t) => t[cle]).sort((a, b) => a - b)[1];
-    return { page_ms: mediane('page_ms'), travailleur_ms: mediane('travailleur_ms'), ...(refus.length ? { refus_chromium: refus[0] } : {}) };
+    return {
+      page_ms: mediane('page_ms'),
+      travailleur_ms: mediane('travailleur_ms'),
+      ...(refus.length ? { refus_chromium: refus[0] } : {}),
+    };
   };
   const resultat = {
     version: navigateur.version(),

@@ -45,11 +45,17 @@ const natif = chronometrer(() => pbkdf2Sync(cle, sel, ITERATIONS, 32, 'sha256'))
 const noble = chronometrer(() => pbkdf2(sha256, cle, sel, { c: ITERATIONS, dkLen: 32 }));
 const interface_ = chronometrer(() => pbkdf2Sha256(cle, sel, ITERATIONS));
 if (noble.hex !== natif.hex || interface_.hex !== natif.hex) throw new Error('Les dérivations diffèrent');
-console.log(JSON.stringify({
-  iterations: ITERATIONS,
-  tours: TOURS,
-  natif_ms: natif.ms,
-  noble_ms: noble.ms,
-  interface_ms: interface_.ms,
-  gain_sur_noble: Math.round((noble.ms / interface_.ms) * 100) / 100,
-}, null, 2));
+console.log(
+  JSON.stringify(
+    {
+      iterations: ITERATIONS,
+      tours: TOURS,
+      natif_ms: natif.ms,
+      noble_ms: noble.ms,
+      interface_ms: interface_.ms,
+      gain_sur_noble: Math.round((noble.ms / interface_.ms) * 100) / 100,
+    },
+    null,
+    2,
+  ),
+);

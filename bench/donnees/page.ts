@@ -1,7 +1,7 @@
 // Runs inside Chromium: the real store on the browser's IndexedDB, driven by mesurer.mjs through window.__banc.
 import Dexie from 'dexie';
 import { verifierJournal } from '../../interface/data/journal/journal.ts';
-import { module1 } from '../../interface/data/modules/module1.ts';
+import { module1 } from '../../interface/data/modules/evenements.ts';
 import { NOM_BASE, fermerBase, lireTable } from '../../interface/data/store/base.ts';
 import { enregistrerFiche } from '../../interface/data/store/fiches.ts';
 import { compterParModule } from '../../interface/data/store/lecture.ts';

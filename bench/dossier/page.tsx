@@ -10,31 +10,26 @@ import { enregistrerFiche } from '../../interface/data/store/fiches.ts';
 import { compterParModule, lireFichesParMode } from '../../interface/data/store/lecture.ts';
 import { recalculer } from '../../interface/data/modele/valeurs.ts';
 import type { DefinitionModule } from '../../interface/data/modele/types.ts';
-import { EcranDossier } from '../../interface/evenement/EcranDossier.tsx';
+import { EcranDossier, type ProprietesDossier } from '../../interface/evenement/EcranDossier.tsx';
 import { construireDossier } from '../../interface/evenement/rentabilite.ts';
 import { choisirEvenement } from '../../interface/evenement/selection.ts';
-import { ContexteShellReact, type ContexteShell } from '../../interface/frame/shell/contexte.ts';
 import { ecrirePeriode } from '../../interface/planning/memoire.ts';
 import { EcranPlanning } from '../../interface/planning/EcranPlanning.tsx';
 import { elementsPlanning, grilleMois, placer } from '../../interface/planning/placement.ts';
-import '../../interface/frame/styles/base.css';
+import '../../interface/kit/styles/base.css';
 
 const image = () => new Promise<void>((ok) => requestAnimationFrame(() => setTimeout(ok, 0)));
 const p95 = (v: number[]) => [...v].sort((a, b) => a - b)[Math.min(v.length - 1, Math.ceil(v.length * 0.95) - 1)];
 const mediane = (v: number[]) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
 const date = (i: number) => `${String((i % 28) + 1).padStart(2, '0')}/${String(((i >> 3) % 12) + 1).padStart(2, '0')}/${2026 + (i % 2)}`;
 
-// Just what the two screens read from the working shell.
+// What the two screens are given by the root: the owner's device, reading the store (no collaborator tables).
 const CONTEXTE = {
-  disposition: 'bureau',
-  compte: { id: 'banc', identifiant: 'banc', role: 'proprietaire' },
+  compte: { identifiant: 'banc', role: 'proprietaire' },
   structure: { nomOrganisme: 'Banc', devise: 'FCFA' },
   formation: false,
-  collaborateur: false,
-  tablesCollaborateur: {},
-  aller: () => undefined,
   ouvrirModule: () => undefined,
-} as unknown as ContexteShell;
+} as unknown as ProprietesDossier;
 
 async function remplir(n: number) {
   fermerBase();
@@ -79,7 +74,7 @@ const rouvrir = async () => {
 /** avant: awaited before each run, not timed (a record saved, the database reopened, the dashboard's counts). */
 async function mesurer(
   essais: number,
-  rendu: () => React.ReactNode,
+  rendu: (c: ProprietesDossier) => React.ReactNode,
   pret: (c: HTMLElement) => boolean,
   contexte = CONTEXTE,
   ...avant: ((essai: number) => Promise<unknown>)[]
@@ -90,13 +85,18 @@ async function mesurer(
     for (const etape of avant) await etape(essai);
     const racine = createRoot(conteneur);
     const t0 = performance.now();
-    flushSync(() => racine.render(<ContexteShellReact.Provider value={contexte}>{rendu()}</ContexteShellReact.Provider>));
+    flushSync(() => racine.render(rendu(contexte)));
     while (!pret(conteneur)) await new Promise((ok) => setTimeout(ok, 1));
     await image();
     temps.push(performance.now() - t0);
     racine.unmount();
   }
-  return { mediane_ms: Math.round(mediane(temps)), p95_ms: Math.round(p95(temps)), max_ms: Math.round(Math.max(...temps)), detail: temps.map(Math.round) };
+  return {
+    mediane_ms: Math.round(mediane(temps)),
+    p95_ms: Math.round(p95(temps)),
+    max_ms: Math.round(Math.max(...temps)),
+    detail: temps.map(Math.round),
+  };
 }
 
 async function lecture(essais: number, tables: readonly string[]) {
@@ -135,24 +135,33 @@ async function lancer(n: number, essais: number) {
   choisirEvenement('module1-7');
   const pretDossier = (c: HTMLElement) => c.querySelector('[data-testid="dossier-marge"]') !== null;
   const pretMois = (c: HTMLElement) => c.querySelector('.korval-item') !== null;
-  const dossierPremiere = await mesurer(essais, () => <EcranDossier />, pretDossier, CONTEXTE, rouvrir);
-  const dossier = await mesurer(essais, () => <EcranDossier />, pretDossier, CONTEXTE, modifier);
-  const dossierGarde = await mesurer(essais, () => <EcranDossier />, pretDossier);
+  const dossierPremiere = await mesurer(essais, (c) => <EcranDossier {...c} />, pretDossier, CONTEXTE, rouvrir);
+  const dossier = await mesurer(essais, (c) => <EcranDossier {...c} />, pretDossier, CONTEXTE, modifier);
+  const dossierGarde = await mesurer(essais, (c) => <EcranDossier {...c} />, pretDossier);
   ecrirePeriode({ vue: 'mois', jour: '2026-12-01' });
-  const moisPremiere = await mesurer(essais, () => <EcranPlanning />, pretMois, CONTEXTE, rouvrir);
-  const mois = await mesurer(essais, () => <EcranPlanning />, pretMois, CONTEXTE, modifier);
-  const moisGarde = await mesurer(essais, () => <EcranPlanning />, pretMois);
+  const moisPremiere = await mesurer(essais, (c) => <EcranPlanning {...c} telephone={false} />, pretMois, CONTEXTE, rouvrir);
+  const mois = await mesurer(essais, (c) => <EcranPlanning {...c} telephone={false} />, pretMois, CONTEXTE, modifier);
+  const moisGarde = await mesurer(essais, (c) => <EcranPlanning {...c} telephone={false} />, pretMois);
   // Opened from the dashboard, which has just counted the records (not timed) on a database opened afresh.
-  const dossierAccueil = await mesurer(essais, () => <EcranDossier />, pretDossier, CONTEXTE, rouvrir, compterParModule);
-  const moisAccueil = await mesurer(essais, () => <EcranPlanning />, pretMois, CONTEXTE, rouvrir, compterParModule);
+  const dossierAccueil = await mesurer(essais, (c) => <EcranDossier {...c} />, pretDossier, CONTEXTE, rouvrir, compterParModule);
+  const moisAccueil = await mesurer(
+    essais,
+    (c) => <EcranPlanning {...c} telephone={false} />,
+    pretMois,
+    CONTEXTE,
+    rouvrir,
+    compterParModule,
+  );
   // The same screens over tables already in memory (a collaborator's snapshot): what they cost beyond the store.
   const tables = Object.fromEntries(
-    await Promise.all([module1.table, module2.table, module4.table, module5.table].map(async (t) => [t, await lireFichesParMode(t, false)] as const)),
+    await Promise.all(
+      [module1.table, module2.table, module4.table, module5.table].map(async (t) => [t, await lireFichesParMode(t, false)] as const),
+    ),
   );
-  const enMemoire = { ...CONTEXTE, collaborateur: true, tablesCollaborateur: tables } as ContexteShell;
+  const enMemoire: ProprietesDossier = { ...CONTEXTE, tablesCollaborateur: tables };
   ecrirePeriode({ vue: 'mois', jour: '2026-12-01' });
-  const dossierMemoire = await mesurer(essais, () => <EcranDossier />, pretDossier, enMemoire);
-  const moisMemoire = await mesurer(essais, () => <EcranPlanning />, pretMois, enMemoire);
+  const dossierMemoire = await mesurer(essais, (c) => <EcranDossier {...c} />, pretDossier, enMemoire);
+  const moisMemoire = await mesurer(essais, (c) => <EcranPlanning {...c} telephone={false} />, pretMois, enMemoire);
   return {
     n,
     essais,

@@ -14,19 +14,39 @@ import { arreterHote, demarrerHote } from '../../e2e/support/hote.mjs';
 const N = Number(process.argv[2] ?? 5000);
 const CYCLES = Number(process.argv[3] ?? 15);
 const PATRON = { id: 'banc', identifiant: 'patron', nom_affiche: 'patron', nom_complet: 'Patron', role: 'proprietaire' };
-const TABLES = ['evenements_devis', 'menus_production_cuisine', 'stock_ingredients_materiel', 'service_salle_livraisons', 'caisse_encaissements_depenses'];
+const TABLES = [
+  'evenements_devis',
+  'menus_production_cuisine',
+  'stock_ingredients_materiel',
+  'service_salle_livraisons',
+  'caisse_encaissements_depenses',
+];
 
 /** A record of about the size the record form writes (≈ 700 bytes of JSON). */
 function fiche(table, i) {
   const t = '2026-11-02T09:15:00.000Z';
   return {
-    id: randomUUID(), op_uuid: randomUUID(), version_enregistrement: 1, cree_le: t, modifie_le: t,
-    est_exemple: false, est_formation: false,
-    numero_evenement: `EVE-2026-${String(i).padStart(4, '0')}`, reference: `${table.slice(0, 3).toUpperCase()}-${i}`,
-    client_nom: `Famille Mabiala ${i}`, telephone: '+242 06 555 12 34', type_evenement: 'Mariage',
-    date_evenement: '14/02/2027', lieu: 'Salle des fêtes de Poto-Poto, Brazzaville', nombre_invites: 150 + (i % 50),
-    designation: 'Buffet chaud et froid avec desserts, boissons et service en salle', quantite: 12 + (i % 7),
-    montant_total: 2_450_000 + i, acompte_verse: 800_000, reste_a_payer: 1_650_000 + i, statut: 'Confirmé',
+    id: randomUUID(),
+    op_uuid: randomUUID(),
+    version_enregistrement: 1,
+    cree_le: t,
+    modifie_le: t,
+    est_exemple: false,
+    est_formation: false,
+    numero_evenement: `EVE-2026-${String(i).padStart(4, '0')}`,
+    reference: `${table.slice(0, 3).toUpperCase()}-${i}`,
+    client_nom: `Famille Mabiala ${i}`,
+    telephone: '+242 06 555 12 34',
+    type_evenement: 'Mariage',
+    date_evenement: '14/02/2027',
+    lieu: 'Salle des fêtes de Poto-Poto, Brazzaville',
+    nombre_invites: 150 + (i % 50),
+    designation: 'Buffet chaud et froid avec desserts, boissons et service en salle',
+    quantite: 12 + (i % 7),
+    montant_total: 2_450_000 + i,
+    acompte_verse: 800_000,
+    reste_a_payer: 1_650_000 + i,
+    statut: 'Confirmé',
     observations: 'Prévoir un menu végétarien pour 12 invités et une pièce montée.',
   };
 }
@@ -41,7 +61,10 @@ try {
     }).observe({ type: 'longtask', buffered: true });
   });
   await page.goto(hote.url);
-  await page.getByText('Chargement de KORVAL Festivo Pro...').waitFor({ state: 'detached' }).catch(() => undefined);
+  await page
+    .getByText('Chargement de KORVAL Festivo Pro...')
+    .waitFor({ state: 'detached' })
+    .catch(() => undefined);
   const parTable = Math.ceil(N / TABLES.length);
   const fiches = Object.fromEntries(TABLES.map((t) => [t, Array.from({ length: parTable }, (_, i) => fiche(t, i))]));
   await semerCompte(page, PATRON, { ...fiches, parametres: [{ cle: 'structure', valeur: { nomOrganisme: 'Saveurs du Fleuve' } }] });
@@ -78,18 +101,33 @@ try {
   const code = await page.getByTestId('code-invitation-genere').textContent({ timeout: 30_000 });
   await attendreCycles(1);
   const post = async (chemin, corps, jeton) =>
-    (await fetch(serveur + chemin, { method: 'POST', headers: { 'Content-Type': 'application/json', ...(jeton ? { Authorization: `Bearer ${jeton}` } : {}) }, body: JSON.stringify(corps) })).json();
+    (
+      await fetch(serveur + chemin, {
+        method: 'POST',
+        headers: { 'Content-Type': 'application/json', ...(jeton ? { Authorization: `Bearer ${jeton}` } : {}) },
+        body: JSON.stringify(corps),
+      })
+    ).json();
   const { sel_hex } = await post('/api/wifi/rejoindre', { code });
   const deriver = (s, sel) => pbkdf2Sync(s, Buffer.from(sel, 'hex'), 600_000, 32, 'sha256').toString('hex');
   const nouveau = randomBytes(16).toString('hex');
   const { token } = await post('/api/wifi/login', {
-    identifiant: 'awa', pin_hash_hex: deriver('112233', sel_hex), mot_de_passe_hash_hex: deriver('initial1', sel_hex), code_invite: code,
-    nouveau_sel_hex: nouveau, nouveau_pin_hash_hex: deriver('654321', nouveau), nouveau_mdp_hash_hex: deriver('personnel', nouveau),
+    identifiant: 'awa',
+    pin_hash_hex: deriver('112233', sel_hex),
+    mot_de_passe_hash_hex: deriver('initial1', sel_hex),
+    code_invite: code,
+    nouveau_sel_hex: nouveau,
+    nouveau_pin_hash_hex: deriver('654321', nouveau),
+    nouveau_mdp_hash_hex: deriver('personnel', nouveau),
   });
   await attendreCycles(2);
   const avantChangements = (await mesures()).cycles.length;
   for (let i = 0; i < CYCLES; i++) {
-    const r = await post('/api/wifi/mutate', { op_uuid: randomUUID(), type: 'upsert', table: TABLES[0], record: fiche(TABLES[0], 90_000 + i) }, token);
+    const r = await post(
+      '/api/wifi/mutate',
+      { op_uuid: randomUUID(), type: 'upsert', table: TABLES[0], record: fiche(TABLES[0], 90_000 + i) },
+      token,
+    );
     if (!r.ok) throw new Error(JSON.stringify(r));
     await attendreCycles(1);
   }
@@ -109,13 +147,25 @@ try {
     };
   };
   const premier = sansChangement.cycles[0];
-  if (process.env.DETAIL) console.log(JSON.stringify({ construction: avecChangement.construction.map(Math.round), publication: avecChangement.publication.map(Math.round) }));
-  console.log(JSON.stringify({
-    n: N,
-    premier_cycle_ms: Number(premier.duree.toFixed(1)),
-    sans_changement: resume(sansChangement.cycles.slice(1), sansChangement.longues),
-    une_fiche_collaborateur_par_cycle: resume(avecChangement.cycles.slice(avantChangements), avecChangement.longues),
-  }, null, 2));
+  if (process.env.DETAIL)
+    console.log(
+      JSON.stringify({
+        construction: avecChangement.construction.map(Math.round),
+        publication: avecChangement.publication.map(Math.round),
+      }),
+    );
+  console.log(
+    JSON.stringify(
+      {
+        n: N,
+        premier_cycle_ms: Number(premier.duree.toFixed(1)),
+        sans_changement: resume(sansChangement.cycles.slice(1), sansChangement.longues),
+        une_fiche_collaborateur_par_cycle: resume(avecChangement.cycles.slice(avantChangements), avecChangement.longues),
+      },
+      null,
+      2,
+    ),
+  );
 } finally {
   await navigateur.close();
   await arreterHote(hote);

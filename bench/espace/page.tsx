@@ -3,11 +3,11 @@
 import Dexie from 'dexie';
 import { flushSync } from 'react-dom';
 import { createRoot } from 'react-dom/client';
-import { module1 } from '../../interface/data/modules/module1.ts';
+import { module1 } from '../../interface/data/modules/evenements.ts';
 import { base, fermerBase, NOM_BASE } from '../../interface/data/store/base.ts';
 import { recalculer } from '../../interface/data/modele/valeurs.ts';
 import { EspaceModule } from '../../interface/workspace/EspaceModule.tsx';
-import '../../interface/frame/styles/base.css';
+import '../../interface/kit/styles/base.css';
 
 const STATUTS = module1.champs.find((c) => c.cle === 'statut')!.options!;
 const CLIENTS = ['Famille Aubry', 'Société Orbis', 'M. & Mme Castel', 'Ambassade du Nord', 'Église Saint-Pierre', 'Comité Événements'];
@@ -56,7 +56,16 @@ async function lancer(n: number, requete: string) {
     const racine = createRoot(conteneur);
     const t0 = performance.now();
     flushSync(() =>
-      racine.render(<EspaceModule definition={module1} utilisateur="banc" role="proprietaire" devise="FCFA" structure={{ nomOrganisme: 'Banc' }} formation={false} />),
+      racine.render(
+        <EspaceModule
+          definition={module1}
+          utilisateur="banc"
+          role="proprietaire"
+          devise="FCFA"
+          structure={{ nomOrganisme: 'Banc' }}
+          formation={false}
+        />,
+      ),
     );
     while (!conteneur.querySelector('[data-testid="liste-module1"] tbody tr')) await new Promise((ok) => setTimeout(ok, 1));
     await image();

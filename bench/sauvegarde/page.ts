@@ -30,7 +30,11 @@ function sonde() {
   return () => {
     clearInterval(id);
     obs.disconnect();
-    return { plus_long_blocage_ms: Math.round(pire), taches_longues_50ms: longues.length, plus_longue_tache_ms: Math.round(Math.max(0, ...longues)) };
+    return {
+      plus_long_blocage_ms: Math.round(pire),
+      taches_longues_50ms: longues.length,
+      plus_longue_tache_ms: Math.round(Math.max(0, ...longues)),
+    };
   };
 }
 

@@ -126,7 +126,13 @@ export function modifierFiche(page, table, id, valeurs) {
         const g = s.get(id);
         g.onsuccess = () => {
           const f = g.result;
-          s.put({ ...f, ...valeurs, version_enregistrement: Number(f.version_enregistrement) + 1, op_uuid: `op-${Math.random()}`, modifie_le: new Date().toISOString() });
+          s.put({
+            ...f,
+            ...valeurs,
+            version_enregistrement: Number(f.version_enregistrement) + 1,
+            op_uuid: `op-${Math.random()}`,
+            modifie_le: new Date().toISOString(),
+          });
         };
         tx.oncomplete = () => ok(undefined);
         tx.onerror = () => ko(tx.error);

@@ -37,11 +37,7 @@ export async function deriverAvecWebCrypto(secret: string, selHex: string, itera
   const subtle = subtleDisponible();
   if (!subtle) throw new Error('WebCrypto indisponible');
   const cle = await subtle.importKey('raw', new TextEncoder().encode(secret), 'PBKDF2', false, ['deriveBits']);
-  const bits = await subtle.deriveBits(
-    { name: 'PBKDF2', hash: 'SHA-256', salt: depuisHex(selHex) as BufferSource, iterations },
-    cle,
-    256,
-  );
+  const bits = await subtle.deriveBits({ name: 'PBKDF2', hash: 'SHA-256', salt: depuisHex(selHex) as BufferSource, iterations }, cle, 256);
   return enHex(new Uint8Array(bits));
 }
 

@@ -1,9 +1,9 @@
 // Owner creation: the account, the first profile and the INITIALISATION entry land together or not at all.
-import { uuidV4 } from '../data/identifiants.ts';
-import { ajouterJournal } from '../data/journal/journal.ts';
-import { base } from '../data/store/base.ts';
-import type { Structure } from '../frame/profil/structure.ts';
-import { deriverEmpreinte, genererSel } from './derivation.ts';
+import { uuidV4 } from '../data/identifiants';
+import { ajouterJournal } from '../data/journal/journal';
+import { base } from '../data/store/base';
+import type { Structure } from '../data/profil/structure';
+import { deriverEmpreinte, genererSel } from './derivation';
 
 export interface CompteProprietaire {
   id: string;

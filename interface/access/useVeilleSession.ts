@@ -9,7 +9,7 @@ import {
   inactiviteDepassee,
   retourTropTardif,
   type CauseFin,
-} from './veille.ts';
+} from './veille';
 
 export function useVeilleSession(actif: boolean, collaborateur: boolean, onFin: (cause: CauseFin) => void): () => void {
   const derniereActivite = useRef(Date.now());

@@ -1,5 +1,6 @@
-import { IDENTITE_APPLICATION, MARQUE } from '../frame/host/marque.ts';
-import { IMAGE_CACHET_MARQUE, IMAGE_LOGO_MARQUE, IMAGE_SIGNATURE_MARQUE } from '../frame/host/marqueImages.ts';
+import { PRODUIT } from '../data/produit';
+import { IDENTITE_APPLICATION, MARQUE } from '../host/marque';
+import { IMAGE_CACHET_MARQUE, IMAGE_LOGO_MARQUE, IMAGE_SIGNATURE_MARQUE } from '../host/marqueImages';
 import './aide.css';
 
 export function EcranAPropos() {
@@ -7,12 +8,12 @@ export function EcranAPropos() {
   return (
     <section className="korval-ecran korval-apropos" data-testid="ecran-apropos">
       <div className="korval-apropos-entete">
-        <img className="korval-apropos-logo-app" src="favicon.svg" alt="Logo ZEV KORVAL Festivo Pro" width={58} height={58} />
+        <img className="korval-apropos-logo-app" src="favicon.svg" alt={`Logo ZEV ${PRODUIT.nom}`} width={58} height={58} />
         <span className="korval-apropos-tuile">
           <img src={IMAGE_LOGO_MARQUE} alt="Logo officiel KORVAL" width={96} height={48} />
         </span>
         <div>
-          <h2 className="korval-ecran-titre">À propos — KORVAL Festivo Pro</h2>
+          <h2 className="korval-ecran-titre">{`À propos — ${PRODUIT.nom}`}</h2>
           <p className="korval-apropos-version">Version publique {v}</p>
         </div>
       </div>

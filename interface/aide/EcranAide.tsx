@@ -1,15 +1,21 @@
 import { useState } from 'react';
-import { Icone } from '../frame/icone/Icone';
-import { MARQUE } from '../frame/host/marque.ts';
-import { useShell } from '../frame/shell/contexte';
-import { CARTES_PRISE_EN_MAIN, carteModule } from './contenu.ts';
+import { Icone } from '../kit/icone/Icone';
+import { PRODUIT } from '../data/produit';
+import { MARQUE } from '../host/marque';
+import type { DefinitionModule } from '../data/modele/types';
+import { CARTES_PRISE_EN_MAIN, carteModule } from './contenu';
 import { TexteRiche } from './Texte';
 import './aide.css';
 
 const PRISE_EN_MAIN = 'prise-en-main';
 
-export function EcranAide() {
-  const c = useShell();
+export interface ProprietesAide {
+  modules: readonly DefinitionModule[];
+  ouvrirModule(moduleId: string): void;
+  ouvrirFormation(): void;
+}
+
+export function EcranAide(c: ProprietesAide) {
   const [onglet, setOnglet] = useState(PRISE_EN_MAIN);
   const module = c.modules.find((m) => m.id === onglet);
   const carte = module ? carteModule(module) : null;
@@ -18,34 +24,35 @@ export function EcranAide() {
     <section className="korval-ecran korval-aide" data-testid="ecran-aide">
       <div className="korval-aide-entete">
         <div>
-          <h2 className="korval-ecran-titre">Aide interactive hors ligne — KORVAL Festivo Pro</h2>
+          <h2 className="korval-ecran-titre">{`Aide interactive hors ligne — ${PRODUIT.nom}`}</h2>
           <p className="korval-aide-sous-titre">
             Guide pas-à-pas disponible sans Internet · Assistance WhatsApp : <b>{MARQUE.telephone}</b>
           </p>
         </div>
-        <button type="button" className="korval-bouton-principal" onClick={() => c.aller('formation')}>
+        <button type="button" className="korval-bouton-principal" onClick={c.ouvrirFormation}>
           <Icone nom="formation" />
           <span>Ouvrir la Formation</span>
         </button>
       </div>
 
       <div className="korval-aide-onglets" role="tablist" aria-label="Rubriques de l'aide">
-        {[{ id: PRISE_EN_MAIN, icone: 'info', libelle: 'Prise en main' }, ...c.modules.map((m) => ({ id: m.id, icone: m.icone, libelle: m.nomCourt ?? m.nom }))].map(
-          (o) => (
-            <button
-              key={o.id}
-              type="button"
-              role="tab"
-              aria-selected={onglet === o.id}
-              className="korval-aide-onglet"
-              data-testid={`onglet-aide-${o.id}`}
-              onClick={() => setOnglet(o.id)}
-            >
-              {o.id !== PRISE_EN_MAIN && <Icone nom={o.icone} />}
-              <span>{o.libelle}</span>
-            </button>
-          ),
-        )}
+        {[
+          { id: PRISE_EN_MAIN, icone: 'info', libelle: 'Prise en main' },
+          ...c.modules.map((m) => ({ id: m.id, icone: m.icone, libelle: m.nomCourt ?? m.nom })),
+        ].map((o) => (
+          <button
+            key={o.id}
+            type="button"
+            role="tab"
+            aria-selected={onglet === o.id}
+            className="korval-aide-onglet"
+            data-testid={`onglet-aide-${o.id}`}
+            onClick={() => setOnglet(o.id)}
+          >
+            {o.id !== PRISE_EN_MAIN && <Icone nom={o.icone} />}
+            <span>{o.libelle}</span>
+          </button>
+        ))}
       </div>
 
       <div role="tabpanel" className="korval-aide-panneau">

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
-import { MODULES } from '../data/modules/index.ts';
-import type { DefinitionModule } from '../data/modele/types.ts';
-import { carteModule, texteBrut } from './contenu.ts';
+import { MODULES } from '../data/modules/index';
+import type { DefinitionModule } from '../data/modele/types';
+import { carteModule, texteBrut } from './contenu';
 
 const champ = (n: number) => ({ cle: `c${n}`, libelle: `Champ ${n}`, type: 'texte' as const });
 

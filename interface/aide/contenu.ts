@@ -1,6 +1,6 @@
 // What the help screen says, built from the module definitions. Each text is a list of pieces, some in bold, so the
 // screen stays a thin renderer and every rule about wording is testable here.
-import type { DefinitionModule } from '../data/modele/types.ts';
+import type { DefinitionModule } from '../data/modele/types';
 
 export interface Morceau {
   texte: string;

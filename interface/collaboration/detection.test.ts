@@ -39,14 +39,14 @@ describe('detecterModeCollaborateur', () => {
   ])('%s', async (_nom, adresse, sur, reponse, collaborateur, demande) => {
     const e = env(adresse, sur, reponse);
     const info = await detecterModeCollaborateur(e);
-    expect(info.estSecondaire).toBe(collaborateur);
+    expect(info.estCollaborateur).toBe(collaborateur);
     expect((e.demanderInfo as ReturnType<typeof vi.fn>).mock.calls.length > 0).toBe(demande);
   });
 
   it('keeps the server facts and the trimmed invitation code', async () => {
     const info = await detecterModeCollaborateur(env('http://192.168.1.5:47820/rejoindre-equipe?invite=%20123456%20', {}, jsonPrincipal));
     expect(info).toEqual({
-      estSecondaire: true,
+      estCollaborateur: true,
       codeInvitation: '123456',
       app_nom: 'KORVAL Festivo Pro',
       app_version: '1.0.1',

@@ -1,10 +1,11 @@
 // Decides, once at page load, whether this page was served to a collaborator by the principal's server. The host
 // window never asks the network unless the address itself says "join"; a plain browser only asks when the page
 // carries the server's marker or a join address, so a developer page never waits on a missing endpoint.
-import { dansHoteNatif } from '../frame/host/detection';
+import { CHEMIN_REJOINDRE } from '../host/collaboration';
+import { dansHoteNatif } from '../host/detection';
 
 export interface InfoServeur {
-  estSecondaire: boolean;
+  estCollaborateur: boolean;
   codeInvitation: string;
   app_nom?: string;
   app_version?: string;
@@ -26,8 +27,6 @@ export interface EnvironnementDetection {
   demanderInfo(): Promise<ReponseInfo>;
 }
 
-export const CHEMIN_REJOINDRE = '/rejoindre-equipe';
-
 function lireAdresse(adresse: string): { code: string; cheminRejoindre: boolean } {
   try {
     const url = new URL(adresse, 'http://localhost/');
@@ -47,7 +46,7 @@ function texte(v: unknown): string | undefined {
 export async function detecterModeCollaborateur(env: EnvironnementDetection = environnementNavigateur()): Promise<InfoServeur> {
   const { code, cheminRejoindre } = lireAdresse(env.adresse);
   const invitation = cheminRejoindre || code !== '';
-  const non: InfoServeur = { estSecondaire: false, codeInvitation: code };
+  const non: InfoServeur = { estCollaborateur: false, codeInvitation: code };
   if (env.natif && !invitation) return non;
   if (!env.marqueur && !invitation) return non;
 
@@ -55,9 +54,9 @@ export async function detecterModeCollaborateur(env: EnvironnementDetection = en
   try {
     reponse = await env.demanderInfo();
   } catch {
-    return { estSecondaire: invitation, codeInvitation: code };
+    return { estCollaborateur: invitation, codeInvitation: code };
   }
-  if (!reponse.ok) return { estSecondaire: invitation, codeInvitation: code };
+  if (!reponse.ok) return { estCollaborateur: invitation, codeInvitation: code };
   if (!reponse.typeContenu.toLowerCase().includes('application/json')) return non;
   let corps: unknown;
   try {
@@ -68,7 +67,7 @@ export async function detecterModeCollaborateur(env: EnvironnementDetection = en
   }
   if (!corps || typeof corps !== 'object' || (corps as { mode_principal?: unknown }).mode_principal !== true) return non;
   const c = corps as Record<string, unknown>;
-  const info: InfoServeur = { estSecondaire: true, codeInvitation: code };
+  const info: InfoServeur = { estCollaborateur: true, codeInvitation: code };
   const app_nom = texte(c.app_nom);
   const app_version = texte(c.app_version);
   const structure_nom = texte(c.structure_nom);

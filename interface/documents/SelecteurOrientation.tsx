@@ -1,8 +1,8 @@
 // The A4 orientation choice of one kind of document: two buttons in a radio group, the recommended orientation
 // named beside them outside compact places.
 import type { KeyboardEvent } from 'react';
-import { MOT_ORIENTATION, type Orientation } from './modele.ts';
-import { ORIENTATIONS_RECOMMANDEES, type TypeDocument } from './orientations.ts';
+import { MOT_ORIENTATION, type Orientation } from './modele';
+import { ORIENTATIONS_RECOMMANDEES, type TypeDocument } from './orientations';
 
 interface Props {
   type: TypeDocument;

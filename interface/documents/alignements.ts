@@ -1,9 +1,9 @@
 // Per-module alignment and spacing of table cells, chosen on screen and carried into every document built after.
 // Stored for the device under one key, keyed by module id; every value is checked when read, so a hand-edited or
 // older object can only lose entries, never break a table.
-import type { TypeChamp } from '../data/modele/types.ts';
-import type { StockageCles } from '../frame/theme/theme.ts';
-import type { AlignementCellule, AlignementH, AlignementV, Densite } from './modele.ts';
+import type { TypeChamp } from '../data/modele/types';
+import type { StockageCles } from '../kit/stockage';
+import type { AlignementCellule, AlignementH, AlignementV, Densite } from './modele';
 
 export const CLE_ALIGNEMENTS = 'korval-table-align-v1';
 export const LIGNE_ENTETE = '__header__';
@@ -82,12 +82,45 @@ export function ecrireReglagesModule(stockage: StockageCles | null, moduleId: st
 }
 
 const DROITE_CALCULE = [
-  'total', 'reste', 'valeur', 'montant', 'cout', 'recette', 'solde', 'net', 'brut', 'prix', 'part', 'ecart', 'arriere',
-  'avance', 'moyenne', 'note', 'taux', 'qte', 'quantite', 'nb', 'nombre',
+  'total',
+  'reste',
+  'valeur',
+  'montant',
+  'cout',
+  'recette',
+  'solde',
+  'net',
+  'brut',
+  'prix',
+  'part',
+  'ecart',
+  'arriere',
+  'avance',
+  'moyenne',
+  'note',
+  'taux',
+  'qte',
+  'quantite',
+  'nb',
+  'nombre',
 ];
 const DROITE_AUTRE = [
-  'montant', 'prix', 'total', 'reste', 'solde', 'tarif', 'cout', 'recette', 'salaire', 'frais', 'ecolage', 'acompte',
-  'versement', 'qte', 'quantite', 'moyenne',
+  'montant',
+  'prix',
+  'total',
+  'reste',
+  'solde',
+  'tarif',
+  'cout',
+  'recette',
+  'salaire',
+  'frais',
+  'ecolage',
+  'acompte',
+  'versement',
+  'qte',
+  'quantite',
+  'moyenne',
 ];
 const DEBUTS_CENTRE = ['code', 'ref', 'reference', 'numero', 'num', 'matricule', 'immatriculation', 'prefixe', 'identifiant'];
 

@@ -1,11 +1,11 @@
 import { describe, expect, it } from 'vitest';
-import { MODULES, module1, module2, module3 } from '../data/modules/index.ts';
-import { recalculer } from '../data/modele/valeurs.ts';
-import type { DefinitionModule, Valeurs } from '../data/modele/types.ts';
-import { STRUCTURE_DEFAUT } from '../frame/profil/structure.ts';
-import { reglagesParDefaut } from './alignements.ts';
-import { colonnesListe, descriptionFiche, descriptionListe, descriptionVierge, titreListe, type ContexteDocument } from './gabarits.ts';
-import type { Orientation } from './modele.ts';
+import { MODULES, module1, module2, module3 } from '../data/modules/index';
+import { recalculer } from '../data/modele/valeurs';
+import type { DefinitionModule, Valeurs } from '../data/modele/types';
+import { STRUCTURE_DEFAUT } from '../data/profil/structure';
+import { reglagesParDefaut } from './alignements';
+import { colonnesListe, descriptionFiche, descriptionListe, descriptionVierge, titreListe, type ContexteDocument } from './gabarits';
+import type { Orientation } from './modele';
 
 const ctx = (def: DefinitionModule, orientation: Orientation, devise = 'FCFA'): ContexteDocument => ({
   def,
@@ -18,7 +18,18 @@ const ctx = (def: DefinitionModule, orientation: Orientation, devise = 'FCFA'): 
 const exemples = (def: DefinitionModule): Valeurs[] => def.exemples.map((v, i) => ({ ...recalculer(def, v), id: `id-${def.id}-${i}` }));
 
 // Columns, totals, blank-form fields and sheet rows of the five modules, as the caterer's documents list them.
-const TABLE: Record<string, { liste: string[]; ajout: string[]; sommes: string[]; sommesPaysage: string[]; vierge: string[]; viergeAjout: string[]; lignesFiche: [number, number] }> = {
+const TABLE: Record<
+  string,
+  {
+    liste: string[];
+    ajout: string[];
+    sommes: string[];
+    sommesPaysage: string[];
+    vierge: string[];
+    viergeAjout: string[];
+    lignesFiche: [number, number];
+  }
+> = {
   module1: {
     liste: ['numero_evenement', 'type_evenement', 'client_nom', 'date_evenement', 'montant_total', 'statut'],
     ajout: ['telephone_client', 'heure_service', 'lieu_reception'],
@@ -105,7 +116,13 @@ describe.each(MODULES.map((m) => [m.id, m] as const))('documents of %s', (id, de
 
 describe('document content', () => {
   it('landscape sheet pairs the first half with the second; portrait shows "—" and 0 for empty values', () => {
-    const f = { id: 'abcdef123456', numero_evenement: 'EVE-1', quantite: 10, formule_buffet: 'Buffet Prestige Complet', observations: '  ' };
+    const f = {
+      id: 'abcdef123456',
+      numero_evenement: 'EVE-1',
+      quantite: 10,
+      formule_buffet: 'Buffet Prestige Complet',
+      observations: '  ',
+    };
     const paysage = descriptionFiche(ctx(module1, 'landscape'), f);
     expect(paysage.lignes[0]).toEqual(['N° dossier / devis', 'EVE-1', 'Nombre de convives', '10']);
     expect(paysage.lignes[7]).toEqual(['Formule buffet / repas', 'Buffet Prestige Complet', '', '']);
@@ -142,7 +159,12 @@ describe('document content', () => {
   });
 
   it('a statement carries the alignments chosen on screen, cell over column', () => {
-    const reglages = { ...reglagesParDefaut(), densiteGlobale: 'confort' as const, colonnes: { designation: { h: 'right' as const } }, cellules: { 'b::designation': { h: 'left' as const, v: 'bottom' as const } } };
+    const reglages = {
+      ...reglagesParDefaut(),
+      densiteGlobale: 'confort' as const,
+      colonnes: { designation: { h: 'right' as const } },
+      cellules: { 'b::designation': { h: 'left' as const, v: 'bottom' as const } },
+    };
     const d = descriptionListe({ ...ctx(module2, 'portrait'), reglages }, [{ id: 'a' }, { id: 'b' }], 'x');
     const c = colonnesListe(module2, 'portrait').findIndex((x) => x.cle === 'designation');
     expect(d.alignements![c]).toBe('right');

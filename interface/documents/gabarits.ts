@@ -1,13 +1,13 @@
 // The three documents every module produces from its own definition: the sheet of one record, the statement of a
 // list of records and the blank entry form. Headings are the definitions' full labels as written (their "(FCFA)"
 // included, whatever the organisation's currency); amounts in cells carry the organisation's label.
-import { aujourdhui } from '../data/formats/dates.ts';
-import { afficherMontant } from '../data/formats/montants.ts';
-import { estChampMontant } from '../data/modele/champs.ts';
-import { nombre } from '../data/modele/nombres.ts';
-import type { DefinitionChamp, DefinitionModule, Valeurs } from '../data/modele/types.ts';
-import { LIGNE_ENTETE, reglagesParDefaut, resolveurTableau, type ReglagesAlignement } from './alignements.ts';
-import { GEOMETRIE, type DescriptionDocument, type Orientation, type StructureDocument } from './modele.ts';
+import { aujourdhui } from '../data/formats/dates';
+import { afficherMontant } from '../data/formats/montants';
+import { estChampMontant } from '../data/modele/champs';
+import { nombre } from '../data/modele/nombres';
+import type { DefinitionChamp, DefinitionModule, Valeurs } from '../data/modele/types';
+import { LIGNE_ENTETE, reglagesParDefaut, resolveurTableau, type ReglagesAlignement } from './alignements';
+import { GEOMETRIE, type DescriptionDocument, type Orientation, type StructureDocument } from './modele';
 
 export interface ContexteDocument {
   def: DefinitionModule;
@@ -106,7 +106,10 @@ export function descriptionListe(ctx: ContexteDocument, fiches: readonly Valeurs
     description.ligneTotaux = colonnes.map((c, i) => {
       if (i === 0) return `TOTAL (${fiches.length})`;
       if (!montants[i]) return '';
-      return afficherMontant(fiches.reduce((s, f) => s + nombre(f[c.cle]), 0), ctx.devise);
+      return afficherMontant(
+        fiches.reduce((s, f) => s + nombre(f[c.cle]), 0),
+        ctx.devise,
+      );
     });
   }
   return description;

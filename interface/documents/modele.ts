@@ -1,7 +1,7 @@
 // The document description: what a record sheet, a list statement or a blank form says, independent of how it is
 // drawn. The same description becomes a PDF, a print page and the A4 viewer's sheet, so every rule about content
 // (titles, columns, totals, alignments) lives before this point and every rule about drawing after it.
-import type { Structure } from '../frame/profil/structure.ts';
+import type { Structure } from '../data/profil/structure';
 
 export type Orientation = 'portrait' | 'landscape';
 export type AlignementH = 'left' | 'center' | 'right';

@@ -1,7 +1,7 @@
 // Remembered orientation of each kind of document, for this device. One object under one key; anything missing,
 // invalid or unreadable takes the recommended orientation of its kind, and a failed write is simply forgotten.
-import type { StockageCles } from '../frame/theme/theme.ts';
-import type { Orientation } from './modele.ts';
+import type { StockageCles } from '../kit/stockage';
+import type { Orientation } from './modele';
 
 export const CLE_ORIENTATIONS = 'korval-doc-orientation-v1';
 

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { MODULES } from '../data/modules/index.ts';
+import { MODULES } from '../data/modules/index';
 import {
   alignementParDefaut,
   alignementResolu,
@@ -10,8 +10,8 @@ import {
   nombrePersonnalisations,
   reglagesDuModule,
   reglagesParDefaut,
-} from './alignements.ts';
-import { choisirOrientation, CLE_ORIENTATIONS, lireOrientations, retablirOrientations } from './orientations.ts';
+} from './alignements';
+import { choisirOrientation, CLE_ORIENTATIONS, lireOrientations, retablirOrientations } from './orientations';
 
 function stockage(initial: Record<string, string> = {}, echecEcriture = false) {
   const m = new Map(Object.entries(initial));
@@ -29,7 +29,13 @@ function stockage(initial: Record<string, string> = {}, echecEcriture = false) {
 describe('remembered orientations', () => {
   it('invalid members take their default while valid ones are kept; unreadable text gives the defaults', () => {
     const s = stockage({ [CLE_ORIENTATIONS]: JSON.stringify({ liste: 'paysage', fiche: 'landscape', vierge: 3 }) });
-    expect(lireOrientations(s)).toEqual({ fiche: 'landscape', liste: 'landscape', vierge: 'landscape', contrat: 'portrait', derniere: 'portrait' });
+    expect(lireOrientations(s)).toEqual({
+      fiche: 'landscape',
+      liste: 'landscape',
+      vierge: 'landscape',
+      contrat: 'portrait',
+      derniere: 'portrait',
+    });
     expect(lireOrientations(stockage({ [CLE_ORIENTATIONS]: '{pas du json' })).fiche).toBe('portrait');
     expect(lireOrientations(null).liste).toBe('landscape');
   });
@@ -82,7 +88,14 @@ describe('cell alignment settings', () => {
 
   it('default alignment of every list column of the five modules', () => {
     const attendu: Record<string, string> = {
-      texte: 'left', select: 'left', reference: 'center', date: 'center', statut: 'center', entier: 'right', montant: 'right', calcule: 'right',
+      texte: 'left',
+      select: 'left',
+      reference: 'center',
+      date: 'center',
+      statut: 'center',
+      entier: 'right',
+      montant: 'right',
+      calcule: 'right',
     };
     for (const def of MODULES) {
       for (const cle of def.colonnes) {

@@ -1,10 +1,10 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { module1 } from '../data/modules/index.ts';
-import { installerNavigateur, rejet } from '../frame/host/fauxNavigateur.ts';
-import { STRUCTURE_DEFAUT } from '../frame/profil/structure.ts';
-import { descriptionFiche, descriptionVierge } from './gabarits.ts';
-import type { Orientation } from './modele.ts';
-import { avecExtensionPdf, exporterFicheVierge, exporterPdf, imprimerDocument, nomFichierDocument } from './sorties.ts';
+import { module1 } from '../data/modules/index';
+import { installerNavigateur, rejet } from '../host/fauxNavigateur';
+import { STRUCTURE_DEFAUT } from '../data/profil/structure';
+import { descriptionFiche, descriptionVierge } from './gabarits';
+import type { Orientation } from './modele';
+import { avecExtensionPdf, exporterFicheVierge, exporterPdf, imprimerDocument, nomFichierDocument } from './sorties';
 
 const ctx = (orientation: Orientation) => ({ def: module1, structure: STRUCTURE_DEFAUT, devise: 'FCFA', orientation });
 const fiche = { id: 'f1', numero_evenement: 'EVE-2026-001', client_nom: 'Awa & <Fils>' };
@@ -21,7 +21,10 @@ describe('saving and printing documents', () => {
   it('a desktop export saves a real PDF and names the orientation; a host error is reported with it', async () => {
     const hote = installerNavigateur('bureau', { bureau: (_c, a) => `/home/awa/Documents/KORVAL Festivo Pro/${String(a.nomFichier)}` });
     const r = await exporterPdf(descriptionFiche(ctx('portrait'), fiche), 'module1-portrait-1.pdf');
-    expect(r).toMatchObject({ ok: true, message: 'Fichier enregistré dans : /home/awa/Documents/KORVAL Festivo Pro/module1-portrait-1.pdf (Portrait (A4 vertical))' });
+    expect(r).toMatchObject({
+      ok: true,
+      message: 'Fichier enregistré dans : /home/awa/Documents/KORVAL Festivo Pro/module1-portrait-1.pdf (Portrait (A4 vertical))',
+    });
     const args = hote.appelsBureau[0].args;
     expect(args).toMatchObject({ nomFichier: 'module1-portrait-1.pdf', ouvrirApres: false });
     expect(atob(String(args.contenuBase64)).startsWith('%PDF-')).toBe(true);

@@ -1,11 +1,11 @@
 // What the workspace does with a document description: save it as a PDF, print it, make the blank form, or hand
 // the PDF to the viewer. Each answers one French sentence for the information line and never throws.
-import { enregistrerFichier } from '../frame/host/enregistrement.ts';
-import { typeHote } from '../frame/host/detection.ts';
-import { imprimer } from '../frame/host/impression.ts';
-import { pageImpression } from './impression/pageImpression.ts';
-import { NOM_ORIENTATION, orientationDe, type DescriptionDocument, type Orientation } from './modele.ts';
-import { rendreDescriptionPdf } from './pdf/rendu.ts';
+import { enregistrerFichier } from '../host/enregistrement';
+import { typeHote } from '../host/detection';
+import { imprimer } from '../host/impression';
+import { pageImpression } from './impression/pageImpression';
+import { NOM_ORIENTATION, orientationDe, type DescriptionDocument, type Orientation } from './modele';
+import { rendreDescriptionPdf } from './pdf/rendu';
 
 export const TYPE_PDF = 'application/pdf';
 

@@ -1,7 +1,7 @@
 // The event chooser: a search field and the short list of the latest matching events (see choix.ts).
 import { useDeferredValue, useMemo, useState } from 'react';
-import type { Fiche } from '../data/modele/types.ts';
-import { libelleEvenement, optionsChoix } from './choix.ts';
+import type { Fiche } from '../data/modele/types';
+import { libelleEvenement, optionsChoix } from './choix';
 
 interface Props {
   /** Latest first. */
@@ -32,7 +32,12 @@ export function ChoixEvenement({ evenements, choisi, pret, choisir }: Props) {
       </label>
       <label>
         <span>Événement</span>
-        <select data-testid="choix-evenement-dossier" value={idChoisi ?? ''} onChange={(ev) => choisir(ev.target.value || null)} disabled={!pret}>
+        <select
+          data-testid="choix-evenement-dossier"
+          value={idChoisi ?? ''}
+          onChange={(ev) => choisir(ev.target.value || null)}
+          disabled={!pret}
+        >
           <option value="">{pret ? 'Sélectionner...' : 'Chargement…'}</option>
           {options.map((e) => (
             <option key={e.id} value={e.id}>

@@ -1,22 +1,21 @@
 // The event file screen: choose an event, see its quote, its linked lines and what it earned, and make its
 // "Bilan de l'événement". Read-only: every line opens the record's own sheet for changes.
 import { useEffect, useMemo, useState } from 'react';
-import { cleTriDate } from '../data/formats/dates.ts';
-import { afficherMontant, DEVISE_PAR_DEFAUT } from '../data/formats/montants.ts';
-import type { Fiche } from '../data/modele/types.ts';
-import { module1, module2, module4, module5 } from '../data/modules/index.ts';
+import { cleTriDate } from '../data/formats/dates';
+import { afficherMontant, DEVISE_PAR_DEFAUT } from '../data/formats/montants';
+import type { Fiche } from '../data/modele/types';
+import { module1, module2, module4, module5 } from '../data/modules/index';
 import '../documents/documents.css';
-import { fusionnerStructure } from '../frame/profil/structure.ts';
-import { useShell } from '../frame/shell/contexte.ts';
-import { demanderFiche } from '../workspace/memoire.ts';
-import { BadgeExemple, BadgeStatut } from '../workspace/Badge.tsx';
-import { descriptionBilan } from './bilan.ts';
-import { afficherPourcent, construireDossier, lignesSansEvenement, REGLE_ANNULEES, type DossierEvenement } from './rentabilite.ts';
-import { evenementChoisi, choisirEvenement } from './selection.ts';
-import { ChoixEvenement } from './ChoixEvenement.tsx';
-import { ListeLignes } from './ListeLignes.tsx';
-import { SortiesBilan } from './SortiesBilan.tsx';
-import { useLectureModules } from './useLectureModules.ts';
+import { fusionnerStructure } from '../data/profil/structure';
+import { demanderFiche } from '../workspace/memoire';
+import { BadgeExemple, BadgeStatut } from '../workspace/Badge';
+import { descriptionBilan } from './bilan';
+import { afficherPourcent, construireDossier, lignesSansEvenement, REGLE_ANNULEES, type DossierEvenement } from './rentabilite';
+import { evenementChoisi, choisirEvenement } from './selection';
+import { ChoixEvenement } from './ChoixEvenement';
+import { ListeLignes } from './ListeLignes';
+import { SortiesBilan } from './SortiesBilan';
+import { useLectureModules, type ContexteLecture } from './useLectureModules';
 // The indicator cards, tables and status badges are the workspace's; this screen may be the first to need them.
 import '../workspace/espace.css';
 import './evenement.css';
@@ -35,9 +34,12 @@ function Chiffre({ libelle, valeur, id, note }: { libelle: string; valeur: strin
   );
 }
 
-export function EcranDossier() {
-  const c = useShell();
-  const lecture = useLectureModules(TABLES);
+export interface ProprietesDossier extends ContexteLecture {
+  ouvrirModule(moduleId: string): void;
+}
+
+export function EcranDossier(c: ProprietesDossier) {
+  const lecture = useLectureModules(TABLES, c);
   const [id, setId] = useState<string | null>(evenementChoisi);
   const [message, setMessage] = useState('');
   const devise = c.structure.devise || DEVISE_PAR_DEFAUT;
@@ -67,7 +69,10 @@ export function EcranDossier() {
     [tables],
   );
   const evenement = evenements.find((e) => e.id === id) ?? null;
-  const dossier = useMemo(() => (evenement && tablesDossier ? construireDossier(evenement, tablesDossier) : null), [evenement, tablesDossier]);
+  const dossier = useMemo(
+    () => (evenement && tablesDossier ? construireDossier(evenement, tablesDossier) : null),
+    [evenement, tablesDossier],
+  );
   const orphelines = useMemo(() => (tablesDossier ? lignesSansEvenement(tablesDossier) : 0), [tablesDossier]);
 
   const ouvrirFiche = (moduleId: string, f: Fiche) => {
@@ -93,14 +98,18 @@ export function EcranDossier() {
         </p>
       )}
       {tables && !dossier && (
-        <p className="korval-vide">{evenements.length === 0 ? 'Aucun événement enregistré.' : 'Choisissez un événement pour ouvrir son dossier.'}</p>
+        <p className="korval-vide">
+          {evenements.length === 0 ? 'Aucun événement enregistré.' : 'Choisissez un événement pour ouvrir son dossier.'}
+        </p>
       )}
       {dossier && (
         <Dossier
           d={dossier}
           devise={devise}
           ouvrirFiche={ouvrirFiche}
-          sorties={<SortiesBilan description={() => descriptionBilan(dossier, structure, devise)} cle={dossier.cle} setMessage={setMessage} />}
+          sorties={
+            <SortiesBilan description={() => descriptionBilan(dossier, structure, devise)} cle={dossier.cle} setMessage={setMessage} />
+          }
         />
       )}
       {message && (
@@ -133,7 +142,11 @@ function Dossier({ d, devise, ouvrirFiche, sorties }: PropsDossier) {
         <button type="button" className="korval-lien" data-testid="dossier-ouvrir-evenement" onClick={() => ouvrirFiche('module1', e)}>
           {d.cle}
         </button>
-        <span>{[String(e.type_evenement ?? ''), String(e.client_nom ?? ''), String(e.date_evenement ?? ''), String(e.lieu_reception ?? '')].filter(Boolean).join(' · ')}</span>
+        <span>
+          {[String(e.type_evenement ?? ''), String(e.client_nom ?? ''), String(e.date_evenement ?? ''), String(e.lieu_reception ?? '')]
+            .filter(Boolean)
+            .join(' · ')}
+        </span>
         <BadgeStatut valeur={e.statut} />
         {e.est_exemple === true && <BadgeExemple />}
       </header>
@@ -146,7 +159,11 @@ function Dossier({ d, devise, ouvrirFiche, sorties }: PropsDossier) {
 
       <h3 className="korval-dossier-titre">Devis</h3>
       <div className="korval-indicateurs">
-        <Chiffre libelle="Nombre de convives" valeur={d.devis.convives === undefined ? '—' : String(d.devis.convives)} id="dossier-convives" />
+        <Chiffre
+          libelle="Nombre de convives"
+          valeur={d.devis.convives === undefined ? '—' : String(d.devis.convives)}
+          id="dossier-convives"
+        />
         <Chiffre libelle="Tarif par convive" valeur={m(d.devis.prixParConvive)} />
         <Chiffre libelle="Montant total devis" valeur={m(d.devis.total)} id="dossier-total-devis" />
         <Chiffre libelle="Acompte / total versé" valeur={m(d.devis.verse)} />
@@ -155,7 +172,12 @@ function Dossier({ d, devise, ouvrirFiche, sorties }: PropsDossier) {
 
       <h3 className="korval-dossier-titre">Rentabilité</h3>
       <div className="korval-indicateurs" data-testid="dossier-rentabilite">
-        <Chiffre libelle="Recette devisée" valeur={m(r.recette)} id="dossier-recette" note={r.recette === undefined ? 'Devis sans montant total' : d.devis.annule ? 'Événement annulé' : undefined} />
+        <Chiffre
+          libelle="Recette devisée"
+          valeur={m(r.recette)}
+          id="dossier-recette"
+          note={r.recette === undefined ? 'Devis sans montant total' : d.devis.annule ? 'Événement annulé' : undefined}
+        />
         <Chiffre
           libelle="Coûts (cuisine + équipe + achats)"
           valeur={afficherMontant(r.couts, devise)}
@@ -174,9 +196,30 @@ function Dossier({ d, devise, ouvrirFiche, sorties }: PropsDossier) {
 
       <div className="korval-dossier-actions">{sorties}</div>
 
-      <ListeLignes titre={`Cuisine — ${module2.nom}`} lignes={d.cuisine} devise={devise} moduleId="module2" ouvrir={ouvrirFiche} testid="dossier-cuisine" />
-      <ListeLignes titre={`Missions — ${module4.nom}`} lignes={d.missions} devise={devise} moduleId="module4" ouvrir={ouvrirFiche} testid="dossier-missions" />
-      <ListeLignes titre={`Caisse — ${module5.nom}`} lignes={d.caisse} devise={devise} moduleId="module5" ouvrir={ouvrirFiche} testid="dossier-caisse" />
+      <ListeLignes
+        titre={`Cuisine — ${module2.nom}`}
+        lignes={d.cuisine}
+        devise={devise}
+        moduleId="module2"
+        ouvrir={ouvrirFiche}
+        testid="dossier-cuisine"
+      />
+      <ListeLignes
+        titre={`Missions — ${module4.nom}`}
+        lignes={d.missions}
+        devise={devise}
+        moduleId="module4"
+        ouvrir={ouvrirFiche}
+        testid="dossier-missions"
+      />
+      <ListeLignes
+        titre={`Caisse — ${module5.nom}`}
+        lignes={d.caisse}
+        devise={devise}
+        moduleId="module5"
+        ouvrir={ouvrirFiche}
+        testid="dossier-caisse"
+      />
       {d.parMode.length > 0 && (
         <>
           <h3 className="korval-dossier-titre">Caisse par mode de règlement</h3>

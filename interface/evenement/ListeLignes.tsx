@@ -1,9 +1,9 @@
 // One kind of linked line (kitchen, missions, cash): each row opens the record's own sheet. Excluded lines stay in
 // the list, dimmed, with the reason they are not summed.
-import type { Fiche } from '../data/modele/types.ts';
-import { BadgeExemple, BadgeStatut } from '../workspace/Badge.tsx';
-import { detailLigne, montantLigne } from './bilan.ts';
-import type { LigneDossier } from './rentabilite.ts';
+import type { Fiche } from '../data/modele/types';
+import { BadgeExemple, BadgeStatut } from '../workspace/Badge';
+import { detailLigne, montantLigne } from './bilan';
+import type { LigneDossier } from './rentabilite';
 
 interface Props {
   titre: string;

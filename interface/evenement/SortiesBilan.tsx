@@ -1,10 +1,10 @@
 // Preview, print and save of the "Bilan de l'événement", through the same outputs and viewer as every document.
 import { useEffect, useRef, useState } from 'react';
-import type { DescriptionDocument } from '../documents/modele.ts';
-import { exporterPdf, imprimerDocument } from '../documents/sorties.ts';
-import { VisualiseurA4 } from '../documents/visualiseur/VisualiseurA4.tsx';
-import { useDisposition } from '../frame/layout/useDisposition.ts';
-import { nomFichierBilan } from './bilan.ts';
+import type { DescriptionDocument } from '../documents/modele';
+import { exporterPdf, imprimerDocument } from '../documents/sorties';
+import { VisualiseurA4 } from '../documents/visualiseur/VisualiseurA4';
+import { useDisposition } from '../kit/layout/useDisposition';
+import { nomFichierBilan } from './bilan';
 
 interface Props {
   description(): DescriptionDocument;
@@ -47,7 +47,13 @@ export function SortiesBilan({ description, cle, setMessage }: Props) {
       <button type="button" className="korval-bouton" data-testid="apercu-bilan" onClick={() => setApercu(description())}>
         Aperçu du bilan
       </button>
-      <button type="button" className="korval-bouton" data-testid="imprimer-bilan" disabled={enCours} onClick={() => void imprimer(description())}>
+      <button
+        type="button"
+        className="korval-bouton"
+        data-testid="imprimer-bilan"
+        disabled={enCours}
+        onClick={() => void imprimer(description())}
+      >
         Imprimer
       </button>
       {!telephone && (

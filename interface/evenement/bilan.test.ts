@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
-import type { Fiche } from '../data/modele/types.ts';
-import { descriptionBilan, nomFichierBilan } from './bilan.ts';
-import { construireDossier } from './rentabilite.ts';
+import type { Fiche } from '../data/modele/types';
+import { descriptionBilan, nomFichierBilan } from './bilan';
+import { construireDossier } from './rentabilite';
 
 const f = (id: string, v: Record<string, unknown>): Fiche => ({ id, ...v }) as Fiche;
 const STRUCTURE = { nomOrganisme: 'Traiteur Test' } as Parameters<typeof descriptionBilan>[1];
@@ -13,10 +13,25 @@ describe('bilan document', () => {
       evenements: [eve],
       cuisine: [f('c', { numero_evenement: 'EVE-9', designation: 'Riz', quantite: 10, montant_total: 2500, statut: 'Annulée' })],
       missions: [f('m', { numero_evenement: 'EVE-9', type_mission: 'Service', quantite: 2, montant_total: { x: 1 }, statut: 'Planifiée' })],
-      caisse: [f('k', { numero_evenement: 'EVE-9', type_mouvement: 'Sortie — Location matériel', libelle_operation: 'Chaises', mode_paiement: 'Wave', montant_mvt: 4000, statut: 'Validé' })],
+      caisse: [
+        f('k', {
+          numero_evenement: 'EVE-9',
+          type_mouvement: 'Sortie — Location matériel',
+          libelle_operation: 'Chaises',
+          mode_paiement: 'Wave',
+          montant_mvt: 4000,
+          statut: 'Validé',
+        }),
+      ],
     });
     const b = descriptionBilan(d, STRUCTURE, 'FCFA', new Date(2026, 11, 13));
-    expect(b).toMatchObject({ titre: "Bilan de l'événement", reference: 'EVE-9', dateDocument: '13/12/2026', signable: true, orientation: 'portrait' });
+    expect(b).toMatchObject({
+      titre: "Bilan de l'événement",
+      reference: 'EVE-9',
+      dateDocument: '13/12/2026',
+      signable: true,
+      orientation: 'portrait',
+    });
     const ligne = (debut: string) => b.lignes.find((l) => l[0].startsWith(debut))!;
     expect(ligne('Cuisine — Riz')).toEqual(['Cuisine — Riz', '10 portions · Annulée · Annulée — hors totaux', '2 500 FCFA']);
     expect(ligne('Mission — Service')[2]).toBe('Montant illisible');

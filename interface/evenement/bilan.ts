@@ -1,10 +1,10 @@
 // "Bilan de l'événement": the event file as one A4 document description, so it gets the band, identity row,
 // signature block and footer of every other document, and saves, prints and previews the same way.
-import { aujourdhui } from '../data/formats/dates.ts';
-import { afficherMontant } from '../data/formats/montants.ts';
-import type { DescriptionDocument, StructureDocument } from '../documents/modele.ts';
-import { texte } from './lecture.ts';
-import { afficherPourcent, REGLE_ANNULEES, type DossierEvenement, type LigneDossier } from './rentabilite.ts';
+import { aujourdhui } from '../data/formats/dates';
+import { afficherMontant } from '../data/formats/montants';
+import type { DescriptionDocument, StructureDocument } from '../documents/modele';
+import { texte } from './lecture';
+import { afficherPourcent, REGLE_ANNULEES, type DossierEvenement, type LigneDossier } from './rentabilite';
 
 export const TITRE_BILAN = "Bilan de l'événement";
 
@@ -33,7 +33,12 @@ export function detailLigne(l: LigneDossier): string {
 
 const opt = (n: number | undefined, devise: string) => (n === undefined ? '—' : afficherMontant(n, devise));
 
-export function descriptionBilan(d: DossierEvenement, structure: StructureDocument, devise: string, maintenant?: Date): DescriptionDocument {
+export function descriptionBilan(
+  d: DossierEvenement,
+  structure: StructureDocument,
+  devise: string,
+  maintenant?: Date,
+): DescriptionDocument {
   const e = d.evenement;
   const r = d.rentabilite;
   const v = d.devis;
@@ -52,13 +57,17 @@ export function descriptionBilan(d: DossierEvenement, structure: StructureDocume
     lignes.push([`${NOMS_LIGNES[l.type]} — ${l.libelle || l.reference || '—'}`, detailLigne(l), montantLigne(l, devise)]);
   }
   for (const m of d.parMode) {
-    lignes.push([`Caisse par mode — ${m.mode}`, `Reçu ${afficherMontant(m.recu, devise)} · Dépensé ${afficherMontant(m.depense, devise)}`, '']);
+    lignes.push([
+      `Caisse par mode — ${m.mode}`,
+      `Reçu ${afficherMontant(m.recu, devise)} · Dépensé ${afficherMontant(m.depense, devise)}`,
+      '',
+    ]);
   }
   lignes.push(
     ['Recette devisée', v.annule ? 'Événement annulé' : '', opt(r.recette, devise)],
     ['Coûts cuisine', '', afficherMontant(r.coutCuisine, devise)],
     ['Coûts équipe', '', afficherMontant(r.coutEquipe, devise)],
-    ["Achats et dépenses rattachés", '', afficherMontant(r.achats, devise)],
+    ['Achats et dépenses rattachés', '', afficherMontant(r.achats, devise)],
     ['Total des coûts', '', afficherMontant(r.couts, devise)],
     ['Coût par convive', '', opt(r.coutParConvive, devise)],
     ['Encaissé sur le devis', '', afficherMontant(r.encaisse, devise)],
@@ -72,7 +81,11 @@ export function descriptionBilan(d: DossierEvenement, structure: StructureDocume
     structure,
     entetes: ['Rubrique', 'Détail', 'Montant'],
     lignes,
-    ligneTotaux: ['Marge brute', r.marge === undefined ? 'Devis sans montant total' : afficherPourcent(r.margePourcent), opt(r.marge, devise)],
+    ligneTotaux: [
+      'Marge brute',
+      r.marge === undefined ? 'Devis sans montant total' : afficherPourcent(r.margePourcent),
+      opt(r.marge, devise),
+    ],
     alignements: ['left', 'left', 'right'],
     largeursColonnes: ['30%', '46%', '24%'],
     signable: true,
@@ -82,6 +95,9 @@ export function descriptionBilan(d: DossierEvenement, structure: StructureDocume
 
 /** "bilan-evenement-EVE-2026-011-<time>.pdf": only safe characters of the event number reach the file name. */
 export function nomFichierBilan(cle: string, maintenant = Date.now()): string {
-  const sur = cle.replace(/[^A-Za-z0-9-]+/g, '-').replace(/^-+|-+$/g, '').slice(0, 40);
+  const sur = cle
+    .replace(/[^A-Za-z0-9-]+/g, '-')
+    .replace(/^-+|-+$/g, '')
+    .slice(0, 40);
   return `bilan-evenement-${sur !== '' ? `${sur}-` : ''}${maintenant}.pdf`;
 }

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import type { Fiche } from '../data/modele/types.ts';
-import { libelleEvenement, optionsChoix } from './choix.ts';
+import type { Fiche } from '../data/modele/types';
+import { libelleEvenement, optionsChoix } from './choix';
 
 const ev = (i: number, client: string): Fiche =>
   ({ id: `e${i}`, numero_evenement: `EVE-${i}`, date_evenement: '12/12/2026', client_nom: client }) as unknown as Fiche;

@@ -1,9 +1,9 @@
 // What the event chooser lists. A year of events is thousands of records: drawing one option for each made the
 // event file slow to open and the list useless to scroll, so the chooser shows the latest events matching the
 // typed search, a short list, and always keeps the chosen event in it.
-import { cleAffichage } from '../data/modele/cleAffichage.ts';
-import type { Fiche } from '../data/modele/types.ts';
-import { normaliser } from '../workspace/liste/recherche.ts';
+import { cleAffichage } from '../data/modele/cleAffichage';
+import type { Fiche } from '../data/modele/types';
+import { normaliser } from '../workspace/liste/recherche';
 
 export const OPTIONS_MAX = 50;
 

@@ -1,9 +1,9 @@
 // How the event file and the planning read what records hold. Stored values may come from a restore, a package or
 // a collaborator and be malformed: an unreadable amount or date never counts as 0 or as some other day, it is
 // reported so the view can list the record apart and keep it out of its sums.
-import { verifierDateComplete } from '../data/formats/dates.ts';
-import { lireNombreStocke } from '../data/formats/montants.ts';
-import { estVide } from '../data/modele/nombres.ts';
+import { verifierDateComplete } from '../data/formats/dates';
+import { lireNombreStocke } from '../data/formats/montants';
+import { estVide } from '../data/modele/nombres';
 
 export const STATUT_ANNULE = 'Annulée';
 

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
-import { afficherMontant } from '../data/formats/montants.ts';
-import type { Fiche } from '../data/modele/types.ts';
-import { afficherPourcent, construireDossier, lignesSansEvenement, type TablesDossier } from './rentabilite.ts';
+import { afficherMontant } from '../data/formats/montants';
+import type { Fiche } from '../data/modele/types';
+import { afficherPourcent, construireDossier, lignesSansEvenement, type TablesDossier } from './rentabilite';
 
 const f = (id: string, v: Record<string, unknown>): Fiche => ({ id, ...v }) as Fiche;
 
@@ -29,10 +29,34 @@ const TABLES: TablesDossier = {
     f('m3', { numero_evenement: 'eve-1', type_mission: 'Casse différente', montant_total: 5, statut: 'Livrée' }),
   ],
   caisse: [
-    f('k1', { numero_evenement: 'EVE-1', type_mouvement: 'Entrée — Acompte / Solde client', mode_paiement: 'Wave', montant_mvt: 400000, statut: 'Validé' }),
-    f('k2', { numero_evenement: 'EVE-1', type_mouvement: 'Entrée — Acompte / Solde client', mode_paiement: 'Espèces', montant_mvt: '100 000', statut: 'En attente' }),
-    f('k3', { numero_evenement: 'EVE-1', type_mouvement: 'Sortie — Achats marché & ingrédients', mode_paiement: 'Espèces', montant_mvt: 120000, statut: 'Validé' }),
-    f('k4', { numero_evenement: 'EVE-1', type_mouvement: 'Sortie — Location matériel', mode_paiement: 'Wave', montant_mvt: 30000, statut: 'Annulée' }),
+    f('k1', {
+      numero_evenement: 'EVE-1',
+      type_mouvement: 'Entrée — Acompte / Solde client',
+      mode_paiement: 'Wave',
+      montant_mvt: 400000,
+      statut: 'Validé',
+    }),
+    f('k2', {
+      numero_evenement: 'EVE-1',
+      type_mouvement: 'Entrée — Acompte / Solde client',
+      mode_paiement: 'Espèces',
+      montant_mvt: '100 000',
+      statut: 'En attente',
+    }),
+    f('k3', {
+      numero_evenement: 'EVE-1',
+      type_mouvement: 'Sortie — Achats marché & ingrédients',
+      mode_paiement: 'Espèces',
+      montant_mvt: 120000,
+      statut: 'Validé',
+    }),
+    f('k4', {
+      numero_evenement: 'EVE-1',
+      type_mouvement: 'Sortie — Location matériel',
+      mode_paiement: 'Wave',
+      montant_mvt: 30000,
+      statut: 'Annulée',
+    }),
     f('k5', { numero_evenement: 'INCONNU', type_mouvement: 'Sortie — Location matériel', montant_mvt: 10, statut: 'Validé' }),
     f('k6', { type_mouvement: 'Sortie — Transport, gaz & emballages', montant_mvt: 10, statut: 'Validé' }),
   ],
@@ -75,7 +99,13 @@ describe('event file', () => {
     const sansTotal = construireDossier(f('e9', { numero_evenement: 'EVE-1', quantite: '', montant_total: '' }), TABLES);
     expect(sansTotal.devis.total).toBeUndefined();
     const r = sansTotal.rentabilite;
-    expect([r.recette, r.marge, r.margePourcent, r.coutParConvive, r.resteAEncaisser]).toEqual([undefined, undefined, undefined, undefined, undefined]);
+    expect([r.recette, r.marge, r.margePourcent, r.coutParConvive, r.resteAEncaisser]).toEqual([
+      undefined,
+      undefined,
+      undefined,
+      undefined,
+      undefined,
+    ]);
     expect(sansTotal.rentabilite.couts).toBe(395000.5);
     expect(sansTotal.homonymes).toBe(1);
 

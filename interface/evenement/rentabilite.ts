@@ -2,9 +2,9 @@
 // event earned. Lines belong to an event when their reference field holds the event's display key, as the
 // reference picker stored it. Sums are kept in full and rounded only when shown, so a sum never drifts from the
 // rounding of its parts.
-import { cleAffichage } from '../data/modele/cleAffichage.ts';
-import type { Fiche } from '../data/modele/types.ts';
-import { estAnnule, lireMontant, texte } from './lecture.ts';
+import { cleAffichage } from '../data/modele/cleAffichage';
+import type { Fiche } from '../data/modele/types';
+import { estAnnule, lireMontant, texte } from './lecture';
 
 export const REGLE_ANNULEES =
   'Les lignes « Annulée » sont affichées mais exclues des totaux ; une ligne au montant illisible est listée à part et exclue aussi.';
@@ -87,7 +87,15 @@ export const estEntree = (typeMouvement: unknown): boolean => texte(typeMouvemen
 
 const lieA = (f: Fiche, cle: string) => texte(f.numero_evenement) === cle;
 
-function ligne(type: TypeLigne, f: Fiche, reference: string, libelle: string, date: unknown, montantBrut: unknown, q?: unknown): LigneDossier {
+function ligne(
+  type: TypeLigne,
+  f: Fiche,
+  reference: string,
+  libelle: string,
+  date: unknown,
+  montantBrut: unknown,
+  q?: unknown,
+): LigneDossier {
   const montant = lireMontant(montantBrut);
   const statut = texte(f.statut);
   const exclusion: Exclusion = montant === undefined ? 'illisible' : estAnnule(statut) ? 'annulee' : null;

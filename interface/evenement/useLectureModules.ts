@@ -1,15 +1,23 @@
 // Reads module tables through the workspace's record source, with the same inputs the module screens get: the
 // local database of the current mode on the principal, the received snapshot on a collaborator's browser.
 import { useEffect, useState } from 'react';
-import type { Fiche } from '../data/modele/types.ts';
-import { module1 } from '../data/modules/index.ts';
-import { useShell } from '../frame/shell/contexte.ts';
-import { useSource } from '../workspace/useSource.ts';
+import type { Fiche } from '../data/modele/types';
+import { module1 } from '../data/modules/index';
+import type { Structure } from '../data/profil/structure';
+import { useSource } from '../workspace/useSource';
 
 export type Lecture = { etat: 'chargement' } | { etat: 'pret'; tables: Readonly<Record<string, readonly Fiche[]>> };
 
-export function useLectureModules(tables: readonly string[]): Lecture {
-  const c = useShell();
+/** Who reads, in which mode, from where: what the root hands to the reading screens. */
+export interface ContexteLecture {
+  compte: { identifiant: string; role?: unknown };
+  structure: Structure;
+  formation: boolean;
+  /** Collaborator's browser: the snapshot tables received from the principal. */
+  tablesCollaborateur?: Readonly<Record<string, unknown>>;
+}
+
+export function useLectureModules(tables: readonly string[], c: ContexteLecture): Lecture {
   const source = useSource({
     definition: module1,
     utilisateur: c.compte.identifiant,
@@ -17,7 +25,7 @@ export function useLectureModules(tables: readonly string[]): Lecture {
     devise: c.structure.devise,
     structure: c.structure,
     formation: c.formation,
-    tablesCollaborateur: c.collaborateur ? c.tablesCollaborateur : undefined,
+    tablesCollaborateur: c.tablesCollaborateur,
   });
   const [lecture, setLecture] = useState<Lecture>({ etat: 'chargement' });
   const cle = tables.join('|');

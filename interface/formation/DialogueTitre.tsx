@@ -1,9 +1,9 @@
 import { useRef, useState } from 'react';
-import { usePiegeFocus } from '../frame/accessibilite/usePiegeFocus.ts';
-import { MARQUE } from '../frame/host/marque.ts';
-import { IMAGE_CACHET_MARQUE, IMAGE_LOGO_MARQUE, IMAGE_SIGNATURE_MARQUE } from '../frame/host/marqueImages.ts';
-import { enregistrerTitre } from './sortieTitre.ts';
-import { enTeteDialogueTitre, intituleTitre, ligneFaitABrazzaville, phraseApercu, type TitreOfficiel } from './titre.ts';
+import { usePiegeFocus } from '../kit/accessibilite/usePiegeFocus';
+import { MARQUE } from '../host/marque';
+import { IMAGE_CACHET_MARQUE, IMAGE_LOGO_MARQUE, IMAGE_SIGNATURE_MARQUE } from '../host/marqueImages';
+import { enregistrerTitre } from './sortieTitre';
+import { enTeteDialogueTitre, intituleTitre, ligneFaitABrazzaville, phraseApercu, type TitreOfficiel } from './titre';
 
 export function DialogueTitre({ titre: t, fermer }: { titre: TitreOfficiel; fermer(): void }) {
   const bouton = useRef<HTMLButtonElement>(null);

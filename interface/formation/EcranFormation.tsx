@@ -1,15 +1,15 @@
 import { useMemo, useRef, useState } from 'react';
-import { aujourdhui } from '../data/formats/dates.ts';
-import type { DefinitionModule } from '../data/modele/types.ts';
-import { Icone } from '../frame/icone/Icone';
-import { nomDuCompte } from '../frame/racine/comptes';
-import { useShell } from '../frame/shell/contexte';
+import { aujourdhui } from '../data/formats/dates';
+import { PRODUIT } from '../data/produit';
+import type { DefinitionModule } from '../data/modele/types';
+import { Icone } from '../kit/icone/Icone';
+import { nomDuCompte, type CompteVue } from '../access/comptes';
 import { DialogueTitre } from './DialogueTitre';
-import { estReussi, etatModule, referenceDiplome, type Reponses, type ResultatFormation } from './notation.ts';
-import { questionsFormation } from './questions.ts';
+import { estReussi, etatModule, referenceDiplome, type Reponses, type ResultatFormation } from './notation';
+import { questionsFormation } from './questions';
 import { Quiz } from './Quiz';
-import type { TitreOfficiel } from './titre.ts';
-import { useFormation } from './useFormation.ts';
+import type { TitreOfficiel } from './titre';
+import { useFormation } from './useFormation';
 import './formation.css';
 
 function certificat(apprenant: string, def: DefinitionModule, r: ResultatFormation): TitreOfficiel {
@@ -25,8 +25,13 @@ function certificat(apprenant: string, def: DefinitionModule, r: ResultatFormati
   };
 }
 
-export function EcranFormation() {
-  const c = useShell();
+export interface ProprietesFormation {
+  compte: CompteVue;
+  modules: readonly DefinitionModule[];
+  entrainerFormulaire(moduleId: string): void;
+}
+
+export function EcranFormation(c: ProprietesFormation) {
   const apprenant = nomDuCompte(c.compte);
   const { resultats, fiches, noter } = useFormation(apprenant, c.modules);
   const [message, setMessage] = useState('');
@@ -37,7 +42,8 @@ export function EcranFormation() {
 
   const reussis = c.modules.filter((m) => estReussi(resultats[m.id])).length;
   const diplome = c.modules.length > 0 && reussis === c.modules.length;
-  const questions = useMemo(() => (quiz ? questionsFormation(quiz.def) : []), [quiz?.def]);
+  const defQuiz = quiz?.def;
+  const questions = useMemo(() => (defQuiz ? questionsFormation(defQuiz) : []), [defQuiz]);
 
   const soumettre = async () => {
     if (!quiz) return;
@@ -61,7 +67,7 @@ export function EcranFormation() {
 
   return (
     <section className="korval-ecran korval-formation" data-testid="ecran-formation">
-      <h2 className="korval-ecran-titre">Formation officielle — KORVAL Festivo Pro</h2>
+      <h2 className="korval-ecran-titre">{`Formation officielle — ${PRODUIT.nom}`}</h2>
       <p className="korval-formation-progression" data-testid="progression-formation">
         Apprenant : <b>{apprenant}</b> · Progression : {reussis} module(s) réussi(s) sur {c.modules.length} (seuil de réussite : 14/20).
       </p>
@@ -136,7 +142,12 @@ export function EcranFormation() {
                   <span>Passer l'évaluation (/20)</span>
                 </button>
                 {r && estReussi(r) && (
-                  <button type="button" className="korval-bouton" data-testid={`certificat-${m.id}`} onClick={() => setTitre(certificat(apprenant, m, r))}>
+                  <button
+                    type="button"
+                    className="korval-bouton"
+                    data-testid={`certificat-${m.id}`}
+                    onClick={() => setTitre(certificat(apprenant, m, r))}
+                  >
                     <Icone nom="certificat" />
                     <span>Certificat officiel</span>
                   </button>

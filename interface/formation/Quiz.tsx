@@ -1,6 +1,6 @@
 import { useEffect, useRef } from 'react';
-import type { QuestionFormation } from './questions.ts';
-import type { Reponses } from './notation.ts';
+import type { QuestionFormation } from './questions';
+import type { Reponses } from './notation';
 
 interface Props {
   moduleNom: string;

@@ -1,8 +1,15 @@
 import { describe, expect, it } from 'vitest';
-import { MODULES } from '../data/modules/index.ts';
-import type { DefinitionModule } from '../data/modele/types.ts';
-import { evaluer, MESSAGE_QUIZ_INCOMPLET, referenceDiplome, resultatsDeLApprenant, type Reponses, type ResultatFormation } from './notation.ts';
-import { questionsFormation } from './questions.ts';
+import { MODULES } from '../data/modules/index';
+import type { DefinitionModule } from '../data/modele/types';
+import {
+  evaluer,
+  MESSAGE_QUIZ_INCOMPLET,
+  referenceDiplome,
+  resultatsDeLApprenant,
+  type Reponses,
+  type ResultatFormation,
+} from './notation';
+import { questionsFormation } from './questions';
 
 const def = MODULES[0];
 const questions = questionsFormation(def);
@@ -53,7 +60,13 @@ describe('marking a quiz', () => {
   it('gives a later pass the reference of the failed first attempt, and the date of that pass', () => {
     const echec = tenter(2).ligne;
     const reussite = tenter(5, echec, J2).ligne;
-    expect(reussite).toMatchObject({ note: 20, etat: 'reussi', reference: echec.reference, date_reussite: '09/06/2026', date_delivrance: '09/06/2026' });
+    expect(reussite).toMatchObject({
+      note: 20,
+      etat: 'reussi',
+      reference: echec.reference,
+      date_reussite: '09/06/2026',
+      date_delivrance: '09/06/2026',
+    });
   });
 
   it('refuses a quiz with an unanswered question', () => {
@@ -64,7 +77,15 @@ describe('marking a quiz', () => {
 });
 
 describe('stored results', () => {
-  const bonne = { apprenant_id: 'Awa', module_id: 'module2', note: 16, etat: 'reussi', date_reussite: '01/02/2026', date_delivrance: '01/02/2026', reference: 'R2' };
+  const bonne = {
+    apprenant_id: 'Awa',
+    module_id: 'module2',
+    note: 16,
+    etat: 'reussi',
+    date_reussite: '01/02/2026',
+    date_delivrance: '01/02/2026',
+    reference: 'R2',
+  };
   it('keeps only readable rows of the learner, keyed by module', () => {
     const lignes: unknown[] = [
       bonne,

@@ -1,14 +1,14 @@
 // Marking a quiz and keeping each learner's best result: a later failure never lowers a mark nor takes a certificate
 // away, and the certificate keeps the date and reference of the first pass (the reference of the very first attempt).
-import { aujourdhui } from '../data/formats/dates.ts';
-import type { DefinitionModule } from '../data/modele/types.ts';
-import type { QuestionFormation } from './questions.ts';
+import { aujourdhui } from '../data/formats/dates';
+import type { DefinitionModule } from '../data/modele/types';
+import type { QuestionFormation } from './questions';
 
 export const SEUIL_REUSSITE = 14;
 export const POINTS_PAR_QUESTION = 4;
 export const NOMBRE_QUESTIONS = 5;
 
-export const MESSAGE_QUIZ_INCOMPLET = 'Répondez à l\'ensemble des 5 questions avant de valider votre évaluation.';
+export const MESSAGE_QUIZ_INCOMPLET = "Répondez à l'ensemble des 5 questions avant de valider votre évaluation.";
 
 /** One row of the `formation` table. */
 export interface ResultatFormation {
@@ -53,7 +53,10 @@ export function resultatsDeLApprenant(lignes: readonly unknown[], apprenant: str
 export const estReussi = (r: ResultatFormation | undefined): boolean => r !== undefined && r.note >= SEUIL_REUSSITE;
 
 /** Last four digits of the time in milliseconds. */
-const quatreChiffres = (ms: number) => String(Math.abs(Math.trunc(ms))).padStart(4, '0').slice(-4);
+const quatreChiffres = (ms: number) =>
+  String(Math.abs(Math.trunc(ms)))
+    .padStart(4, '0')
+    .slice(-4);
 
 export const referenceCertificat = (moduleId: string, ms: number) => `CERT-FSV-${moduleId.toUpperCase()}-${quatreChiffres(ms)}`;
 
@@ -69,8 +72,7 @@ export function referenceDiplome(ms: number, precedente?: string): string {
 export type Reponses = Readonly<Record<string, number | undefined>>;
 
 export type Evaluation =
-  | { ok: false; message: string }
-  | { ok: true; ligne: ResultatFormation; note: number; bonnes: number; reussie: boolean; message: string };
+  { ok: false; message: string } | { ok: true; ligne: ResultatFormation; note: number; bonnes: number; reussie: boolean; message: string };
 
 export function evaluer(
   def: Pick<DefinitionModule, 'id' | 'nom'>,

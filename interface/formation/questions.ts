@@ -1,5 +1,5 @@
 // The five quiz questions of a module, built from its definition. Options are always shown in this order.
-import type { DefinitionModule } from '../data/modele/types.ts';
+import type { DefinitionModule } from '../data/modele/types';
 
 export interface QuestionFormation {
   id: 'q1' | 'q2' | 'q3' | 'q4' | 'q5';

@@ -1,8 +1,8 @@
 // Saving a title as an A4 PDF in the user's documents (not opened afterwards).
-import { enregistrerFichier } from '../frame/host/enregistrement.ts';
-import { rendrePdf } from '../documents/pdf/rendu.ts';
-import { TYPE_PDF } from '../documents/sorties.ts';
-import { documentTitre, nomFichierTitre, type TitreOfficiel } from './titre.ts';
+import { enregistrerFichier } from '../host/enregistrement';
+import { rendrePdf } from '../documents/pdf/rendu';
+import { TYPE_PDF } from '../documents/sorties';
+import { documentTitre, nomFichierTitre, type TitreOfficiel } from './titre';
 
 export interface ResultatTitre {
   ok: boolean;

@@ -1,7 +1,7 @@
 // Training results and training records in the device's own database.
-import { base, lireTable } from '../data/store/base.ts';
-import type { DefinitionModule, Fiche } from '../data/modele/types.ts';
-import { resultatsDeLApprenant, type ResultatFormation } from './notation.ts';
+import { base, lireTable } from '../data/store/base';
+import type { DefinitionModule, Fiche } from '../data/modele/types';
+import { resultatsDeLApprenant, type ResultatFormation } from './notation';
 
 const TABLE_RESULTATS = 'formation';
 

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { hydrater } from '../documents/pdf/hydrater.ts';
-import { documentTitre, nomFichierTitre, type TitreOfficiel } from './titre.ts';
+import { hydrater } from '../documents/pdf/hydrater';
+import { documentTitre, nomFichierTitre, type TitreOfficiel } from './titre';
 
 const certificat: TitreOfficiel = {
   typeTitre: 'certificat',
@@ -11,10 +11,20 @@ const certificat: TitreOfficiel = {
   dateDelivrance: '04/03/2026',
   reference: 'CERT-FSV-MODULE1-0014',
 };
-const diplome: TitreOfficiel = { typeTitre: 'diplome', apprenant: 'Awa Koné', dateReussite: '05/03/2026', dateDelivrance: '05/03/2026', reference: 'DIPL-FSV-0042' };
+const diplome: TitreOfficiel = {
+  typeTitre: 'diplome',
+  apprenant: 'Awa Koné',
+  dateReussite: '05/03/2026',
+  dateDelivrance: '05/03/2026',
+  reference: 'DIPL-FSV-0042',
+};
 
 const textes = (v: unknown): string[] =>
-  Array.isArray(v) ? v.flatMap(textes) : v && typeof v === 'object' ? Object.entries(v).flatMap(([k, x]) => (k === 'text' && typeof x === 'string' ? [x] : k === 'svg' ? [] : textes(x))) : [];
+  Array.isArray(v)
+    ? v.flatMap(textes)
+    : v && typeof v === 'object'
+      ? Object.entries(v).flatMap(([k, x]) => (k === 'text' && typeof x === 'string' ? [x] : k === 'svg' ? [] : textes(x)))
+      : [];
 
 describe('training titles', () => {
   it('are named after their reference', () => {
@@ -26,7 +36,10 @@ describe('training titles', () => {
     const doc = documentTitre(certificat);
     expect(doc.definition.pageMargins).toEqual([36, 32, 36, 40]);
     expect(doc.definition.content[0]).toMatchObject({
-      canvas: [{ w: 390, h: 8, color: '#1D3F91' }, { x: 390, w: 133, h: 8, color: '#E8A808' }],
+      canvas: [
+        { w: 390, h: 8, color: '#1D3F91' },
+        { x: 390, w: 133, h: 8, color: '#E8A808' },
+      ],
       margin: [0, 0, 0, 16],
     });
     const t = textes(doc.definition.content);

@@ -1,10 +1,11 @@
 // A training title (module certificate or end-of-training diploma): its data, its texts and its A4 PDF description.
 // The preview dialog and the PDF read the same texts so they can never say two different things.
-import { bandeau, doubleFilet, POLICE_DOCUMENT } from '../documents/pdf/miseEnPage.ts';
-import type { Bloc, DocumentPdf, ReglesTableau } from '../documents/pdf/declaratif.ts';
-import { COULEURS } from '../documents/modele.ts';
-import { IDENTITE_APPLICATION, MARQUE, type IdentiteMarque } from '../frame/host/marque.ts';
-import { SVG_CACHET_MARQUE, SVG_LOGO_MARQUE, SVG_SIGNATURE_MARQUE } from '../frame/host/marqueImages.ts';
+import { PRODUIT } from '../data/produit';
+import { bandeau, doubleFilet, POLICE_DOCUMENT } from '../documents/pdf/miseEnPage';
+import type { Bloc, DocumentPdf, ReglesTableau } from '../documents/pdf/declaratif';
+import { COULEURS } from '../documents/modele';
+import { IDENTITE_APPLICATION, MARQUE, type IdentiteMarque } from '../host/marque';
+import { SVG_CACHET_MARQUE, SVG_LOGO_MARQUE, SVG_SIGNATURE_MARQUE } from '../host/marqueImages';
 
 export interface TitreOfficiel {
   typeTitre: 'certificat' | 'diplome';
@@ -30,12 +31,12 @@ export const intituleTitre = (t: Pick<TitreOfficiel, 'typeTitre'>) =>
 /** The sentence of the on-screen preview (shorter than the document's). */
 export const phraseApercu = (t: TitreOfficiel) =>
   t.typeTitre === 'certificat'
-    ? `KORVAL certifie que ${t.apprenant} a réussi le module « ${t.moduleNom ?? ''} » de KORVAL Festivo Pro avec la note vérifiée de ${t.note ?? 0}/20.`
-    : `KORVAL certifie que ${t.apprenant} a réussi l'intégralité des 5 modules de formation à l'utilisation de KORVAL Festivo Pro.`;
+    ? `KORVAL certifie que ${t.apprenant} a réussi le module « ${t.moduleNom ?? ''} » de ${PRODUIT.nom} avec la note vérifiée de ${t.note ?? 0}/20.`
+    : `KORVAL certifie que ${t.apprenant} a réussi l'intégralité des 5 modules de formation à l'utilisation de ${PRODUIT.nom}.`;
 
 export const corpsDocument = (t: TitreOfficiel) =>
   t.typeTitre === 'certificat'
-    ? `KORVAL certifie que ${t.apprenant} a réussi avec succès le module « ${t.moduleNom ?? ''} » de la formation officielle à l'utilisation de KORVAL Festivo Pro, avec la note vérifiée de ${t.note ?? 0}/20 (seuil requis : 14/20).`
+    ? `KORVAL certifie que ${t.apprenant} a réussi avec succès le module « ${t.moduleNom ?? ''} » de la formation officielle à l'utilisation de ${PRODUIT.nom}, avec la note vérifiée de ${t.note ?? 0}/20 (seuil requis : 14/20).`
     : `KORVAL certifie que ${t.apprenant} a complété et réussi avec succès l'ensemble des 5 modules de la formation officielle à l'utilisation de l'application métier ${APPLICATION}.`;
 
 export function lignesTableauTitre(t: TitreOfficiel): [string, string][] {

@@ -1,10 +1,10 @@
 // The training screen's data: the learner's results and the training records per module, re-read when the learner
 // or the module list changes, and the marking of a quiz.
 import { useCallback, useEffect, useState } from 'react';
-import type { DefinitionModule } from '../data/modele/types.ts';
-import { evaluer, type Reponses, type ResultatFormation } from './notation.ts';
-import { questionsFormation } from './questions.ts';
-import { compterFichesFormation, ecrireResultat, lireResultats } from './stockage.ts';
+import type { DefinitionModule } from '../data/modele/types';
+import { evaluer, type Reponses, type ResultatFormation } from './notation';
+import { questionsFormation } from './questions';
+import { compterFichesFormation, ecrireResultat, lireResultats } from './stockage';
 
 export function useFormation(apprenant: string, modules: readonly DefinitionModule[]) {
   const [resultats, setResultats] = useState<Record<string, ResultatFormation>>({});

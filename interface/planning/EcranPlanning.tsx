@@ -1,14 +1,13 @@
 // The planning calendar: a month or a week of events, kitchen preparations and missions, or on a phone the list of
 // the month's busy days. Page Up / Page Down step through periods; every item opens its record's sheet.
 import { useEffect, useMemo, useState, type KeyboardEvent } from 'react';
-import { aujourdhui } from '../data/formats/dates.ts';
-import type { Fiche } from '../data/modele/types.ts';
-import { module1, module2, module4 } from '../data/modules/index.ts';
-import { useShell } from '../frame/shell/contexte.ts';
-import { demanderFiche } from '../workspace/memoire.ts';
-import { useLectureModules } from '../evenement/useLectureModules.ts';
-import { lireDate } from '../evenement/lecture.ts';
-import { ecrirePeriode, lirePeriode, type VuePlanning } from './memoire.ts';
+import { aujourdhui } from '../data/formats/dates';
+import type { Fiche } from '../data/modele/types';
+import { module1, module2, module4 } from '../data/modules/index';
+import { demanderFiche } from '../workspace/memoire';
+import { useLectureModules, type ContexteLecture } from '../evenement/useLectureModules';
+import { lireDate } from '../evenement/lecture';
+import { ecrirePeriode, lirePeriode, type VuePlanning } from './memoire';
 import {
   ajouterJours,
   decalerMois,
@@ -21,8 +20,8 @@ import {
   MOIS,
   placer,
   type ElementPlanning,
-} from './placement.ts';
-import { GrillePlanning, ListeJours, LigneElement } from './VuesPlanning.tsx';
+} from './placement';
+import { GrillePlanning, ListeJours, LigneElement } from './VuesPlanning';
 import '../workspace/espace.css';
 import '../evenement/evenement.css';
 import './planning.css';
@@ -38,10 +37,14 @@ function titrePeriode(vue: VuePlanning, jour: string, telephone: boolean): strin
   return `Semaine du ${isoVersJJMMAAAA(semaine[0].iso)} au ${isoVersJJMMAAAA(semaine[6].iso)}`;
 }
 
-export function EcranPlanning() {
-  const c = useShell();
-  const telephone = c.disposition === 'telephone';
-  const lecture = useLectureModules(TABLES);
+export interface ProprietesPlanning extends ContexteLecture {
+  telephone: boolean;
+  ouvrirModule(moduleId: string): void;
+}
+
+export function EcranPlanning(c: ProprietesPlanning) {
+  const telephone = c.telephone;
+  const lecture = useLectureModules(TABLES, c);
   const isoAujourdhui = lireDate(aujourdhui()) ?? '2000-01-01';
   const [periode, setPeriode] = useState(() => lirePeriode(isoAujourdhui));
   useEffect(() => ecrirePeriode(periode), [periode]);
@@ -78,13 +81,23 @@ export function EcranPlanning() {
     <section className="korval-ecran korval-planning" data-testid="ecran-planning" onKeyDown={touche}>
       <h2 className="korval-ecran-titre">Planning des événements</h2>
       <div className="korval-planning-barre" role="toolbar" aria-label="Période affichée">
-        <button type="button" className="korval-bouton" aria-label={vue === 'semaine' ? 'Semaine précédente' : 'Mois précédent'} onClick={() => decaler(-1)}>
+        <button
+          type="button"
+          className="korval-bouton"
+          aria-label={vue === 'semaine' ? 'Semaine précédente' : 'Mois précédent'}
+          onClick={() => decaler(-1)}
+        >
           ‹
         </button>
         <strong className="korval-planning-periode" data-testid="planning-periode" aria-live="polite">
           {titrePeriode(vue, periode.jour, telephone)}
         </strong>
-        <button type="button" className="korval-bouton" aria-label={vue === 'semaine' ? 'Semaine suivante' : 'Mois suivant'} onClick={() => decaler(1)}>
+        <button
+          type="button"
+          className="korval-bouton"
+          aria-label={vue === 'semaine' ? 'Semaine suivante' : 'Mois suivant'}
+          onClick={() => decaler(1)}
+        >
           ›
         </button>
         <button type="button" className="korval-bouton" onClick={() => setPeriode((p) => ({ ...p, jour: isoAujourdhui }))}>
@@ -132,7 +145,9 @@ export function EcranPlanning() {
 
       {planning && planning.illisibles.length > 0 && (
         <details className="korval-planning-illisibles" data-testid="planning-illisibles">
-          <summary>Date illisible : {planning.illisibles.length} fiche{planning.illisibles.length > 1 ? 's' : ''} hors calendrier</summary>
+          <summary>
+            Date illisible : {planning.illisibles.length} fiche{planning.illisibles.length > 1 ? 's' : ''} hors calendrier
+          </summary>
           <ul className="korval-planning-items">
             {planning.illisibles.map((e) => (
               <li key={`${e.moduleId}-${e.fiche.id}`}>
@@ -142,7 +157,9 @@ export function EcranPlanning() {
           </ul>
         </details>
       )}
-      <p className="korval-message korval-planning-aide">Page précédente / Page suivante : changer de {vue === 'semaine' ? 'semaine' : 'mois'}. {libelleJour(isoAujourdhui)}.</p>
+      <p className="korval-message korval-planning-aide">
+        Page précédente / Page suivante : changer de {vue === 'semaine' ? 'semaine' : 'mois'}. {libelleJour(isoAujourdhui)}.
+      </p>
     </section>
   );
 }

@@ -1,5 +1,5 @@
 // Drawing of the planning: the month or week grid, the phone's day list, and one item.
-import { JOURS_COURTS, libelleJour, type ElementPlanning, type JourGrille } from './placement.ts';
+import { JOURS_COURTS, libelleJour, type ElementPlanning, type JourGrille } from './placement';
 
 const NOM_GENRE = { evenement: 'Événement', cuisine: 'Cuisine', mission: 'Mission' } as const;
 /** A month cell shows this many items; the week view shows them all. */
@@ -39,7 +39,11 @@ interface PropsGrille {
 
 export function GrillePlanning({ semaines, ouvrir, voirSemaine, semaine = false }: PropsGrille) {
   return (
-    <div className={semaine ? 'korval-grille-planning korval-grille-semaine' : 'korval-grille-planning'} role="grid" data-testid="planning-grille">
+    <div
+      className={semaine ? 'korval-grille-planning korval-grille-semaine' : 'korval-grille-planning'}
+      role="grid"
+      data-testid="planning-grille"
+    >
       <div className="korval-grille-rangee korval-grille-entetes" role="row">
         {JOURS_COURTS.map((j) => (
           <span key={j} role="columnheader">
@@ -52,14 +56,21 @@ export function GrillePlanning({ semaines, ouvrir, voirSemaine, semaine = false 
           {s.map((j) => {
             const visibles = semaine ? j.elements : j.elements.slice(0, ITEMS_PAR_CASE);
             const reste = j.elements.length - visibles.length;
-            const classes = ['korval-case-jour', j.dansPeriode ? '' : 'korval-hors-periode', j.aujourdhui ? 'korval-aujourdhui' : '', j.chargee ? 'korval-jour-charge' : '']
+            const classes = [
+              'korval-case-jour',
+              j.dansPeriode ? '' : 'korval-hors-periode',
+              j.aujourdhui ? 'korval-aujourdhui' : '',
+              j.chargee ? 'korval-jour-charge' : '',
+            ]
               .filter(Boolean)
               .join(' ');
             return (
               <div key={j.iso} className={classes} role="gridcell" data-jour={j.iso} aria-current={j.aujourdhui ? 'date' : undefined}>
                 <span className="korval-numero-jour">
                   {/* A reader hears the whole date, and then the cell's items, instead of a bare number. */}
-                  {semaine ? libelleJour(j.iso) : (
+                  {semaine ? (
+                    libelleJour(j.iso)
+                  ) : (
                     <>
                       <span aria-hidden="true">{j.jour}</span>
                       <span className="korval-lecteur-seul">{libelleJour(j.iso)}</span>
@@ -90,7 +101,12 @@ export function ListeJours({ jours, ouvrir }: { jours: JourGrille[]; ouvrir(e: E
   return (
     <ol className="korval-liste-jours" data-testid="planning-jours">
       {jours.map((j) => (
-        <li key={j.iso} className={j.aujourdhui ? 'korval-aujourdhui' : undefined} data-jour={j.iso} aria-current={j.aujourdhui ? 'date' : undefined}>
+        <li
+          key={j.iso}
+          className={j.aujourdhui ? 'korval-aujourdhui' : undefined}
+          data-jour={j.iso}
+          aria-current={j.aujourdhui ? 'date' : undefined}
+        >
           <h3>
             {libelleJour(j.iso)}
             {j.aujourdhui && <span className="korval-marque-aujourdhui"> Aujourd'hui</span>}

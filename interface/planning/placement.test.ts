@@ -1,6 +1,16 @@
 import { describe, expect, it } from 'vitest';
-import type { Fiche } from '../data/modele/types.ts';
-import { decalerMois, elementsDuJour, elementsPlanning, grilleMois, grilleSemaine, joursAvecElements, libelleJour, lundiDe, placer } from './placement.ts';
+import type { Fiche } from '../data/modele/types';
+import {
+  decalerMois,
+  elementsDuJour,
+  elementsPlanning,
+  grilleMois,
+  grilleSemaine,
+  joursAvecElements,
+  libelleJour,
+  lundiDe,
+  placer,
+} from './placement';
 
 const f = (id: string, v: Record<string, unknown>): Fiche => ({ id, ...v }) as Fiche;
 
@@ -18,7 +28,9 @@ const TABLES = {
     f('e10', { numero_evenement: 'EVE-10', date_evenement: '30/11/2026', statut: 'Confirmé' }),
   ],
   cuisine: [f('c1', { numero_evenement: 'EVE-1', designation: 'Riz', date_preparation: '12/12/2026', statut: 'Planifié' })],
-  missions: [f('m1', { numero_evenement: 'EVE-1', type_mission: 'Service', date_mission: '12/12/2026', heure_depart: '16:30', statut: 'Planifiée' })],
+  missions: [
+    f('m1', { numero_evenement: 'EVE-1', type_mission: 'Service', date_mission: '12/12/2026', heure_depart: '16:30', statut: 'Planifiée' }),
+  ],
 };
 
 const P = placer(elementsPlanning(TABLES));
@@ -60,7 +72,13 @@ describe('planning placement', () => {
 
   it('gives the week from Monday, the phone day list, day labels and month steps', () => {
     expect(grilleSemaine(P, '2027-01-01', '').map((j) => j.iso)).toEqual([
-      '2026-12-28', '2026-12-29', '2026-12-30', '2026-12-31', '2027-01-01', '2027-01-02', '2027-01-03',
+      '2026-12-28',
+      '2026-12-29',
+      '2026-12-30',
+      '2026-12-31',
+      '2027-01-01',
+      '2027-01-02',
+      '2027-01-03',
     ]);
     expect(lundiDe('2026-12-13')).toBe('2026-12-07');
     expect(joursAvecElements(P, 2026, 12, '').map((j) => j.iso)).toEqual(['2026-12-12', '2026-12-13']);

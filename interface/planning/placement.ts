@@ -2,9 +2,9 @@
 // (module 4) on the day their date names. Weeks start on Monday. Day arithmetic is done on UTC dates so that a
 // change to summer time never moves a record to the neighbouring day. A record whose date is empty or unreadable
 // goes to a separate list instead of landing on a wrong day.
-import { couleurStatut, type CouleurStatut } from '../data/modele/statut.ts';
-import type { Fiche } from '../data/modele/types.ts';
-import { estAnnule, lireDate, texte } from '../evenement/lecture.ts';
+import { couleurStatut, type CouleurStatut } from '../data/modele/statut';
+import type { Fiche } from '../data/modele/types';
+import { estAnnule, lireDate, texte } from '../evenement/lecture';
 
 export type GenreElement = 'evenement' | 'cuisine' | 'mission';
 
@@ -74,7 +74,14 @@ export function elementsPlanning(t: TablesPlanning): ElementPlanning[] {
   };
   return [
     ...t.evenements.map((f) =>
-      element('evenement', 'module1', f, f.date_evenement, f.heure_service, joindre(texte(f.numero_evenement), texte(f.type_evenement), texte(f.client_nom))),
+      element(
+        'evenement',
+        'module1',
+        f,
+        f.date_evenement,
+        f.heure_service,
+        joindre(texte(f.numero_evenement), texte(f.type_evenement), texte(f.client_nom)),
+      ),
     ),
     ...t.cuisine.map((f) =>
       element('cuisine', 'module2', f, f.date_preparation, '', joindre(texte(f.numero_evenement), texte(f.designation))),
@@ -183,7 +190,20 @@ export function joursAvecElements(p: Planning, annee: number, mois: number, aujo
     .map((iso) => jourGrille(p, iso, true, aujourdhui));
 }
 
-export const MOIS = ['janvier', 'février', 'mars', 'avril', 'mai', 'juin', 'juillet', 'août', 'septembre', 'octobre', 'novembre', 'décembre'];
+export const MOIS = [
+  'janvier',
+  'février',
+  'mars',
+  'avril',
+  'mai',
+  'juin',
+  'juillet',
+  'août',
+  'septembre',
+  'octobre',
+  'novembre',
+  'décembre',
+];
 export const JOURS_COURTS = ['Lun', 'Mar', 'Mer', 'Jeu', 'Ven', 'Sam', 'Dim'];
 const JOURS = ['lundi', 'mardi', 'mercredi', 'jeudi', 'vendredi', 'samedi', 'dimanche'];
 

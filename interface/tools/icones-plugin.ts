@@ -3,7 +3,7 @@ import { execFileSync } from 'node:child_process';
 import { createRequire } from 'node:module';
 import { dirname, join } from 'node:path';
 import type { Plugin } from 'vite';
-import { ICONES } from './icones.ts';
+import { ICONES } from './icones';
 
 const LOGO_TAILLES = [256, 512, 1024];
 

@@ -1,4 +1,4 @@
-import { couleurStatut } from '../data/modele/statut.ts';
+import { couleurStatut } from '../data/modele/statut';
 
 export function BadgeStatut({ valeur }: { valeur: unknown }) {
   const t = String(valeur ?? '');

@@ -1,30 +1,30 @@
 // The record workspace of one module: list, record sheet and form, with their dialogs. The root mounts it with
 // the module definition; a fresh instance per module and mode keeps one module's state out of another's.
 import { useEffect, useRef } from 'react';
-import { DEVISE_PAR_DEFAUT } from '../data/formats/montants.ts';
-import { cleAffichage } from '../data/modele/cleAffichage.ts';
-import type { Fiche } from '../data/modele/types.ts';
-import { moduleParTable } from '../data/modules/index.ts';
-import { useDocumentsEspace } from '../documents/espace/useDocumentsEspace.ts';
-import { VisualiseurEspace } from '../documents/espace/VisualiseurEspace.tsx';
+import { DEVISE_PAR_DEFAUT } from '../data/formats/montants';
+import { cleAffichage } from '../data/modele/cleAffichage';
+import type { Fiche } from '../data/modele/types';
+import { moduleParTable } from '../data/modules/index';
+import { useDocumentsEspace } from './documents/useDocumentsEspace';
+import { VisualiseurEspace } from './documents/VisualiseurEspace';
 import '../documents/documents.css';
-import { useDisposition } from '../frame/layout/useDisposition.ts';
-import { DialogueSuppression } from './DialogueSuppression.tsx';
-import { REFUS_ENREGISTREMENT } from './droits.ts';
-import { VueFiche } from './fiche/VueFiche.tsx';
-import { DialogueCreationRapide } from './formulaire/DialogueCreationRapide.tsx';
-import { DialogueProtectionSaisie } from './formulaire/DialogueProtectionSaisie.tsx';
-import { VueFormulaire } from './formulaire/VueFormulaire.tsx';
-import { ligneComptage } from './liste/comptage.ts';
-import { MenuActionsLigne } from './liste/MenuActionsLigne.tsx';
-import { OutilsListe } from './liste/OutilsListe.tsx';
-import { VueListe } from './liste/VueListe.tsx';
-import type { EspaceModuleProps, VueEspace } from './types.ts';
-import { useEspace, type Espace } from './useEspace.ts';
-import { useLargeur } from './useLargeur.ts';
+import { useDisposition } from '../kit/layout/useDisposition';
+import { DialogueSuppression } from './DialogueSuppression';
+import { REFUS_ENREGISTREMENT } from './droits';
+import { VueFiche } from './fiche/VueFiche';
+import { DialogueCreationRapide } from './formulaire/DialogueCreationRapide';
+import { DialogueProtectionSaisie } from './formulaire/DialogueProtectionSaisie';
+import { VueFormulaire } from './formulaire/VueFormulaire';
+import { ligneComptage } from './liste/comptage';
+import { MenuActionsLigne } from './liste/MenuActionsLigne';
+import { OutilsListe } from './liste/OutilsListe';
+import { VueListe } from './liste/VueListe';
+import type { EspaceModuleProps, VueEspace } from './types';
+import { useEspace, type Espace } from './useEspace';
+import { useLargeur } from './useLargeur';
 import './espace.css';
 
-export type { EspaceModuleProps, VueEspace } from './types.ts';
+export type { EspaceModuleProps, VueEspace } from './types';
 
 export function EspaceModule(p: EspaceModuleProps) {
   return <EspaceInterne key={`${p.definition.id}-${p.formation ? 'formation' : 'op'}`} {...p} />;
@@ -140,7 +140,17 @@ function EspaceInterne(p: EspaceModuleProps) {
         </div>
       )}
       {e.vue === 'liste' && <VueListe e={e} devise={devise} telephone={telephone} docs={docs} />}
-      {e.vue === 'fiche' && e.ficheOuverte && <VueFiche e={e} fiche={e.ficheOuverte} devise={devise} nomOrganisme={p.structure.nomOrganisme} docs={docs} telephone={telephone} />}
+      {e.vue === 'fiche' && e.ficheOuverte && (
+        <VueFiche
+          e={e}
+          fiche={e.ficheOuverte}
+          devise={devise}
+          nomOrganisme={p.structure.nomOrganisme}
+          docs={docs}
+          telephone={telephone}
+          ouvrirDossier={p.onOuvrirDossier}
+        />
+      )}
       {e.vue === 'formulaire' && (
         <VueFormulaire
           e={e}
@@ -152,7 +162,9 @@ function EspaceInterne(p: EspaceModuleProps) {
       )}
       {e.menuLigne && <MenuActionsLigne e={e} fiche={e.menuLigne} docs={docs} />}
       <VisualiseurEspace e={e} docs={docs} />
-      {e.suppression && <DialogueSuppression cible={e.suppression} annuler={() => e.setSuppression(null)} confirmer={() => void e.confirmerSuppression()} />}
+      {e.suppression && (
+        <DialogueSuppression cible={e.suppression} annuler={() => e.setSuppression(null)} confirmer={() => void e.confirmerSuppression()} />
+      )}
       {cibleRapide && (
         <DialogueCreationRapide
           cible={cibleRapide}

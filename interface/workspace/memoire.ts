@@ -1,8 +1,8 @@
 // Per-module list context (search, filter, sort, scroll), kept in memory for the life of the page so that coming
 // back to a module finds the list as it was left; a reload forgets it on purpose.
-import type { DefinitionModule } from '../data/modele/types.ts';
-import { FILTRE_TOUS } from './liste/recherche.ts';
-import type { SensTri } from './liste/tri.ts';
+import type { DefinitionModule } from '../data/modele/types';
+import { FILTRE_TOUS } from './liste/recherche';
+import type { SensTri } from './liste/tri';
 
 export interface MemoireVue {
   recherche: string;

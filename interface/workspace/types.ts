@@ -1,8 +1,8 @@
 // What the application root hands to the record workspace, and what the workspace reports back.
-import type { DefinitionModule } from '../data/modele/types.ts';
-import type { Structure } from '../frame/profil/structure.ts';
-import type { SourceFiches } from './source/source.ts';
-import type { EcrituresDistantes } from './source/sourceInstantane.ts';
+import type { DefinitionModule } from '../data/modele/types';
+import type { Structure } from '../data/profil/structure';
+import type { SourceFiches } from './source/source';
+import type { EcrituresDistantes } from './source/sourceInstantane';
 
 export type VueEspace = 'liste' | 'formulaire' | 'fiche';
 
@@ -26,4 +26,6 @@ export interface EspaceModuleProps {
   onVueChange?(vue: VueEspace, titre: string): void;
   onEntrainerFormulaire?(moduleId: string): void;
   onDonneesModifiees?(): void;
+  /** Opens the event file of an event record; missing outside the working shell (tests, tools). */
+  onOuvrirDossier?(ficheId: string): void;
 }

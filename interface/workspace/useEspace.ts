@@ -1,15 +1,15 @@
 // Working state of the record workspace: the loaded records, the list context, the current view, the selection,
 // the information line and the modal layers. Actions check rights when they start, whatever the buttons show.
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
-import { droitsDuRole } from '../access/droits.ts';
-import type { Fiche } from '../data/modele/types.ts';
-import { REFUS_CREATION, REFUS_MODIFICATION, REFUS_SUPPRESSION } from './droits.ts';
-import { useFormulaire } from './formulaire/useFormulaire.ts';
-import { champStatut, filtrerStatut, rechercheIncrementale, texteRecherche } from './liste/recherche.ts';
-import { trierFiches, type EtatTri } from './liste/tri.ts';
-import { ecrireMemoire, lireMemoire, prendreFicheDemandee } from './memoire.ts';
-import type { EspaceModuleProps, VueEspace } from './types.ts';
-import { useSource } from './useSource.ts';
+import { droitsDuRole } from '../access/droits';
+import type { Fiche } from '../data/modele/types';
+import { REFUS_CREATION, REFUS_MODIFICATION, REFUS_SUPPRESSION } from './droits';
+import { useFormulaire } from './formulaire/useFormulaire';
+import { champStatut, filtrerStatut, rechercheIncrementale, texteRecherche } from './liste/recherche';
+import { trierFiches, type EtatTri } from './liste/tri';
+import { ecrireMemoire, lireMemoire, prendreFicheDemandee } from './memoire';
+import type { EspaceModuleProps, VueEspace } from './types';
+import { useSource } from './useSource';
 
 export interface CibleSuppression {
   ids: string[];
@@ -47,9 +47,7 @@ export function useEspace(p: EspaceModuleProps) {
     const g = ++generation.current;
     setChargement(true);
     const tables = [...new Set(def.champs.filter((c) => c.type === 'reference' && c.reference).map((c) => c.reference!))];
-    const [principales, ...autres] = await Promise.all(
-      [def.table, ...tables].map((t) => source.lire(t).catch((): Fiche[] => [])),
-    );
+    const [principales, ...autres] = await Promise.all([def.table, ...tables].map((t) => source.lire(t).catch((): Fiche[] => [])));
     if (g !== generation.current) return;
     // Normalising every record for the search costs a few hundred ms on a big table: pay it while loading rather
     // than on the first keystroke.

@@ -1,8 +1,8 @@
 import { useMemo } from 'react';
-import type { SourceFiches } from './source/source.ts';
-import { sourceInstantane } from './source/sourceInstantane.ts';
-import { sourceLocale } from './source/sourceLocale.ts';
-import type { EspaceModuleProps } from './types.ts';
+import type { SourceFiches } from './source/source';
+import { sourceInstantane } from './source/sourceInstantane';
+import { sourceLocale } from './source/sourceLocale';
+import type { EspaceModuleProps } from './types';
 
 /** Local database in training mode and on the principal; the snapshot and mutations on a collaborator's browser. */
 export function useSource(p: EspaceModuleProps): SourceFiches {

@@ -1,8 +1,8 @@
 import { useMemo, useState, type FormEvent } from 'react';
-import { deriverEmpreinte } from '../derivation.ts';
+import { deriverEmpreinte } from '../derivation';
 import '../access.css';
-import { filtrerPin } from '../installation/brouillon.ts';
-import { compteInitial, estActif, libelleCompte, statutPin, verifierConnexion, type CompteConnexion } from './verification.ts';
+import { filtrerPin } from '../installation/brouillon';
+import { compteInitial, estActif, libelleCompte, statutPin, verifierConnexion, type CompteConnexion } from './verification';
 
 export interface ProprietesConnexion {
   comptes: readonly CompteConnexion[];

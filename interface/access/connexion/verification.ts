@@ -9,9 +9,7 @@ export interface CompteConnexion {
   [autre: string]: unknown;
 }
 
-export type ResultatConnexion =
-  | { ok: true; compte: CompteConnexion }
-  | { ok: false; message: string; viderPin: boolean };
+export type ResultatConnexion = { ok: true; compte: CompteConnexion } | { ok: false; message: string; viderPin: boolean };
 
 export const estActif = (c: CompteConnexion): boolean => c.actif !== false;
 
@@ -41,7 +39,12 @@ export async function verifierConnexion(
   const identifiant = identifiantSaisi.trim().toLowerCase();
   if (identifiant === '') return { ok: false, message: 'Sélectionnez ou saisissez votre identifiant.', viderPin: false };
   if (!/^\d{6}$/.test(pin)) return { ok: false, message: 'Saisissez votre code PIN personnel à 6 chiffres.', viderPin: false };
-  const compte = comptes.find((c) => String(c.identifiant ?? '').trim().toLowerCase() === identifiant);
+  const compte = comptes.find(
+    (c) =>
+      String(c.identifiant ?? '')
+        .trim()
+        .toLowerCase() === identifiant,
+  );
   if (!compte) return { ok: false, message: 'Identifiant introuvable sur cet appareil.', viderPin: false };
   if (!estActif(compte)) return { ok: false, message: 'Ce compte a été révoqué par le Propriétaire.', viderPin: false };
   const candidat = await deriver(pin, String(compte.sel_hex ?? ''));

@@ -1,5 +1,5 @@
 // The current invitation: code, exact link, the message to send, its three ways out, and the QR Code of the link.
-import { Icone } from '../../frame/icone/Icone';
+import { Icone } from '../../kit/icone/Icone';
 import type { Invitation } from './invitations';
 import { qrCodeSvg } from './qr/svg';
 import { useMemo } from 'react';
@@ -40,13 +40,7 @@ export function BlocInvitation({ invitation, message, copierLien, copierMessage,
         </div>
       </div>
       <figure className="korval-equipe-qr">
-        <img
-          src={qr}
-          width={176}
-          height={176}
-          alt={`QR Code invitation ${invitation.code}`}
-          data-testid="qr-invitation-wifi"
-        />
+        <img src={qr} width={176} height={176} alt={`QR Code invitation ${invitation.code}`} data-testid="qr-invitation-wifi" />
         <figcaption>Scanner pour rejoindre</figcaption>
       </figure>
     </section>

@@ -1,14 +1,12 @@
-// Team screen: local sharing at the top, then the message line, collaborator creation, the current invitation,
+// Team screen: local collaboration at the top, then the message line, collaborator creation, the current invitation,
 // the hand check of a code, the accounts, and the place of the synchronisation-package buttons.
-import { useState } from 'react';
-import { PanneauPartage } from '../../collaboration/principal/PanneauPartage';
-import { BoutonsPaquet } from '../../exchange/paquets/BoutonsPaquet';
-import { utilisateurActif } from '../../frame/parametres/enregistrement';
-import { IDENTITE_APPLICATION } from '../../frame/host/marque';
-import { partagerWhatsApp } from '../../frame/host/partage';
-import { paysDeStructure } from '../../frame/profil/structure';
-import { nomDuCompte } from '../../frame/racine/comptes';
-import { useShell } from '../../frame/shell/contexte';
+import { useState, type ReactNode } from 'react';
+import { IDENTITE_APPLICATION } from '../../host/marque';
+import { partagerWhatsApp } from '../../host/partage';
+import { paysDeStructure } from '../../data/profil/structure';
+import type { Structure } from '../../data/profil/structure';
+import { nomDuCompte, type CompteVue } from '../comptes';
+import type { EquipeEnService } from './contrat';
 import { BlocInvitation } from './BlocInvitation';
 import { FormulaireCollaborateur, type ValeursFormulaire } from './FormulaireCollaborateur';
 import { messageInvitation } from './invitations';
@@ -25,9 +23,19 @@ async function copier(texte: string): Promise<boolean> {
   }
 }
 
-export function EcranEquipe() {
-  const c = useShell();
-  const p = c.partage;
+export interface ProprietesEquipe {
+  equipe: EquipeEnService;
+  compte: CompteVue;
+  structure: Structure;
+  telephone: boolean;
+  /** The local collaboration panel (switch, connected devices), given by the root. */
+  panneauCollaboration: ReactNode;
+  /** The synchronisation-package buttons, given by the root. */
+  boutonsPaquet: ReactNode;
+}
+
+export function EcranEquipe(c: ProprietesEquipe) {
+  const p = c.equipe;
   const [valeurs, setValeurs] = useState<ValeursFormulaire>(() => ({
     nomComplet: '',
     identifiant: '',
@@ -42,9 +50,7 @@ export function EcranEquipe() {
 
   const proprietaire = p.comptes.find((x) => x.role === 'proprietaire') ?? c.compte;
   const invitation = p.invitationCourante;
-  const message = invitation
-    ? messageInvitation(IDENTITE_APPLICATION.nom, invitation, valeurs.nomWifi, nomDuCompte(proprietaire))
-    : '';
+  const message = invitation ? messageInvitation(IDENTITE_APPLICATION.nom, invitation, valeurs.nomWifi, nomDuCompte(proprietaire)) : '';
 
   const creer = async () => {
     if (await actions.creer(valeurs)) setValeurs((v) => ({ ...v, nomComplet: '', identifiant: '', motDePasse: '', pin: '' }));
@@ -52,13 +58,8 @@ export function EcranEquipe() {
 
   return (
     <section className="korval-ecran korval-equipe" data-testid="ecran-equipe">
-      {c.disposition !== 'telephone' && <h2 className="korval-ecran-titre">Équipe &amp; Wi-Fi local</h2>}
-      <PanneauPartage
-        collaboration={p.collaboration}
-        occupe={p.occupe}
-        basculer={() => void p.basculer()}
-        revoquer={(s) => void p.revoquerAppareil(s)}
-      />
+      {!c.telephone && <h2 className="korval-ecran-titre">Équipe &amp; Wi-Fi local</h2>}
+      {c.panneauCollaboration}
       <div className="korval-equipe-message" data-testid="message-equipe" role="status" aria-live="polite">
         {p.message}
       </div>
@@ -70,9 +71,7 @@ export function EcranEquipe() {
           copierLien={() =>
             void copier(invitation.lien_local).then((ok) => ok && p.afficher("Lien d'invitation exact copié dans le presse-papiers."))
           }
-          copierMessage={() =>
-            void copier(message).then((ok) => ok && p.afficher("Message d'invitation copié dans le presse-papiers."))
-          }
+          copierMessage={() => void copier(message).then((ok) => ok && p.afficher("Message d'invitation copié dans le presse-papiers."))}
           whatsapp={() => void partagerWhatsApp(message, invitation.telephone_whatsapp).then((r) => p.afficher(r.message))}
         />
       )}
@@ -103,14 +102,7 @@ export function EcranEquipe() {
       <TableComptes comptes={p.comptes} inviter={(x) => void actions.inviter(x)} basculer={(x) => void actions.basculer(x)} />
       <section className="korval-equipe-carte" data-testid="emplacement-paquets-sync" aria-labelledby="equipe-titre-paquets">
         <h3 id="equipe-titre-paquets">Paquets de synchronisation (.json)</h3>
-        <div className="korval-equipe-actions">
-          <BoutonsPaquet
-            utilisateur={utilisateurActif(c.compte.identifiant)}
-            annoncer={p.afficher}
-            ajouterConflits={c.ajouterConflits}
-            donneesModifiees={c.recompter}
-          />
-        </div>
+        <div className="korval-equipe-actions">{c.boutonsPaquet}</div>
       </section>
     </section>
   );

@@ -38,7 +38,13 @@ export function FormulaireCollaborateur({ valeurs: v, changer, creer, occupe }: 
         </label>
         <label className="korval-equipe-champ">
           <span>Mot de passe *</span>
-          <input type="password" data-testid="collab-mdp" placeholder="6 caractères min." autoComplete="new-password" {...champ('motDePasse')} />
+          <input
+            type="password"
+            data-testid="collab-mdp"
+            placeholder="6 caractères min."
+            autoComplete="new-password"
+            {...champ('motDePasse')}
+          />
         </label>
         <label className="korval-equipe-champ">
           <span>PIN (6 chiffres) *</span>
@@ -54,11 +60,7 @@ export function FormulaireCollaborateur({ valeurs: v, changer, creer, occupe }: 
         </label>
         <label className="korval-equipe-champ korval-equipe-champ-large">
           <span>Rôle</span>
-          <select
-            data-testid="collab-role"
-            value={v.role}
-            onChange={(e) => changer({ ...v, role: e.target.value as RoleCollaborateur })}
-          >
+          <select data-testid="collab-role" value={v.role} onChange={(e) => changer({ ...v, role: e.target.value as RoleCollaborateur })}>
             {ROLES_COLLABORATEUR.map((r) => (
               <option key={r.role} value={r.role}>
                 {r.libelle}

@@ -1,6 +1,6 @@
 // Every account of the device, the owner included, with what the owner may do to each.
 import { libelleRole } from '../droits';
-import type { CompteVue } from '../../frame/racine/comptes';
+import type { CompteVue } from '../comptes';
 import { estProprietaire } from './collaborateurs';
 
 interface Props {
@@ -54,11 +54,7 @@ export function TableComptes({ comptes, inviter, basculer }: Props) {
                             Inviter (15 min)
                           </button>
                         )}
-                        <button
-                          type="button"
-                          className={actif ? 'korval-bouton-danger' : 'korval-bouton'}
-                          onClick={() => basculer(c)}
-                        >
+                        <button type="button" className={actif ? 'korval-bouton-danger' : 'korval-bouton'} onClick={() => basculer(c)}>
                           {actif ? 'Révoquer' : 'Réactiver'}
                         </button>
                       </>

@@ -2,7 +2,7 @@
 // only: each function answers the message line's sentence and what to store; storing is in equipeStockage.ts.
 import { uuidV4 } from '../../data/identifiants';
 import { deriverEmpreinte, genererSel } from '../derivation';
-import type { CompteVue } from '../../frame/racine/comptes';
+import type { CompteVue } from '../comptes';
 import { consommer, verifierInvitation, type Invitation } from './invitations';
 
 export type RoleCollaborateur = 'gestionnaire' | 'operateur' | 'lecteur';
@@ -82,11 +82,14 @@ export const messageBascule = (identifiant: string, reactive: boolean) =>
 export const estProprietaire = (c: Pick<CompteVue, 'role'>) => c.role === 'proprietaire';
 
 export type ResultatVerificationManuelle =
-  | { ok: false; message: string }
-  | { ok: true; message: string; invitation: Invitation; liste: Invitation[] };
+  { ok: false; message: string } | { ok: true; message: string; invitation: Invitation; liste: Invitation[] };
 
 /** The hand check of a code: on success the whole list with every copy of that code consumed. */
-export function verifierCodeManuel(liste: readonly Invitation[], saisie: string, maintenant: Date = new Date()): ResultatVerificationManuelle {
+export function verifierCodeManuel(
+  liste: readonly Invitation[],
+  saisie: string,
+  maintenant: Date = new Date(),
+): ResultatVerificationManuelle {
   const code = saisie.trim();
   if (!/^\d{6}$/.test(code)) return { ok: false, message: "Saisissez le code d'invitation à 6 chiffres." };
   const invitation = liste.find((i) => i.code === code);

@@ -1,5 +1,12 @@
 import { describe, expect, it } from 'vitest';
-import { ajouterInvitation, creerInvitation, genererCodeInvitation, messageInvitation, verifierInvitation, type Invitation } from './invitations';
+import {
+  ajouterInvitation,
+  creerInvitation,
+  genererCodeInvitation,
+  messageInvitation,
+  verifierInvitation,
+  type Invitation,
+} from './invitations';
 import { refusFormulaire, verifierCodeManuel, type FormulaireCollaborateur } from './collaborateurs';
 
 const CREATION = new Date('2026-12-13T14:20:00.000Z');
@@ -46,7 +53,13 @@ describe('verifierInvitation', () => {
   const apres = (ms: number) => new Date(i.expire_le_ms + ms);
   it.each<[string, Partial<Invitation>, string, Date, string | null]>([
     ['valide jusqu’à l’instant d’expiration inclus', {}, '004217', apres(0), null],
-    ['expirée 1 ms plus tard', {}, '004217', apres(1), 'Cette invitation de 15 minutes a expiré. Demandez-en une nouvelle au propriétaire.'],
+    [
+      'expirée 1 ms plus tard',
+      {},
+      '004217',
+      apres(1),
+      'Cette invitation de 15 minutes a expiré. Demandez-en une nouvelle au propriétaire.',
+    ],
     ['consommée avant tout', { statut: 'consommee' }, '999999', apres(60_000), 'Cette invitation a déjà été utilisée.'],
     ['espaces autour du code ignorés', {}, ' 004217 ', CREATION, null],
     ['code différent', {}, '004218', CREATION, "Code d'invitation incorrect."],
@@ -101,9 +114,7 @@ describe('liste et vérification à la main', () => {
   it('valide un code une fois, le consomme dans toutes ses copies, puis le refuse', () => {
     const liste = [inviter('123456'), inviter('555555'), { ...inviter('123456'), identifiant: 'copie' }];
     const premier = verifierCodeManuel(liste, ' 123456', CREATION);
-    expect(premier.message).toBe(
-      'Invitation 123456 vérifiée et validée pour Awa Mbemba (awa). Ce collaborateur peut se connecter.',
-    );
+    expect(premier.message).toBe('Invitation 123456 vérifiée et validée pour Awa Mbemba (awa). Ce collaborateur peut se connecter.');
     if (!premier.ok) throw new Error('refusé');
     expect(premier.liste.map((i) => i.statut)).toEqual(['consommee', 'active', 'consommee']);
     expect(verifierCodeManuel(premier.liste, '123456', CREATION).message).toBe('Cette invitation a déjà été utilisée.');
@@ -123,8 +134,7 @@ describe('refusFormulaire', () => {
     role: 'operateur',
     telephone: '+242 ',
   };
-  const incomplet =
-    "Saisissez le nom complet, l'identifiant, un mot de passe initial (6 caractères min.) et un PIN initial à 6 chiffres.";
+  const incomplet = "Saisissez le nom complet, l'identifiant, un mot de passe initial (6 caractères min.) et un PIN initial à 6 chiffres.";
   const comptes = [{ identifiant: 'Proprietaire' }, { identifiant: 'serveur' }];
   it.each<[string, Partial<FormulaireCollaborateur>, string | null]>([
     ['mot de passe de 6 caractères et PIN de zéros acceptés', {}, null],
@@ -134,6 +144,6 @@ describe('refusFormulaire', () => {
     ['PIN de 5 chiffres', { pin: '12345' }, incomplet],
     ['PIN avec une lettre', { pin: '12345a' }, incomplet],
     ['identifiant déjà pris, casse différente', { identifiant: 'Serveur' }, 'Cet identifiant existe déjà sur cet appareil.'],
-    ["identifiant du propriétaire", { identifiant: ' proprietaire' }, 'Cet identifiant existe déjà sur cet appareil.'],
+    ['identifiant du propriétaire', { identifiant: ' proprietaire' }, 'Cet identifiant existe déjà sur cet appareil.'],
   ])('%s', (_, modif, attendu) => expect(refusFormulaire({ ...ok, ...modif }, comptes)).toBe(attendu));
 });

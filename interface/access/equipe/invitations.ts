@@ -1,7 +1,7 @@
 // Team invitations: a six-digit code valid 15 minutes, the join link built on it, the WhatsApp message that carries
 // both, and the list of the 30 newest kept under the `meta` key `invitations_equipe`. Pure functions: the screen
 // stores, journals and publishes.
-import { CHEMIN_REJOINDRE } from '../../collaboration/detection';
+import { CHEMIN_REJOINDRE } from '../../host/collaboration';
 
 export const CLE_INVITATIONS = 'invitations_equipe';
 export const MAX_INVITATIONS = 30;

@@ -53,10 +53,12 @@ describe('comptes collaborateurs', () => {
   }, 30_000);
 
   it('révoque puis réactive un collaborateur, jamais le propriétaire', async () => {
-    await base().table('comptes').bulkPut([
-      { id: 'p', identifiant: 'Patron', role: 'proprietaire', actif: true },
-      { id: 'c', identifiant: 'awa', role: 'operateur', actif: true },
-    ]);
+    await base()
+      .table('comptes')
+      .bulkPut([
+        { id: 'p', identifiant: 'Patron', role: 'proprietaire', actif: true },
+        { id: 'c', identifiant: 'awa', role: 'operateur', actif: true },
+      ]);
     expect(await basculerActivite('p', 'Patron')).toBeNull();
     expect(await basculerActivite('inconnu', 'Patron')).toBeNull();
     expect((await basculerActivite('c', 'Patron'))?.actif).toBe(false);
@@ -71,7 +73,7 @@ describe('comptes collaborateurs', () => {
 });
 
 describe('vérification à la main', () => {
-  it("consomme le code et journalise INVITATION_VALIDEE au nom du collaborateur", async () => {
+  it('consomme le code et journalise INVITATION_VALIDEE au nom du collaborateur', async () => {
     const invitation = creerInvitation('c', 'awa', 'Awa Mbemba', '', 'http://127.0.0.1:5173', new Date(), '004217');
     const r = verifierCodeManuel([invitation], '004217');
     if (!r.ok) throw new Error(r.message);

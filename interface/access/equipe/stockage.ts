@@ -2,7 +2,7 @@
 // transaction so an account never exists without its entry, nor a consumed code without its trace.
 import { ajouterJournal } from '../../data/journal/journal';
 import { base, ecrireMeta } from '../../data/store/base';
-import type { CompteVue } from '../../frame/racine/comptes';
+import type { CompteVue } from '../comptes';
 import type { CompteCollaborateur } from './collaborateurs';
 import { CLE_INVITATIONS, type Invitation } from './invitations';
 

@@ -1,10 +1,10 @@
 // What the team screen's buttons do to accounts and invitations: validate, store with the journal entry, keep the
-// root's lists in step, publish to the local server while sharing, and say it in one sentence.
+// root's lists in step, publish to the local server while collaboration runs, and say it in one sentence.
 import { useState } from 'react';
-import type { PartagePrincipal } from '../../collaboration/principal/usePartagePrincipal';
-import { texteErreur } from '../../frame/host/detection';
-import { utilisateurActif } from '../../frame/parametres/enregistrement';
-import type { CompteVue } from '../../frame/racine/comptes';
+import { texteErreur } from '../../host/detection';
+import { utilisateurActif } from '../../data/journal/journal';
+import type { CompteVue } from '../comptes';
+import type { EquipeEnService } from './contrat';
 import {
   construireCollaborateur,
   estProprietaire,
@@ -20,7 +20,7 @@ import { basculerActivite, stockerCodeValide, stockerInvitations, stockerNouveau
 
 const echec = (e: unknown) => `Enregistrement impossible : ${texteErreur(e)}`;
 
-export function useActionsEquipe(p: PartagePrincipal, identifiant: string) {
+export function useActionsEquipe(p: EquipeEnService, identifiant: string) {
   const [occupe, setOccupe] = useState(false);
   const utilisateur = utilisateurActif(identifiant);
 
@@ -34,7 +34,13 @@ export function useActionsEquipe(p: PartagePrincipal, identifiant: string) {
     setOccupe(true);
     try {
       const compte = await construireCollaborateur(f);
-      const invitation = creerInvitation(compte.id, compte.identifiant, compte.nom_complet, compte.telephone_whatsapp, p.adresseInvitation());
+      const invitation = creerInvitation(
+        compte.id,
+        compte.identifiant,
+        compte.nom_complet,
+        compte.telephone_whatsapp,
+        p.adresseInvitation(),
+      );
       const liste = ajouterInvitation(p.invitations, invitation);
       await stockerNouveauCollaborateur(compte, liste, utilisateur);
       p.adopterInvitations(liste, invitation);
@@ -79,7 +85,7 @@ export function useActionsEquipe(p: PartagePrincipal, identifiant: string) {
     await p.rechargerComptes();
     // The server drops the revoked account's sessions when the snapshot arrives; the cycle picks that up at once.
     await p.publier();
-    await p.echanger();
+    await p.synchroniser();
     p.afficher(messageBascule(modifie.identifiant, modifie.actif === true));
   };
 

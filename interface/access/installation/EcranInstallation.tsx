@@ -1,6 +1,7 @@
 import { useEffect, useState, type FormEvent } from 'react';
-import { ChoixPays } from '../../frame/profil/ChoixPays.tsx';
-import type { Structure } from '../../frame/profil/structure.ts';
+import { ChoixPays } from '../../kit/pays/ChoixPays';
+import { stockageLocal } from '../../kit/stockage';
+import type { Structure } from '../../data/profil/structure';
 import '../access.css';
 import {
   ecrireBrouillon,
@@ -10,15 +11,7 @@ import {
   messageInstallation,
   structureInitiale,
   type Brouillon,
-} from './brouillon.ts';
-
-function stockageLocal(): Storage | null {
-  try {
-    return typeof localStorage === 'undefined' ? null : localStorage;
-  } catch {
-    return null;
-  }
-}
+} from './brouillon';
 
 export interface ProprietesInstallation {
   /** Creates the owner; resolves once the application may open. A rejection is shown as the message. */

@@ -32,8 +32,16 @@ describe('installation du propriétaire', () => {
 
   it('un brouillon illisible est ignoré, un brouillon partiel est complété', () => {
     expect(lireBrouillon({ getItem: () => '{pas du json' })).toEqual(BROUILLON_INITIAL);
-    expect(lireBrouillon({ getItem: () => { throw new Error('refus'); } })).toEqual(BROUILLON_INITIAL);
-    const b = lireBrouillon({ getItem: (c) => (c === CLE_BROUILLON ? JSON.stringify({ etape: 2, nomOrganisme: 'Saveurs', pin: '123456' }) : null) });
+    expect(
+      lireBrouillon({
+        getItem: () => {
+          throw new Error('refus');
+        },
+      }),
+    ).toEqual(BROUILLON_INITIAL);
+    const b = lireBrouillon({
+      getItem: (c) => (c === CLE_BROUILLON ? JSON.stringify({ etape: 2, nomOrganisme: 'Saveurs', pin: '123456' }) : null),
+    });
     expect(b).toMatchObject({ etape: 2, nomOrganisme: 'Saveurs', identifiant: 'proprietaire' });
     expect(b).not.toHaveProperty('pin');
   });

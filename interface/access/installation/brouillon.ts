@@ -1,7 +1,7 @@
 // The set-up draft: every field but the PIN, so an interrupted set-up resumes where it stopped.
-import { mentionsPourPays, paysParCode } from '../../frame/profil/pays.ts';
-import { STRUCTURE_DEFAUT, type Structure } from '../../frame/profil/structure.ts';
-import type { Stockage } from '../../frame/profil/affichageFormulaires.ts';
+import { mentionsPourPays, paysParCode } from '../../data/profil/pays';
+import { STRUCTURE_DEFAUT, type Structure } from '../../data/profil/structure';
+import type { StockageCles as Stockage } from '../../kit/stockage';
 
 export const CLE_BROUILLON = 'korval-assistant-draft-v1';
 

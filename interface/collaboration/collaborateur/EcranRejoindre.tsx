@@ -62,7 +62,10 @@ export function EcranRejoindre(p: ProprietesRejoindre) {
   const change = (cle: keyof SaisieConnexion, valeur: string) => setSaisie((s) => ({ ...s, [cle]: valeur }));
   const anticipation = useMemo(() => new Anticipation(OUTILS_REELS), []);
   const [mdpQuitte, setMdpQuitte] = useState(false);
-  useEffect(() => anticipation.preparerPrets(secretsPrets(saisie, compte, mdpQuitte), compte.sel), [anticipation, saisie, compte, mdpQuitte]);
+  useEffect(
+    () => anticipation.preparerPrets(secretsPrets(saisie, compte, mdpQuitte), compte.sel),
+    [anticipation, saisie, compte, mdpQuitte],
+  );
 
   function choisirCode() {
     setOnglet('code');
@@ -131,16 +134,19 @@ export function EcranRejoindre(p: ProprietesRejoindre) {
         setErreur(apres);
         return;
       }
-      const corps = await corpsConnexion({
-        identifiant: saisie.identifiant,
-        sel: c.sel,
-        pin: saisie.pin,
-        mdp: c.aMotDePasse ? saisie.mdp : undefined,
-        codeInvite: codeRetenu,
-        nouveauPin: c.premierAcces ? saisie.nouveauPin : undefined,
-        nouveauMdp: c.premierAcces ? saisie.nouveauMdp : undefined,
-        etiquette: p.etiquette,
-      }, anticipation.outils());
+      const corps = await corpsConnexion(
+        {
+          identifiant: saisie.identifiant,
+          sel: c.sel,
+          pin: saisie.pin,
+          mdp: c.aMotDePasse ? saisie.mdp : undefined,
+          codeInvite: codeRetenu,
+          nouveauPin: c.premierAcces ? saisie.nouveauPin : undefined,
+          nouveauMdp: c.premierAcces ? saisie.nouveauMdp : undefined,
+          etiquette: p.etiquette,
+        },
+        anticipation.outils(),
+      );
       const issue = lireIssueConnexion(await p.reseau.connexion(corps));
       if (!issue.ok) {
         setErreur(issue.message);
@@ -159,7 +165,7 @@ export function EcranRejoindre(p: ProprietesRejoindre) {
     <div className="korval-acces-carte korval-rejoindre" data-testid="ecran-rejoindre-equipe">
       <h2>{titre}</h2>
       <p className="korval-acces-sous-titre">
-        {p.titreApplication} · {p.structureNom || 'Réseau Wi-Fi local de l\'équipe'}
+        {p.titreApplication} · {p.structureNom || "Réseau Wi-Fi local de l'équipe"}
       </p>
       <div className="korval-rejoindre-onglets" role="group" aria-label="Mode de connexion">
         <button type="button" data-testid="onglet-rejoindre-invite" aria-pressed={onglet === 'code'} onClick={choisirCode}>
@@ -175,8 +181,7 @@ export function EcranRejoindre(p: ProprietesRejoindre) {
         </button>
       </div>
       <div className="korval-rejoindre-info" data-testid="info-rejoindre">
-        {info ||
-          'Connectez-vous au réseau Wi-Fi de l\'appareil maître, puis saisissez votre code d\'invitation ou vos identifiants.'}
+        {info || "Connectez-vous au réseau Wi-Fi de l'appareil maître, puis saisissez votre code d'invitation ou vos identifiants."}
       </div>
       <p className="korval-acces-erreur" data-testid="erreur-rejoindre" role="alert">
         {erreur}
@@ -184,8 +189,7 @@ export function EcranRejoindre(p: ProprietesRejoindre) {
       {onglet === 'code' ? (
         <form className="korval-rejoindre-form" data-testid="form-rejoindre-code" onSubmit={verifierCode} noValidate>
           <p className="korval-acces-statut">
-            Saisissez le code d'invitation à 6 chiffres (valable 15 minutes) communiqué par le Propriétaire de l'appareil
-            maître.
+            Saisissez le code d'invitation à 6 chiffres (valable 15 minutes) communiqué par le Propriétaire de l'appareil maître.
           </p>
           <label className="korval-acces-champ">
             <span>Code d'invitation à 6 chiffres *</span>
@@ -275,7 +279,12 @@ export function EcranRejoindre(p: ProprietesRejoindre) {
                   onChange={(e) => change('nouveauMdpConfirmation', e.target.value)}
                 />
               </label>
-              <ChampPin testid="wifi-new-pin" libelle="Nouveau PIN (6 chiffres) *" valeur={saisie.nouveauPin} changer={(v) => change('nouveauPin', v)} />
+              <ChampPin
+                testid="wifi-new-pin"
+                libelle="Nouveau PIN (6 chiffres) *"
+                valeur={saisie.nouveauPin}
+                changer={(v) => change('nouveauPin', v)}
+              />
               <ChampPin
                 testid="wifi-new-pin-confirm"
                 libelle="Confirmer le nouveau PIN *"
@@ -285,7 +294,11 @@ export function EcranRejoindre(p: ProprietesRejoindre) {
             </div>
           )}
           <button type="submit" className="korval-acces-principal" data-testid="btn-connexion-collaborateur-wifi" disabled={occupe}>
-            {occupe ? 'Authentification sécurisée...' : premier ? "Enregistrer mes accès et ouvrir l'application" : "Se connecter à l'équipe"}
+            {occupe
+              ? 'Authentification sécurisée...'
+              : premier
+                ? "Enregistrer mes accès et ouvrir l'application"
+                : "Se connecter à l'équipe"}
           </button>
         </form>
       )}

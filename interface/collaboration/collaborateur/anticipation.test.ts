@@ -18,9 +18,27 @@ describe('secrets ready to derive', () => {
     ['everything typed, password field left', SAISIE, PREMIER, true, ['pin', 'mdp', 'nouveauPin', 'nouveauMdp']],
     ['password still being typed', SAISIE, PREMIER, false, ['pin', 'nouveauPin', 'nouveauMdp']],
     ['not a first access', SAISIE, { aMotDePasse: true, premierAcces: false }, true, ['pin', 'mdp']],
-    ['five-digit PIN, confirmations not matching', { ...SAISIE, pin: '11223', nouveauPinConfirmation: '65432', nouveauMdpConfirmation: 'personnel' }, PREMIER, true, ['mdp']],
-    ['new secrets equal to the initial ones', { ...SAISIE, nouveauPin: '112233', nouveauPinConfirmation: '112233', nouveauMdp: 'initial1', nouveauMdpConfirmation: 'initial1' }, PREMIER, true, ['pin', 'mdp']],
-    ['new password too short', { ...SAISIE, nouveauMdp: 'abc', nouveauMdpConfirmation: 'abc' }, PREMIER, true, ['pin', 'mdp', 'nouveauPin']],
+    [
+      'five-digit PIN, confirmations not matching',
+      { ...SAISIE, pin: '11223', nouveauPinConfirmation: '65432', nouveauMdpConfirmation: 'personnel' },
+      PREMIER,
+      true,
+      ['mdp'],
+    ],
+    [
+      'new secrets equal to the initial ones',
+      { ...SAISIE, nouveauPin: '112233', nouveauPinConfirmation: '112233', nouveauMdp: 'initial1', nouveauMdpConfirmation: 'initial1' },
+      PREMIER,
+      true,
+      ['pin', 'mdp'],
+    ],
+    [
+      'new password too short',
+      { ...SAISIE, nouveauMdp: 'abc', nouveauMdpConfirmation: 'abc' },
+      PREMIER,
+      true,
+      ['pin', 'mdp', 'nouveauPin'],
+    ],
   ] as const)('%s', (_, saisie, compte, quitte, champs) => {
     expect(secretsPrets(saisie, compte, quitte).map((p) => p.champ)).toEqual(champs);
   });
@@ -47,7 +65,16 @@ describe('derivations begun while typing', () => {
     a.preparerPrets(secretsPrets({ ...SAISIE, pin: '111111' }, PREMIER, true), 'ab');
     a.preparerPrets(secretsPrets(SAISIE, PREMIER, true), 'ab'); // the PIN corrected: only it starts again
     const corps = await corpsConnexion(
-      { identifiant: 'awa', sel: 'ab', pin: '112233', mdp: 'initial1', codeInvite: '123456', nouveauPin: '654321', nouveauMdp: 'personnel9', etiquette: 'x' },
+      {
+        identifiant: 'awa',
+        sel: 'ab',
+        pin: '112233',
+        mdp: 'initial1',
+        codeInvite: '123456',
+        nouveauPin: '654321',
+        nouveauMdp: 'personnel9',
+        etiquette: 'x',
+      },
       a.outils(),
     );
     expect(corps).toMatchObject({

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { MutationWifi } from '../../exchange/conflits/resolution';
+import type { MutationCollaboration } from '../../exchange/conflits/resolution';
 import type { Conflit } from '../../exchange/conflits/types';
 import { ClientCollaborateur, MESSAGES, type EtatClient } from './client';
 import { ecrituresCollaborateur } from './ecritures';
@@ -12,13 +12,13 @@ const statut = (s: number, corps: Record<string, unknown> = {}): Reponse => ({ r
 const COUPE: Reponse = { reseau: true };
 
 /** A scripted principal: answers mutations from `reponses` in turn (default accepted), snapshots from `copie`. */
-function banc(options: { jeton?: string; file?: MutationWifi[] } = {}) {
+function banc(options: { jeton?: string; file?: MutationCollaboration[] } = {}) {
   const etat: Partial<EtatClient> = {};
   const conflits: Conflit[] = [];
-  const envoyees: { m: MutationWifi; force: boolean }[] = [];
+  const envoyees: { m: MutationCollaboration; force: boolean }[] = [];
   const reponses: (Reponse | Promise<Reponse>)[] = [];
   let copie: Reponse = ok({ compte: COMPTE, tables: { t: [{ id: 'p1' }] }, structure: { nomOrganisme: 'X' } });
-  let fileStockee: MutationWifi[] = options.file ?? [];
+  let fileStockee: MutationCollaboration[] = options.file ?? [];
   let jetonStocke = options.jeton ?? '';
   const stockage: StockageClient = {
     lireJeton: () => jetonStocke,
@@ -94,7 +94,7 @@ describe('rafraîchissement', () => {
   });
 
   it('une session refusée ramène à l’écran de connexion sans toucher à la file', async () => {
-    const file: MutationWifi[] = [{ op_uuid: 'q', type: 'delete', table: 't', id: 'p1', cree_le: '' }];
+    const file: MutationCollaboration[] = [{ op_uuid: 'q', type: 'delete', table: 't', id: 'p1', cree_le: '' }];
     const b = await connecte(banc({ file }));
     b.copie(statut(403, 'pas du json' as never));
     await b.client.rafraichir();
@@ -117,7 +117,10 @@ describe('envoi d’un changement', () => {
 
   it.each([
     [statut(409, { current: { id: 'n', version_enregistrement: 3 } }), { ok: false, conflit: true, message: MESSAGES.conflit }],
-    [statut(403, { erreur: 'Rôle Lecteur : accès strictement en lecture seule.' }), { ok: false, message: 'Rôle Lecteur : accès strictement en lecture seule.' }],
+    [
+      statut(403, { erreur: 'Rôle Lecteur : accès strictement en lecture seule.' }),
+      { ok: false, message: 'Rôle Lecteur : accès strictement en lecture seule.' },
+    ],
     [statut(401), { ok: false, message: MESSAGES.revoqueEnvoi }],
     [statut(500, { ok: false }), { ok: false, message: "Action refusée par l'appareil maître." }],
   ])('issue %#', async (reponse, attendu) => {
@@ -125,7 +128,10 @@ describe('envoi d’un changement', () => {
     b.reponses.push(reponse);
     expect(await b.client.envoyer({ type: 'upsert', table: 't', record: { id: 'n' }, base_version: 1 })).toEqual(attendu);
     expect(b.stockee()).toEqual([]);
-    if (!reponse.reseau && reponse.statut === 409) expect(b.conflits).toEqual([{ id: 'n', table: 't', local: { id: 'n' }, distant: { id: 'n', version_enregistrement: 3 }, source: 'wifi' }]);
+    if (!reponse.reseau && reponse.statut === 409)
+      expect(b.conflits).toEqual([
+        { id: 'n', table: 't', local: { id: 'n' }, distant: { id: 'n', version_enregistrement: 3 }, source: 'wifi' },
+      ]);
     if (!reponse.reseau && reponse.statut === 401) expect(b.etat).toMatchObject({ compte: null, messageRejoindre: MESSAGES.revoqueEnvoi });
   });
 
@@ -147,13 +153,13 @@ describe('envoi d’un changement', () => {
 });
 
 describe('rejeu de la file', () => {
-  const trois = (): MutationWifi[] =>
+  const trois = (): MutationCollaboration[] =>
     ['a', 'b', 'c'].map((op) => ({ op_uuid: op, type: 'upsert', table: 't', record: { id: op }, cree_le: '' }));
 
   it('une nouvelle coupure garde les trois opérations dans l’ordre', async () => {
     const b = await connecte(banc({ file: trois() }));
     b.reponses.push(COUPE);
-    await b.client.echanger();
+    await b.client.synchroniser();
     expect(b.stockee().map((m) => m.op_uuid)).toEqual(['a', 'b', 'c']);
     expect(b.etat.enLigne).toBe(false);
   });
@@ -162,7 +168,11 @@ describe('rejeu de la file', () => {
     const b = await connecte(banc({ file: [...trois(), { op_uuid: 'd', type: 'delete', table: 't', id: 'p1', cree_le: '' }] }));
     b.reponses.push(statut(403, { erreur: 'non' }), statut(409, { current: { id: 'b' } }), COUPE);
     await b.client.rejouer();
-    expect(b.envoyees.map((e) => [e.m.op_uuid, e.force])).toEqual([['a', false], ['b', false], ['c', false]]);
+    expect(b.envoyees.map((e) => [e.m.op_uuid, e.force])).toEqual([
+      ['a', false],
+      ['b', false],
+      ['c', false],
+    ]);
     expect(b.stockee().map((m) => m.op_uuid)).toEqual(['c', 'd']);
     expect(b.conflits.map((c) => c.id)).toEqual(['b']);
     await b.client.rejouer();
@@ -206,7 +216,11 @@ describe('rejeu de la file', () => {
 describe('écritures de l’espace de travail', () => {
   it('construit l’enveloppe complète et supprime dans l’ordre jusqu’au premier refus', async () => {
     const b = await connecte(banc());
-    const w = ecrituresCollaborateur((d) => b.client.envoyer(d), () => new Date('2026-05-01T10:00:00.000Z'), () => 'u');
+    const w = ecrituresCollaborateur(
+      (d) => b.client.envoyer(d),
+      () => new Date('2026-05-01T10:00:00.000Z'),
+      () => 'u',
+    );
     const r = await w.enregistrer('t', { client_nom: 'Koumba' }, 2);
     expect(b.envoyees[0].m).toMatchObject({
       type: 'upsert',

@@ -3,9 +3,9 @@
 // of them to the root through `publier`. Every path answers a value; none throws.
 import type { Valeurs } from '../../data/modele/types';
 import { uuidV4 } from '../../data/identifiants';
-import type { AccesCollaborateur, MutationWifi } from '../../exchange/conflits/resolution';
+import type { AccesCollaborateur, MutationCollaboration } from '../../exchange/conflits/resolution';
 import type { Conflit } from '../../exchange/conflits/types';
-import { estCompte, type CompteVue } from '../../frame/racine/comptes';
+import { estCompte, type CompteVue } from '../../access/comptes';
 import { erreurDe, lireIssueEnvoi, lireIssueInstantane, type Corps, type Reseau } from './reseau';
 import { ajouterAFile, construireMutation, superposerFile, tablesDepuisInstantane, type DemandeMutation, type Tables } from './regles';
 import type { StockageClient } from './stockage';
@@ -31,7 +31,7 @@ export interface EtatClient {
   messageRejoindre: string;
   /** The profile from the principal, before the root lays it over its defaults. */
   structure: unknown;
-  file: MutationWifi[];
+  file: MutationCollaboration[];
 }
 
 export interface PortsClient {
@@ -61,7 +61,7 @@ function estObjet(v: unknown): v is Record<string, unknown> {
 export class ClientCollaborateur {
   private jeton = '';
   private tables: Tables = {};
-  private file: MutationWifi[];
+  private file: MutationCollaboration[];
   /** Snapshot answers are adopted only in request order, so a slow old answer never hides a newer one. */
   private demandes = 0;
   private adoptee = 0;
@@ -71,7 +71,7 @@ export class ClientCollaborateur {
     this.file = p.stockage.lireFile();
   }
 
-  get fileHorsLigne(): readonly MutationWifi[] {
+  get fileHorsLigne(): readonly MutationCollaboration[] {
     return this.file;
   }
 
@@ -83,7 +83,7 @@ export class ClientCollaborateur {
     return this.p.maintenant ? this.p.maintenant() : new Date();
   }
 
-  private stockerFile(file: MutationWifi[]): void {
+  private stockerFile(file: MutationCollaboration[]): void {
     this.file = file;
     this.p.stockage.ecrireFile(file);
     this.p.publier({ file });
@@ -229,7 +229,7 @@ export class ClientCollaborateur {
   }
 
   /** The periodic step and the "Synchroniser" button. */
-  async echanger(): Promise<void> {
+  async synchroniser(): Promise<void> {
     if (this.file.length > 0) await this.rejouer();
     else await this.rafraichir();
   }

@@ -1,16 +1,16 @@
 import { describe, expect, it } from 'vitest';
-import type { MutationWifi } from '../../exchange/conflits/resolution';
+import type { MutationCollaboration } from '../../exchange/conflits/resolution';
 import { lireReponse, lireIssueEnvoi } from './reseau';
 import { ajouterAFile, etiquetteAppareil, lireFile, superposerFile, tablesDepuisInstantane } from './regles';
 
-const up = (op: string, id: string, extra: Record<string, unknown> = {}): MutationWifi => ({
+const up = (op: string, id: string, extra: Record<string, unknown> = {}): MutationCollaboration => ({
   op_uuid: op,
   type: 'upsert',
   table: 't',
   record: { id, ...extra },
   cree_le: '2026-01-01T00:00:00.000Z',
 });
-const del = (op: string, id: string): MutationWifi => ({ op_uuid: op, type: 'delete', table: 't', id, cree_le: '' });
+const del = (op: string, id: string): MutationCollaboration => ({ op_uuid: op, type: 'delete', table: 't', id, cree_le: '' });
 
 describe('étiquette de l’appareil', () => {
   it.each([
@@ -33,7 +33,12 @@ describe('file hors ligne', () => {
   });
 
   it('se superpose à la copie dans l’ordre : remplacement par id, insertion en tête, suppression', () => {
-    const tables = { t: [{ id: '1', v: 0 }, { id: '2', v: 0 }] };
+    const tables = {
+      t: [
+        { id: '1', v: 0 },
+        { id: '2', v: 0 },
+      ],
+    };
     const r = superposerFile(tables, [up('a', '1', { v: 1 }), up('b', '3'), del('c', '2'), up('d', '2', { v: 9 })]);
     expect(r.t).toEqual([{ id: '2', v: 9 }, { id: '3' }, { id: '1', v: 1 }]);
     expect(tables.t).toHaveLength(2);
@@ -59,8 +64,14 @@ describe('lecture des réponses', () => {
     [{ reseau: true } as const, { type: 'hors-ligne' }],
     [{ reseau: false, statut: 401, corps: {} } as const, { type: 'revoque', erreur: undefined }],
     [{ reseau: false, statut: 403, corps: {} } as const, { type: 'refuse', message: 'Action refusée pour votre rôle.' }],
-    [{ reseau: false, statut: 409, corps: { current: { id: 'x' } } } as const, { type: 'conflit', current: { id: 'x' }, revision: undefined, message: 'Conflit de version.' }],
-    [{ reseau: false, statut: 400, corps: { erreur: 'Enregistrement manquant.' } } as const, { type: 'refuse', message: 'Enregistrement manquant.' }],
+    [
+      { reseau: false, statut: 409, corps: { current: { id: 'x' } } } as const,
+      { type: 'conflit', current: { id: 'x' }, revision: undefined, message: 'Conflit de version.' },
+    ],
+    [
+      { reseau: false, statut: 400, corps: { erreur: 'Enregistrement manquant.' } } as const,
+      { type: 'refuse', message: 'Enregistrement manquant.' },
+    ],
     [{ reseau: false, statut: 200, corps: { ok: false } } as const, { type: 'refuse', message: "Action refusée par l'appareil maître." }],
   ])('envoi %#', (r, attendu) => expect(lireIssueEnvoi(r)).toEqual(attendu));
 });

@@ -1,7 +1,7 @@
 // Rules of a collaborator's browser that need no network: the device label, the offline queue and how it is laid
 // over the principal's snapshot so the staff member sees their own pending changes at once.
 import type { DefinitionModule, Valeurs } from '../../data/modele/types';
-import type { MutationWifi } from '../../exchange/conflits/resolution';
+import type { MutationCollaboration } from '../../exchange/conflits/resolution';
 
 export type Tables = Record<string, unknown[]>;
 
@@ -23,7 +23,7 @@ function estObjet(v: unknown): v is Record<string, unknown> {
 }
 
 /** A stored queue entry the client can send again; anything else was not written by this client. */
-export function estMutation(v: unknown): v is MutationWifi {
+export function estMutation(v: unknown): v is MutationCollaboration {
   if (!estObjet(v)) return false;
   if (typeof v.op_uuid !== 'string' || v.op_uuid === '' || typeof v.table !== 'string') return false;
   if (v.type === 'upsert') return estObjet(v.record);
@@ -31,7 +31,7 @@ export function estMutation(v: unknown): v is MutationWifi {
 }
 
 /** The queue read back from storage: a missing, unreadable or non-array value counts as empty. */
-export function lireFile(brut: string | null): MutationWifi[] {
+export function lireFile(brut: string | null): MutationCollaboration[] {
   if (brut === null) return [];
   try {
     const v: unknown = JSON.parse(brut);
@@ -42,7 +42,7 @@ export function lireFile(brut: string | null): MutationWifi[] {
 }
 
 /** The same operation queued again replaces its earlier copy and goes to the end. */
-export function ajouterAFile(file: readonly MutationWifi[], m: MutationWifi): MutationWifi[] {
+export function ajouterAFile(file: readonly MutationCollaboration[], m: MutationCollaboration): MutationCollaboration[] {
   return [...file.filter((x) => x.op_uuid !== m.op_uuid), m];
 }
 
@@ -51,7 +51,7 @@ function idDe(v: unknown): unknown {
 }
 
 /** One pending operation laid over the tables: an upsert replaces by id or goes first, a delete removes. */
-export function appliquerMutation(tables: Tables, m: MutationWifi): Tables {
+export function appliquerMutation(tables: Tables, m: MutationCollaboration): Tables {
   const lignes = tables[m.table] ?? [];
   if (m.type === 'upsert' && m.record) {
     const id = m.record.id;
@@ -65,7 +65,7 @@ export function appliquerMutation(tables: Tables, m: MutationWifi): Tables {
   return tables;
 }
 
-export function superposerFile(tables: Tables, file: readonly MutationWifi[]): Tables {
+export function superposerFile(tables: Tables, file: readonly MutationCollaboration[]): Tables {
   return file.reduce(appliquerMutation, tables);
 }
 
@@ -89,9 +89,9 @@ export interface DemandeMutation {
 }
 
 /** The mutation sent for one change: the record's own operation id when it has one, absent members left out. */
-export function construireMutation(d: DemandeMutation, maintenant: Date, uuid: () => string): MutationWifi {
+export function construireMutation(d: DemandeMutation, maintenant: Date, uuid: () => string): MutationCollaboration {
   const op = d.record && typeof d.record.op_uuid === 'string' && d.record.op_uuid !== '' ? d.record.op_uuid : uuid();
-  const m: MutationWifi = { op_uuid: op, type: d.type, table: d.table, cree_le: maintenant.toISOString() };
+  const m: MutationCollaboration = { op_uuid: op, type: d.type, table: d.table, cree_le: maintenant.toISOString() };
   if (d.record !== undefined) m.record = d.record;
   if (d.id !== undefined) m.id = d.id;
   if (d.base_version !== undefined) m.base_version = d.base_version;

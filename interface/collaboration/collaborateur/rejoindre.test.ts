@@ -1,5 +1,13 @@
 import { describe, expect, it } from 'vitest';
-import { corpsConnexion, erreurApresSel, erreurAvantSel, lireIssueCode, lireIssueConnexion, TEXTES, type SaisieConnexion } from './rejoindre';
+import {
+  corpsConnexion,
+  erreurApresSel,
+  erreurAvantSel,
+  lireIssueCode,
+  lireIssueConnexion,
+  TEXTES,
+  type SaisieConnexion,
+} from './rejoindre';
 
 const S: SaisieConnexion = {
   identifiant: ' Awa ',
@@ -33,11 +41,24 @@ describe('contrôles de la connexion', () => {
 
 describe('réponses du serveur', () => {
   it('un code accepté donne le nom et le texte du premier accès ; sinon l’erreur du serveur ou le message par défaut', () => {
-    const r = lireIssueCode({ reseau: false, statut: 200, corps: { ok: true, identifiant: 'awa', sel_hex: 'ab', premier_acces: true, a_mot_de_passe: true } });
-    expect(r).toMatchObject({ ok: true, info: 'Invitation validée pour awa. Connectez-vous et personnalisez immédiatement votre mot de passe et votre PIN.' });
-    expect(lireIssueCode({ reseau: false, statut: 200, corps: { ok: true, identifiant: 'awa' } })).toEqual({ ok: false, message: TEXTES.codeRefuse });
+    const r = lireIssueCode({
+      reseau: false,
+      statut: 200,
+      corps: { ok: true, identifiant: 'awa', sel_hex: 'ab', premier_acces: true, a_mot_de_passe: true },
+    });
+    expect(r).toMatchObject({
+      ok: true,
+      info: 'Invitation validée pour awa. Connectez-vous et personnalisez immédiatement votre mot de passe et votre PIN.',
+    });
+    expect(lireIssueCode({ reseau: false, statut: 200, corps: { ok: true, identifiant: 'awa' } })).toEqual({
+      ok: false,
+      message: TEXTES.codeRefuse,
+    });
     expect(lireIssueCode({ reseau: true })).toEqual({ ok: false, message: TEXTES.codeInjoignable });
-    expect(lireIssueConnexion({ reseau: false, statut: 401, corps: { erreur: 'PIN incorrect.' } })).toEqual({ ok: false, message: 'PIN incorrect.' });
+    expect(lireIssueConnexion({ reseau: false, statut: 401, corps: { erreur: 'PIN incorrect.' } })).toEqual({
+      ok: false,
+      message: 'PIN incorrect.',
+    });
     expect(lireIssueConnexion({ reseau: true })).toEqual({ ok: false, message: TEXTES.connexionInjoignable });
   });
 });
@@ -47,7 +68,16 @@ describe('corps de la connexion', () => {
 
   it('au premier accès, les nouveaux secrets sont dérivés sous un nouveau sel', async () => {
     const corps = await corpsConnexion(
-      { identifiant: ' Awa ', sel: 'ab', pin: '112233', mdp: 'initial1', codeInvite: '123456', nouveauPin: '654321', nouveauMdp: 'personnel9', etiquette: 'Ordinateur Mac' },
+      {
+        identifiant: ' Awa ',
+        sel: 'ab',
+        pin: '112233',
+        mdp: 'initial1',
+        codeInvite: '123456',
+        nouveauPin: '654321',
+        nouveauMdp: 'personnel9',
+        etiquette: 'Ordinateur Mac',
+      },
       outils,
     );
     expect(corps).toEqual({

@@ -1,19 +1,18 @@
 // The join screen's rules: what each tab checks before asking the server, how an answer is read, and the sign-in
 // request with its derivations. The screen itself only holds the fields and shows what these return.
 import { deriverEmpreinte, genererSel } from '../../access/derivation';
-import type { CompteVue } from '../../frame/racine/comptes';
-import { estCompte } from '../../frame/racine/comptes';
+import type { CompteVue } from '../../access/comptes';
+import { estCompte } from '../../access/comptes';
 import { erreurDe, type Corps, type Reponse } from './reseau';
 
 export const TEXTES = {
-  codeInvalide: 'Saisissez le code d\'invitation à 6 chiffres fourni par le Propriétaire.',
+  codeInvalide: "Saisissez le code d'invitation à 6 chiffres fourni par le Propriétaire.",
   codeRefuse: "Code d'invitation refusé par l'appareil maître.",
   codeInjoignable: "Impossible de joindre l'appareil maître sur le réseau Wi-Fi local.",
   identifiantVide: 'Saisissez votre identifiant collaborateur.',
   pinInvalide: 'Saisissez votre code PIN à 6 chiffres.',
   compteIntrouvable: "Compte collaborateur introuvable sur l'appareil maître.",
-  premierAcces:
-    'Premier accès détecté : définissez votre nouveau mot de passe personnel et votre nouveau PIN à 6 chiffres ci-dessous.',
+  premierAcces: 'Premier accès détecté : définissez votre nouveau mot de passe personnel et votre nouveau PIN à 6 chiffres ci-dessous.',
   mdpVide: 'Saisissez votre mot de passe.',
   nouveauMdpCourt: 'Votre nouveau mot de passe personnel doit contenir au moins 6 caractères.',
   confirmationMdp: 'La confirmation du nouveau mot de passe ne correspond pas.',
@@ -88,7 +87,8 @@ export type IssueSel = { ok: true; sel: string; aMotDePasse: boolean; premierAcc
 export function lireIssueSel(r: Reponse): IssueSel {
   if (r.reseau) return { ok: false, message: TEXTES.connexionInjoignable };
   const c = r.corps;
-  if (c.ok !== true || typeof c.sel_hex !== 'string' || c.sel_hex === '') return { ok: false, message: erreurDe(c) ?? TEXTES.compteIntrouvable };
+  if (c.ok !== true || typeof c.sel_hex !== 'string' || c.sel_hex === '')
+    return { ok: false, message: erreurDe(c) ?? TEXTES.compteIntrouvable };
   return { ok: true, sel: c.sel_hex, aMotDePasse: c.a_mot_de_passe === true, premierAcces: c.premier_acces === true };
 }
 

@@ -1,7 +1,7 @@
 // The collaborator's requests to the principal's server (the page's own origin) and how each answer is read.
 // Only the statuses that carry a meaning of their own (401, 403, 409) survive a body that is not JSON; any other
 // such body is taken as no answer at all, as a captive portal or a half-dead proxy would give.
-import type { MutationWifi } from '../../exchange/conflits/resolution';
+import type { MutationCollaboration } from '../../exchange/conflits/resolution';
 
 export type Corps = Record<string, unknown>;
 export type Reponse = { reseau: true } | { reseau: false; statut: number; corps: Corps };
@@ -66,7 +66,7 @@ export interface Reseau {
   sel(identifiant: string): Promise<Reponse>;
   connexion(corps: Corps): Promise<Reponse>;
   instantane(jeton: string): Promise<Reponse>;
-  envoyer(jeton: string, m: MutationWifi, force: boolean): Promise<Reponse>;
+  envoyer(jeton: string, m: MutationCollaboration, force: boolean): Promise<Reponse>;
   deconnexion(jeton: string): Promise<void>;
 }
 

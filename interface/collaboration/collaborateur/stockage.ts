@@ -1,6 +1,6 @@
 // The two browser keys of a collaborator: the session token (this tab only) and the offline queue (this browser).
 // A storage that refuses to read or write is treated as holding nothing; the page keeps working from memory.
-import type { MutationWifi } from '../../exchange/conflits/resolution';
+import type { MutationCollaboration } from '../../exchange/conflits/resolution';
 import { lireFile } from './regles';
 
 export const CLE_JETON = 'korval-wifi-secondary-token';
@@ -10,8 +10,8 @@ export interface StockageClient {
   lireJeton(): string;
   ecrireJeton(jeton: string): void;
   oublierJeton(): void;
-  lireFile(): MutationWifi[];
-  ecrireFile(file: readonly MutationWifi[]): void;
+  lireFile(): MutationCollaboration[];
+  ecrireFile(file: readonly MutationCollaboration[]): void;
 }
 
 function tenter<T>(f: () => T, secours: T): T {

@@ -1,7 +1,7 @@
 // Wires the collaborator client into the root: one client per page, its patches merged into the root's state,
 // the 4-second exchange while signed in, and the seams the workspace and the conflict window use.
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
-import type { AccesCollaborateur, MutationWifi } from '../../exchange/conflits/resolution';
+import type { AccesCollaborateur, MutationCollaboration } from '../../exchange/conflits/resolution';
 import type { Conflit } from '../../exchange/conflits/types';
 import type { EcrituresDistantes } from '../../workspace/source/sourceInstantane';
 import { ClientCollaborateur, type EtatClient, type Reprise } from './client';
@@ -10,7 +10,7 @@ import { reseauHttp, type Reseau } from './reseau';
 import { etiquetteAppareil } from './regles';
 import { stockageNavigateur, type StockageClient } from './stockage';
 
-export const PERIODE_ECHANGE_MS = 4_000;
+export const PERIODE_SYNCHRONISATION_MS = 4_000;
 
 export interface OptionsCollaborateur {
   actif: boolean;
@@ -24,7 +24,7 @@ export interface Collaborateur {
   reseau: Reseau;
   stockage: StockageClient;
   etiquette: string;
-  fileHorsLigne: readonly MutationWifi[];
+  fileHorsLigne: readonly MutationCollaboration[];
   reprendre(): Promise<Reprise | null>;
   adopterConnexion(jeton: string, compte: EtatClient['compte'] & object, structure: unknown): Promise<void>;
   synchroniser(): void;
@@ -36,7 +36,7 @@ export interface Collaborateur {
 export function useCollaborateur(o: OptionsCollaborateur): Collaborateur {
   const options = useRef(o);
   options.current = o;
-  const [fileHorsLigne, setFile] = useState<readonly MutationWifi[]>([]);
+  const [fileHorsLigne, setFile] = useState<readonly MutationCollaboration[]>([]);
   const client = useMemo(() => {
     const stockage = stockageNavigateur();
     const c = new ClientCollaborateur({
@@ -58,7 +58,7 @@ export function useCollaborateur(o: OptionsCollaborateur): Collaborateur {
   const enService = o.actif && o.connecte;
   useEffect(() => {
     if (!enService) return;
-    const minuterie = setInterval(() => void client.c.echanger(), PERIODE_ECHANGE_MS);
+    const minuterie = setInterval(() => void client.c.synchroniser(), PERIODE_SYNCHRONISATION_MS);
     return () => clearInterval(minuterie);
   }, [enService, client]);
 
@@ -72,7 +72,7 @@ export function useCollaborateur(o: OptionsCollaborateur): Collaborateur {
     fileHorsLigne,
     reprendre: useCallback(() => client.c.reprendre(), [client]),
     adopterConnexion: useCallback((j, compte, s) => client.c.adopterConnexion(j, compte, s), [client]),
-    synchroniser: useCallback(() => void client.c.echanger(), [client]),
+    synchroniser: useCallback(() => void client.c.synchroniser(), [client]),
     deconnecter,
     ecritures,
     acces,

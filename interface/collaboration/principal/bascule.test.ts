@@ -1,9 +1,9 @@
 import { describe, expect, it, vi } from 'vitest';
-import type { ResultatEtatWifi } from '../../frame/host/collaboration';
-import { COLLABORATION_INITIALE } from '../../frame/racine/collaboration';
-import { basculerPartage, revoquerAppareil, type DependancesBascule } from './bascule';
+import type { ResultatEtatCollaboration } from '../../host/collaboration';
+import { COLLABORATION_INITIALE } from '../etat';
+import { basculerCollaboration, revoquerAppareil, type DependancesBascule } from './bascule';
 
-const ETAT_ACTIF: ResultatEtatWifi = {
+const ETAT_ACTIF: ResultatEtatCollaboration = {
   ok: true,
   message: '',
   actif: true,
@@ -37,7 +37,7 @@ function dependances(p: Partial<DependancesBascule> = {}) {
 describe('bascule du serveur', () => {
   it('hors application installée, explique et ne fait rien', async () => {
     const { d, demarrer, journaliser } = dependances({ natif: false });
-    expect(await basculerPartage(d)).toEqual({
+    expect(await basculerCollaboration(d)).toEqual({
       message:
         "Le serveur Wi-Fi local intégré s'exécute nativement sur l'application Windows (.exe) et Android (.apk). En aperçu navigateur, utilisez les paquets de synchronisation (.json) ou lancez l'application installée.",
     });
@@ -48,7 +48,7 @@ describe('bascule du serveur', () => {
   it('démarre sur 47820, adopte l’état, réécrit le lien affiché et journalise', async () => {
     const { d, demarrer, journaliser } = dependances();
     retenir.mockClear();
-    const issue = await basculerPartage(d);
+    const issue = await basculerCollaboration(d);
     expect(demarrer).toHaveBeenCalledWith('{"tables":{}}', 47820);
     expect(retenir).toHaveBeenCalledTimes(1);
     expect(issue).toEqual({
@@ -58,7 +58,7 @@ describe('bascule du serveur', () => {
       lienCourant: 'http://192.168.1.20:47821/rejoindre-equipe?invite=004217',
     });
     expect(journaliser).toHaveBeenCalledWith('Patron', 'DEMARRAGE_WIFI_LOCAL', 'http://192.168.1.20:47821/', 'actif');
-    expect((await basculerPartage({ ...d, codeCourant: null })).lienCourant).toBeUndefined();
+    expect((await basculerCollaboration({ ...d, codeCourant: null })).lienCourant).toBeUndefined();
   });
 
   it('un refus de l’hôte laisse l’état tel quel, sans journal', async () => {
@@ -66,18 +66,18 @@ describe('bascule du serveur', () => {
       demarrer: async () => ({ ...ETAT_ACTIF, ok: false, actif: false, erreur: "Impossible d'ouvrir le port Wi-Fi local : refusé" }),
     });
     retenir.mockClear();
-    expect(await basculerPartage(d)).toEqual({
+    expect(await basculerCollaboration(d)).toEqual({
       message: "Impossible de basculer le serveur Wi-Fi local : Impossible d'ouvrir le port Wi-Fi local : refusé",
     });
     expect(retenir).not.toHaveBeenCalled();
-    const lecture = await basculerPartage({ ...d, construireSnapshot: async () => Promise.reject(new Error('base illisible')) });
+    const lecture = await basculerCollaboration({ ...d, construireSnapshot: async () => Promise.reject(new Error('base illisible')) });
     expect(lecture).toEqual({ message: 'Impossible de basculer le serveur Wi-Fi local : base illisible' });
     expect(journaliser).not.toHaveBeenCalled();
   });
 
   it('arrête, revient à l’état neutre et journalise', async () => {
     const { d, arreter, journaliser } = dependances({ etat: { ...COLLABORATION_INITIALE, actif: true, sessions: [{ token: 't' }] } });
-    expect(await basculerPartage(d)).toEqual({
+    expect(await basculerCollaboration(d)).toEqual({
       message: 'Partage Wi-Fi local arrêté. Aucun appareil secondaire ne peut plus se connecter.',
       etat: COLLABORATION_INITIALE,
     });

@@ -1,10 +1,13 @@
-// The sharing panel's two actions: switching the local server on or off, and revoking one connected device. Each
+// The collaboration panel's two actions: switching the local server on or off, and revoking one connected device. Each
 // answers the sentence for the team screen's message line and what the collaboration state becomes.
-import type { ResultatEtatWifi, ResultatSimple, SessionWifi } from '../../frame/host/collaboration';
-import { COLLABORATION_INITIALE, type EtatCollaboration } from '../../frame/racine/collaboration';
+import {
+  PORT_COLLABORATION_DEFAUT,
+  type ResultatEtatCollaboration,
+  type ResultatSimple,
+  type SessionCollaboration,
+} from '../../host/collaboration';
+import { COLLABORATION_INITIALE, type EtatCollaboration } from '../etat';
 import { lienInvitation } from '../../access/equipe/invitations';
-
-export const PORT_PARTAGE = 47820;
 
 export const MESSAGE_HORS_HOTE =
   "Le serveur Wi-Fi local intégré s'exécute nativement sur l'application Windows (.exe) et Android (.apk). En aperçu navigateur, utilisez les paquets de synchronisation (.json) ou lancez l'application installée.";
@@ -22,7 +25,7 @@ export interface DependancesBascule {
   codeCourant: string | null;
   /** A complete snapshot; `retenir` once the server started with it. */
   construireSnapshot(): Promise<{ json: string; retenir(): void }>;
-  demarrer(snapshotJson: string, port: number): Promise<ResultatEtatWifi>;
+  demarrer(snapshotJson: string, port: number): Promise<ResultatEtatCollaboration>;
   arreter(): Promise<ResultatSimple>;
   journaliser(utilisateur: string, action: string, cible: string, details: string): Promise<unknown>;
 }
@@ -37,7 +40,7 @@ export interface IssueBascule {
 
 const texteErreur = (e: unknown) => (e instanceof Error ? e.message : String(e));
 
-export async function basculerPartage(d: DependancesBascule): Promise<IssueBascule> {
+export async function basculerCollaboration(d: DependancesBascule): Promise<IssueBascule> {
   if (!d.natif) return { message: MESSAGE_HORS_HOTE };
   if (d.etat.actif) {
     const r = await d.arreter();
@@ -51,7 +54,7 @@ export async function basculerPartage(d: DependancesBascule): Promise<IssueBascu
   } catch (e) {
     return { message: messageEchecBascule(texteErreur(e)) };
   }
-  const r = await d.demarrer(snapshot.json, PORT_PARTAGE);
+  const r = await d.demarrer(snapshot.json, PORT_COLLABORATION_DEFAUT);
   if (!r.ok) return { message: messageEchecBascule(r.erreur ?? r.message) };
   snapshot.retenir();
   const etat: EtatCollaboration = {
@@ -69,7 +72,7 @@ export async function basculerPartage(d: DependancesBascule): Promise<IssueBascu
 }
 
 /** "{identifiant} ({device_label})", as the devices table and the journal name a session. */
-export function libelleAppareil(s: SessionWifi): string {
+export function libelleAppareil(s: SessionCollaboration): string {
   return `${String(s.identifiant ?? '')} (${String(s.device_label ?? '')})`;
 }
 
@@ -80,7 +83,7 @@ export interface DependancesRevocation {
 }
 
 /** Revokes one device's session; on success the caller drops that session from its state. */
-export async function revoquerAppareil(d: DependancesRevocation, session: SessionWifi): Promise<{ ok: boolean; message: string }> {
+export async function revoquerAppareil(d: DependancesRevocation, session: SessionCollaboration): Promise<{ ok: boolean; message: string }> {
   const token = typeof session.token === 'string' ? session.token : '';
   const libelle = libelleAppareil(session);
   const r = await d.revoquer(token);

@@ -6,13 +6,20 @@ import { enregistrerFiche, supprimerFiches } from '../../data/store/fiches';
 import { TABLES_MODULES } from '../../data/modules/index';
 import type { EntreeJournal } from '../../data/modele/types';
 import { stockerComptes, stockerInvitations } from '../../access/equipe/stockage';
-import type { ResultatMutations } from '../../frame/host/collaboration';
-import { Echangeur, type DependancesCycle } from './cycle';
+import type { ResultatMutations } from '../../host/collaboration';
+import { Synchroniseur, type DependancesCycle } from './cycle';
 
 const T = 'evenements_devis';
 const journal = async () =>
   (await base().table<EntreeJournal>('journal').orderBy('horodatage').toArray()).map((e) => [e.utilisateur, e.action, e.cible]);
-const tirage = (p: Partial<ResultatMutations>): ResultatMutations => ({ ok: true, message: '', mutations: [], sessions: [], revision: 1, ...p });
+const tirage = (p: Partial<ResultatMutations>): ResultatMutations => ({
+  ok: true,
+  message: '',
+  mutations: [],
+  sessions: [],
+  revision: 1,
+  ...p,
+});
 
 function dependances(tirages: ResultatMutations[], enPlus: Partial<DependancesCycle> = {}) {
   const publier = vi.fn(async () => ({ ok: true, message: '' }));
@@ -40,7 +47,13 @@ describe('cycle d’échange', () => {
     const { d, publier } = dependances([
       tirage({
         mutations: [
-          { op_uuid: 'o1', type: 'upsert', table: T, record: { id: 'r1', op_uuid: 'o1', client_nom: 'Awa', version_enregistrement: 7 }, utilisateur: 'awa' },
+          {
+            op_uuid: 'o1',
+            type: 'upsert',
+            table: T,
+            record: { id: 'r1', op_uuid: 'o1', client_nom: 'Awa', version_enregistrement: 7 },
+            utilisateur: 'awa',
+          },
           { op_uuid: 'o2', type: 'upsert', table: 'piratage', record: { id: 'x' }, utilisateur: 'awa' },
           { op_uuid: 'o3', type: 'upsert', table: T, record: { client_nom: 'sans id' }, utilisateur: 'awa' },
           { op_uuid: 'o4', type: 'delete', table: T, utilisateur: 'awa' },
@@ -54,7 +67,7 @@ describe('cycle d’échange', () => {
         invitations_maj: null,
       }),
     ]);
-    const issue = await new Echangeur(d).cycle();
+    const issue = await new Synchroniseur(d).cycle();
     expect(issue).toEqual({
       appliquees: 3,
       ignorees: [
@@ -67,7 +80,9 @@ describe('cycle d’échange', () => {
       revision: 12,
     });
     // The local version follows the local store, whatever the server numbered; the replay changed nothing.
-    expect(await lireTable(T)).toEqual([expect.objectContaining({ id: 'r1', op_uuid: 'o1', client_nom: 'Awa', version_enregistrement: 1 })]);
+    expect(await lireTable(T)).toEqual([
+      expect.objectContaining({ id: 'r1', op_uuid: 'o1', client_nom: 'Awa', version_enregistrement: 1 }),
+    ]);
     expect(await journal()).toEqual([
       ['patron', 'CREATION', `${T}:vieux`],
       ['awa', 'CREATION', `${T}:r1`],
@@ -101,7 +116,7 @@ describe('cycle d’échange', () => {
       },
     );
     await base().table('comptes').put({ id: 'c1', identifiant: 'awa', pin_hash_hex: 'initial', premier_acces: true });
-    const e = new Echangeur(d);
+    const e = new Synchroniseur(d);
     await expect(e.cycle()).rejects.toThrow('disque plein');
     expect(publier).not.toHaveBeenCalled();
     expect(e.enAttente).toBe(1);
@@ -110,15 +125,22 @@ describe('cycle d’échange', () => {
     const issue = await e.cycle();
     expect(issue).toMatchObject({ appliquees: 3, comptesMaj: true, invitations: [{ code: '004217', statut: 'consommee' }] });
     expect((await lireTable<{ id: string }>(T)).map((f) => f.id)).toEqual(['b']);
-    expect(await base().table('comptes').get('c1')).toEqual({ id: 'c1', identifiant: 'awa', pin_hash_hex: 'nouveau', premier_acces: false });
+    expect(await base().table('comptes').get('c1')).toEqual({
+      id: 'c1',
+      identifiant: 'awa',
+      pin_hash_hex: 'nouveau',
+      premier_acces: false,
+    });
     expect(await lireMeta('invitations_equipe')).toEqual([{ code: '004217', statut: 'consommee' }]);
     expect(publier).toHaveBeenCalledTimes(1);
   });
 
   it('ne touche pas aux comptes quand le serveur n’en renvoie pas, et ignore une liste vide', async () => {
     const stocker = vi.fn(async () => undefined);
-    const { d } = dependances([tirage({ comptes_maj: [] }), tirage({ comptes_maj: null, invitations_maj: [] })], { stockerComptes: stocker });
-    const e = new Echangeur(d);
+    const { d } = dependances([tirage({ comptes_maj: [] }), tirage({ comptes_maj: null, invitations_maj: [] })], {
+      stockerComptes: stocker,
+    });
+    const e = new Synchroniseur(d);
     expect(await e.cycle()).toMatchObject({ comptesMaj: false });
     expect((await e.cycle()).invitations).toEqual([]);
     expect(stocker).not.toHaveBeenCalled();

@@ -8,7 +8,7 @@
 // transaction, so nothing is ever half-applied. Entries that can never apply (a table that is not a module table, a
 // record or a deletion without an identifier) are skipped with a sentence for the team screen instead of blocking
 // the ones behind them.
-import type { ResultatMutations, SessionWifi } from '../../frame/host/collaboration';
+import type { ResultatMutations, SessionCollaboration } from '../../host/collaboration';
 
 export interface DependancesCycle {
   tirer(): Promise<ResultatMutations>;
@@ -28,7 +28,7 @@ export interface IssueCycle {
   comptesMaj: boolean;
   /** The server's invitation list, when it sent one. */
   invitations?: unknown[];
-  sessions?: SessionWifi[];
+  sessions?: SessionCollaboration[];
   revision?: number;
 }
 
@@ -73,7 +73,7 @@ export function lireEntree(e: Record<string, unknown>, tablesModules: readonly s
   return { type: 'ignorer', raison: null };
 }
 
-export class Echangeur {
+export class Synchroniseur {
   private lot: LotEnAttente = { mutations: [], comptes: null, invitations: null };
   /** Outcomes of a cycle that then failed, still to be reported by the next one that succeeds. */
   private nonSignalees = { appliquees: 0, ignorees: [] as string[] };

@@ -3,7 +3,7 @@ import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { base, ecrireMeta, ecrireParametre, fermerBase, NOM_BASE } from '../../data/store/base';
 import { enregistrerFiche, supprimerFiches } from '../../data/store/fiches';
 import { MODULES } from '../../data/modules/index';
-import { fusionnerStructure } from '../../frame/profil/structure';
+import { fusionnerStructure } from '../../data/profil/structure';
 import { lireTableJson } from './lectureTable';
 import { SourceSnapshot } from './snapshot';
 
@@ -28,7 +28,16 @@ describe('snapshot', () => {
     await supprimerFiches(T, ['efface'], 'patron');
 
     const s = JSON.parse((await new SourceSnapshot().construire(fusionnerStructure(undefined), [])).json);
-    expect(Object.keys(s)).toEqual(['app_nom', 'app_version', 'identifiant_paquet', 'structure', 'comptes', 'invitations', 'tables', 'tombstones']);
+    expect(Object.keys(s)).toEqual([
+      'app_nom',
+      'app_version',
+      'identifiant_paquet',
+      'structure',
+      'comptes',
+      'invitations',
+      'tables',
+      'tombstones',
+    ]);
     expect(s).toMatchObject({ app_nom: 'KORVAL Festivo Pro', app_version: '1.0.1', identifiant_paquet: 'com.korval.festivo' });
     expect(s.structure).toEqual(fusionnerStructure({ nomOrganisme: 'Saveurs du Fleuve' }));
     expect(s.comptes).toEqual([{ id: 'c1', identifiant: 'awa', sel_hex: 'aa', pin_hash_hex: 'bb' }]);

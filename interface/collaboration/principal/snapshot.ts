@@ -16,8 +16,8 @@ import { CLE_INVITATIONS } from '../../access/equipe/invitations';
 import { lireComptes, lireMeta, lireParametre, NOM_BASE } from '../../data/store/base';
 import { lireTombstones } from '../../data/store/tombstones';
 import { MODULES } from '../../data/modules/index';
-import { IDENTITE_APPLICATION } from '../../frame/host/marque';
-import { fusionnerStructure, type Structure } from '../../frame/profil/structure';
+import { IDENTITE_APPLICATION } from '../../host/marque';
+import { fusionnerStructure, type Structure } from '../../data/profil/structure';
 import { lireTableJson, type TableLue } from './lectureTable';
 
 export interface PartiesSnapshot {

@@ -12,7 +12,7 @@ import {
   segmentSousCurseur,
   verifierDateComplete,
   verifierDateProgressive,
-} from './dates.ts';
+} from './dates';
 
 const calendrier = (t: string) => `La date ${t} n'existe pas dans le calendrier.`;
 
@@ -104,7 +104,7 @@ describe('full check', () => {
 
   it('names the trimmed text in the calendar message', () => {
     const r = verifierDateComplete('  31/02/2026 ');
-    expect(r).toEqual({ ok: false, message: 'La date 31/02/2026 n\'existe pas dans le calendrier.' });
+    expect(r).toEqual({ ok: false, message: "La date 31/02/2026 n'existe pas dans le calendrier." });
   });
 });
 

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { afficherChampNumerique, afficherMontant, saisirChampNumerique } from './montants.ts';
-import { numeroReference } from './references.ts';
+import { afficherChampNumerique, afficherMontant, saisirChampNumerique } from './montants';
+import { numeroReference } from './references';
 
 describe('currency display', () => {
   it.each([
@@ -77,7 +77,9 @@ describe('numeric box entry', () => {
     ['0', false, 0],
     ['9007199254740991', false, 9007199254740991],
     ['-9 007 199 254 740 991', false, -9007199254740991],
-  ])('%j (decimal %s) → %j', (texte, decimal, attendu) => expect(saisirChampNumerique(texte, decimal)).toEqual({ ok: true, valeur: attendu }));
+  ])('%j (decimal %s) → %j', (texte, decimal, attendu) =>
+    expect(saisirChampNumerique(texte, decimal)).toEqual({ ok: true, valeur: attendu }),
+  );
 
   // Past 2^53 - 1 a double no longer holds every whole number: the next digit would silently change the amount.
   it.each([

@@ -1,5 +1,5 @@
 // Pure rules of the chained audit journal.
-import type { EntreeJournal } from '../modele/types.ts';
+import type { EntreeJournal } from '../modele/types';
 
 export const EMPREINTE_ZERO = '0'.repeat(64);
 

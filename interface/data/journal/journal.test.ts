@@ -1,13 +1,13 @@
 import { createHash } from 'node:crypto';
 import Dexie from 'dexie';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { empreinteSha256, empreinteSha256Sync } from '../crypto/sha256.ts';
-import { uuidV4 } from '../identifiants.ts';
-import type { EntreeJournal } from '../modele/types.ts';
-import { NOM_BASE, base, fermerBase } from '../store/base.ts';
-import { enregistrerFiche, supprimerFiches } from '../store/fiches.ts';
-import { EMPREINTE_ZERO, horodatageAffiche, horodatageSuivant, messageVerification, texteChaine } from './chaine.ts';
-import { ajouterJournal, lireJournalRecent, verifierJournal } from './journal.ts';
+import { empreinteSha256, empreinteSha256Sync } from '../crypto/sha256';
+import { uuidV4 } from '../identifiants';
+import type { EntreeJournal } from '../modele/types';
+import { NOM_BASE, base, fermerBase } from '../store/base';
+import { enregistrerFiche, supprimerFiches } from '../store/fiches';
+import { EMPREINTE_ZERO, horodatageAffiche, horodatageSuivant, messageVerification, texteChaine } from './chaine';
+import { ajouterJournal, lireJournalRecent, verifierJournal } from './journal';
 
 const table = () => base().table<EntreeJournal, string>('journal');
 const parOrdre = () => table().orderBy('horodatage').toArray();
@@ -52,8 +52,7 @@ describe('chain rules', () => {
     ['2026-12-01T12:33:14.283Z', '2026-12-01T12:33:14.283Z', '2026-12-01T12:33:14.284Z'],
     ['2026-12-01T12:33:14.283Z', '2026-12-01T12:40:00.999Z', '2026-12-01T12:40:01.000Z'],
     ['2026-12-01T12:33:14.283Z', 'illisible', '2026-12-01T12:33:14.283Z'],
-  ])('now %s after %s stamps %s', (maintenant, dernier, attendu) =>
-    expect(horodatageSuivant(new Date(maintenant), dernier)).toBe(attendu));
+  ])('now %s after %s stamps %s', (maintenant, dernier, attendu) => expect(horodatageSuivant(new Date(maintenant), dernier)).toBe(attendu));
 
   it('formats the screen texts', () => {
     expect(horodatageAffiche('2026-12-01T12:33:14.283Z')).toBe('2026-12-01 12:33:14');
@@ -146,7 +145,12 @@ describe('verification', () => {
 
   it('lists the latest entries newest first', async () => {
     const e = await six();
-    expect((await lireJournalRecent(4)).map((x) => x.id)).toEqual(e.slice(2).reverse().map((x) => x.id));
+    expect((await lireJournalRecent(4)).map((x) => x.id)).toEqual(
+      e
+        .slice(2)
+        .reverse()
+        .map((x) => x.id),
+    );
     expect(await lireJournalRecent()).toHaveLength(6);
   });
 });

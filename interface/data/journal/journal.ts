@@ -8,21 +8,16 @@
 // so the `horodatage` order that both appending and verification read is exactly the order of appending, even for
 // appends in the same millisecond. The digest is computed synchronously there: awaiting WebCrypto inside the
 // transaction would let IndexedDB commit it before the entry is added.
-import { empreinteSha256, empreinteSha256Sync } from '../crypto/sha256.ts';
-import { uuidV4 } from '../identifiants.ts';
-import type { EntreeJournal, ResultatVerification } from '../modele/types.ts';
-import { base, tableJournal } from '../store/base.ts';
-import { EMPREINTE_ZERO, horodatageSuivant, texteChaine } from './chaine.ts';
+import { empreinteSha256, empreinteSha256Sync } from '../crypto/sha256';
+import { uuidV4 } from '../identifiants';
+import type { EntreeJournal, ResultatVerification } from '../modele/types';
+import { base, tableJournal } from '../store/base';
+import { EMPREINTE_ZERO, horodatageSuivant, texteChaine } from './chaine';
 
-export { empreinteSha256 } from '../crypto/sha256.ts';
+export { empreinteSha256 } from '../crypto/sha256';
 
 /** Appends one entry and returns it. Joins the caller's transaction when one over `journal` is running. */
-export function ajouterJournal(
-  utilisateur: string,
-  action: string,
-  cible: string,
-  details: string | number,
-): Promise<EntreeJournal> {
+export function ajouterJournal(utilisateur: string, action: string, cible: string, details: string | number): Promise<EntreeJournal> {
   return base().transaction('rw', 'journal', async () => {
     const table = tableJournal();
     const dernier = await table.orderBy('horodatage').last();
@@ -47,8 +42,7 @@ export async function verifierJournal(): Promise<ResultatVerification> {
   for (let i = 0; i < entrees.length; i++) {
     const e = entrees[i];
     if (e.hash_precedent !== attendu) return { intact: false, total: entrees.length, anomalieIndex: i };
-    if ((await empreinteSha256(texteChaine(e))) !== e.hash_courant)
-      return { intact: false, total: entrees.length, anomalieIndex: i };
+    if ((await empreinteSha256(texteChaine(e))) !== e.hash_courant) return { intact: false, total: entrees.length, anomalieIndex: i };
     attendu = e.hash_courant;
   }
   return { intact: true, total: entrees.length };
@@ -57,4 +51,9 @@ export async function verifierJournal(): Promise<ResultatVerification> {
 /** The latest entries, newest first. */
 export function lireJournalRecent(n = 80): Promise<EntreeJournal[]> {
   return tableJournal().orderBy('horodatage').reverse().limit(n).toArray();
+}
+
+/** The journal's acting user: the signed-in identifier, or the owner's generic name when there is none. */
+export function utilisateurActif(identifiant: string | undefined | null): string {
+  return identifiant ? identifiant : 'proprietaire';
 }

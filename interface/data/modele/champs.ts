@@ -1,8 +1,8 @@
 // Field facts that every list, sheet and document agrees on.
-import { numeroReference } from '../formats/references.ts';
-import { aujourdhui } from '../formats/dates.ts';
-import { nombre } from './nombres.ts';
-import type { DefinitionChamp, Valeurs } from './types.ts';
+import { numeroReference } from '../formats/references';
+import { aujourdhui } from '../formats/dates';
+import { nombre } from './nombres';
+import type { DefinitionChamp, Valeurs } from './types';
 
 const FRAGMENTS_MONTANT = ['total', 'reste', 'valeur', 'montant', 'cout', 'recette'];
 

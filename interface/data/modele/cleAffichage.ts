@@ -1,5 +1,5 @@
 // The text that names a record in pickers, menus and confirmations, and that reference fields store.
-import type { Valeurs } from './types.ts';
+import type { Valeurs } from './types';
 
 const CLES_PRIORITAIRES = [
   'numero_evenement',

@@ -1,7 +1,7 @@
 // Figures above a module list, and the formula kinds the five modules are made of.
-import { afficherMontant } from '../formats/montants.ts';
-import { nombre } from './nombres.ts';
-import type { DefinitionIndicateur, DefinitionModule, Valeurs } from './types.ts';
+import { afficherMontant } from '../formats/montants';
+import { nombre } from './nombres';
+import type { DefinitionIndicateur, DefinitionModule, Valeurs } from './types';
 
 export const STATUT_ANNULE = 'Annulée';
 

@@ -1,12 +1,12 @@
 import { describe, expect, it } from 'vitest';
-import { module1, module2, module3, module5, MODULES } from '../modules/index.ts';
-import { cleAffichage } from './cleAffichage.ts';
-import { estChampMontant } from './champs.ts';
-import { appliquerSaisieReference } from './reference.ts';
-import { couleurStatut } from './statut.ts';
-import type { DefinitionModule, Valeurs } from './types.ts';
-import { premierMessageCreationRapide, validerFiche } from './validation.ts';
-import { appliquerBrouillon, recalculer, valeursParDefaut } from './valeurs.ts';
+import { module1, module2, module3, module5, MODULES } from '../modules/index';
+import { cleAffichage } from './cleAffichage';
+import { estChampMontant } from './champs';
+import { appliquerSaisieReference } from './reference';
+import { couleurStatut } from './statut';
+import type { DefinitionModule, Valeurs } from './types';
+import { premierMessageCreationRapide, validerFiche } from './validation';
+import { appliquerBrouillon, recalculer, valeursParDefaut } from './valeurs';
 
 describe('new record values', () => {
   it('proposes the reference, today, the first options and empty texts', () => {
@@ -135,7 +135,10 @@ describe('validation', () => {
   });
 
   it('skips fields hidden by afficheSi', () => {
-    const def: DefinitionModule = { ...module1, champs: [{ cle: 'x', libelle: 'X', type: 'texte', obligatoire: true, afficheSi: () => false }] };
+    const def: DefinitionModule = {
+      ...module1,
+      champs: [{ cle: 'x', libelle: 'X', type: 'texte', obligatoire: true, afficheSi: () => false }],
+    };
     expect(validerFiche(def, {})).toEqual({});
   });
 
@@ -167,8 +170,21 @@ describe('status colours', () => {
   ])('%j is %s', (statut, couleur) => expect(couleurStatut(statut)).toBe(couleur));
 
   it('leaves the other statuses of the five modules neutral', () => {
-    const colores = new Set(['Confirmé', 'Validé', 'Validé qualité', 'Terminée & Matériel repris', 'En attente', 'En cours sur site', 'Stock bas', 'Planifié', 'Planifiée', 'Annulée']);
-    const autres = MODULES.flatMap((m) => m.champs.filter((c) => c.type === 'statut').flatMap((c) => c.options ?? [])).filter((s) => !colores.has(s));
+    const colores = new Set([
+      'Confirmé',
+      'Validé',
+      'Validé qualité',
+      'Terminée & Matériel repris',
+      'En attente',
+      'En cours sur site',
+      'Stock bas',
+      'Planifié',
+      'Planifiée',
+      'Annulée',
+    ]);
+    const autres = MODULES.flatMap((m) => m.champs.filter((c) => c.type === 'statut').flatMap((c) => c.options ?? [])).filter(
+      (s) => !colores.has(s),
+    );
     expect(autres).toHaveLength(10);
     for (const s of autres) expect([s, couleurStatut(s)]).toEqual([s, 'neutre']);
   });

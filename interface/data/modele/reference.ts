@@ -1,9 +1,9 @@
 // Copies made when a reference field is given the display key of a referenced record: an event chosen in a
 // kitchen sheet or a mission brings its per-guest price as the unit cost, which the user may then overwrite.
-import { lireNombreStocke } from '../formats/montants.ts';
-import { cleAffichage } from './cleAffichage.ts';
-import { estVide } from './nombres.ts';
-import type { DefinitionModule, Valeurs } from './types.ts';
+import { lireNombreStocke } from '../formats/montants';
+import { cleAffichage } from './cleAffichage';
+import { estVide } from './nombres';
+import type { DefinitionModule, Valeurs } from './types';
 
 const NUMERIQUES = new Set(['entier', 'montant', 'decimal']);
 

@@ -4,17 +4,7 @@
 /** A record's field values keyed by field key (the envelope may ride along). */
 export type Valeurs = Record<string, unknown>;
 
-export type TypeChamp =
-  | 'texte'
-  | 'textarea'
-  | 'select'
-  | 'statut'
-  | 'date'
-  | 'entier'
-  | 'montant'
-  | 'decimal'
-  | 'calcule'
-  | 'reference';
+export type TypeChamp = 'texte' | 'textarea' | 'select' | 'statut' | 'date' | 'entier' | 'montant' | 'decimal' | 'calcule' | 'reference';
 
 export interface DefinitionChamp {
   cle: string;

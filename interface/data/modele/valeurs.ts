@@ -1,6 +1,6 @@
 // Values of a new record and the calculated fields of a record.
-import { aujourdhui } from '../formats/dates.ts';
-import type { DefinitionModule, Valeurs } from './types.ts';
+import { aujourdhui } from '../formats/dates';
+import type { DefinitionModule, Valeurs } from './types';
 
 /** Values of a new record: `auto`, else today for dates, else the first option, else the empty text. */
 export function valeursParDefaut(def: DefinitionModule, maintenant: Date = new Date()): Valeurs {

@@ -1,7 +1,7 @@
 // Checks made before a record is saved. At most one message per field, in definition order.
-import { verifierDateComplete } from '../formats/dates.ts';
-import { estVide, nombre } from './nombres.ts';
-import type { DefinitionChamp, DefinitionModule, Valeurs } from './types.ts';
+import { verifierDateComplete } from '../formats/dates';
+import { estVide, nombre } from './nombres';
+import type { DefinitionChamp, DefinitionModule, Valeurs } from './types';
 
 export const messageObligatoire = (libelle: string) => `Le champ « ${libelle} » est obligatoire.`;
 export const messageNegatif = (libelle: string) => `Le champ « ${libelle} » ne peut pas être négatif.`;

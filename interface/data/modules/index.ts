@@ -1,10 +1,10 @@
 // The module list, in the fixed order that navigation, counts, backups, packages and snapshots follow.
-import type { DefinitionModule } from '../modele/types.ts';
-import { module1 } from './module1.ts';
-import { module2 } from './module2.ts';
-import { module3 } from './module3.ts';
-import { module4 } from './module4.ts';
-import { module5 } from './module5.ts';
+import type { DefinitionModule } from '../modele/types';
+import { module1 } from './evenements';
+import { module2 } from './cuisine';
+import { module3 } from './stocks';
+import { module4 } from './service';
+import { module5 } from './caisse';
 
 export const MODULES: DefinitionModule[] = [module1, module2, module3, module4, module5];
 

@@ -1,9 +1,9 @@
 import { describe, expect, it } from 'vitest';
-import { afficherIndicateur, evaluerIndicateurs } from '../modele/indicateurs.ts';
-import { cleAffichage } from '../modele/cleAffichage.ts';
-import { recalculer } from '../modele/valeurs.ts';
-import type { DefinitionModule, Valeurs } from '../modele/types.ts';
-import { MODULES, module1, module3, module4, module5, moduleParId, moduleParTable } from './index.ts';
+import { afficherIndicateur, evaluerIndicateurs } from '../modele/indicateurs';
+import { cleAffichage } from '../modele/cleAffichage';
+import { recalculer } from '../modele/valeurs';
+import type { DefinitionModule, Valeurs } from '../modele/types';
+import { MODULES, module1, module3, module4, module5, moduleParId, moduleParTable } from './index';
 
 /** The samples as the store writes them: calculated fields computed, flagged as samples. */
 const echantillons = (def: DefinitionModule): Valeurs[] =>
@@ -52,7 +52,15 @@ describe('module list', () => {
 
 describe('sample records', () => {
   it.each([
-    ['module1', ['montant_total', 'reste_a_payer'], [[3000000, 1200000], [960000, 0], [1140000, 640000]]],
+    [
+      'module1',
+      ['montant_total', 'reste_a_payer'],
+      [
+        [3000000, 1200000],
+        [960000, 0],
+        [1140000, 640000],
+      ],
+    ],
     ['module2', ['montant_total'], [[960000], [280000], [360000]]],
     ['module3', ['valeur_stock'], [[720000], [840000], [67500]]],
     ['module4', ['montant_total'], [[150000], [48000], [20000]]],
@@ -75,7 +83,10 @@ describe('sample records', () => {
 
 describe('indicators over the samples alone', () => {
   it.each([
-    ['module1', { 'Total montant total devis (fcfa)': 5100000, 'Reste à recouvrer': 1840000, 'Événements (Confirmé)': 1, 'Total événements': 3 }],
+    [
+      'module1',
+      { 'Total montant total devis (fcfa)': 5100000, 'Reste à recouvrer': 1840000, 'Événements (Confirmé)': 1, 'Total événements': 3 },
+    ],
     ['module2', { 'Total coût production cuisine (fcfa)': 1600000, 'Cuisine (Prêt pour départ)': 1, 'Total cuisine': 3 }],
     ['module3', { 'Valeur totale du stock': 1627500, 'Articles en alerte stock': 1, 'Stocks (Disponible)': 1, 'Total stocks': 3 }],
     ['module4', { 'Total coût équipe & mission (fcfa)': 218000, 'Salle & Livraison (Planifiée)': 2, 'Total salle & livraison': 3 }],
@@ -136,6 +147,8 @@ describe('indicator rules', () => {
   });
 
   it('reads missing values as 0 in sums', () => {
-    expect(figures(module4, [{ statut: 'Planifiée' }, { statut: 'Livrée', montant_total: 'n/a' }])['Total coût équipe & mission (fcfa)']).toBe(0);
+    expect(
+      figures(module4, [{ statut: 'Planifiée' }, { statut: 'Livrée', montant_total: 'n/a' }])['Total coût équipe & mission (fcfa)'],
+    ).toBe(0);
   });
 });

@@ -4,10 +4,11 @@
 // description (they document the stored shape) but nothing ever queries them; readers load a whole table and
 // filter in memory, which the table sizes allow.
 import Dexie, { type Table } from 'dexie';
-import { MODULES } from '../modules/index.ts';
-import type { DefinitionModule, EntreeJournal, LigneCle } from '../modele/types.ts';
+import { MODULES } from '../modules/index';
+import { IDENTIFIANT_STOCKE } from '../produit';
+import type { DefinitionModule, EntreeJournal, LigneCle } from '../modele/types';
 
-export const NOM_BASE = 'korval_' + 'com.korval.festivo'.replace(/[^A-Za-z0-9]/g, '_');
+export const NOM_BASE = 'korval_' + IDENTIFIANT_STOCKE.replace(/[^A-Za-z0-9]/g, '_');
 export const VERSION_SCHEMA = 1;
 
 export function descriptionIndexModule(def: DefinitionModule): string {

@@ -1,7 +1,7 @@
 import { RangeSet, type IntervalTree } from 'dexie';
 import { describe, expect, it } from 'vitest';
-import type { Fiche } from '../modele/types.ts';
-import { appliquerChangements, lireChangements } from './changements.ts';
+import type { Fiche } from '../modele/types';
+import { appliquerChangements, lireChangements } from './changements';
 
 const B = 'korval_base';
 const cles = (...k: string[]) => new RangeSet().addKeys(k);

@@ -1,7 +1,7 @@
 // Reading Dexie's change signal into what the kept whole-table reads must do, and patching a kept table with the
 // records read again. Pure: the signal is taken as plain data, because a signal from another tab arrives through a
 // BroadcastChannel as a structured clone of the range trees, without their prototypes.
-import type { Fiche } from '../modele/types.ts';
+import type { Fiche } from '../modele/types';
 
 /** Above this many changed keys a table is read again whole: a bulk write is no longer "a few records". */
 export const MAX_CLES_RELUES = 200;

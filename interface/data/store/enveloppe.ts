@@ -1,5 +1,5 @@
 // The record envelope built on each save.
-import type { Fiche, Valeurs } from '../modele/types.ts';
+import type { Fiche, Valeurs } from '../modele/types';
 
 export interface ContexteEcriture {
   id: string;
@@ -14,9 +14,10 @@ export interface ContexteEcriture {
  * passes nothing), so saving an edited sample from the form turns it into a real record.
  */
 export function construireFiche(stockee: Valeurs | undefined, valeurs: Valeurs, ctx: ContexteEcriture): Fiche {
-  const versionStockee = typeof stockee?.version_enregistrement === 'number' && Number.isFinite(stockee.version_enregistrement)
-    ? stockee.version_enregistrement
-    : 0;
+  const versionStockee =
+    typeof stockee?.version_enregistrement === 'number' && Number.isFinite(stockee.version_enregistrement)
+      ? stockee.version_enregistrement
+      : 0;
   const fusion: Valeurs = { ...(stockee ?? {}), ...valeurs };
   const estExemple = typeof fusion.est_exemple === 'boolean' ? fusion.est_exemple : false;
   return {
@@ -34,5 +35,4 @@ export function construireFiche(stockee: Valeurs | undefined, valeurs: Valeurs, 
 const texteNonVide = (v: unknown): v is string => typeof v === 'string' && v !== '';
 
 export const idDonne = (valeurs: Valeurs): string | undefined => (texteNonVide(valeurs.id) ? valeurs.id : undefined);
-export const opDonnee = (valeurs: Valeurs): string | undefined =>
-  texteNonVide(valeurs.op_uuid) ? valeurs.op_uuid : undefined;
+export const opDonnee = (valeurs: Valeurs): string | undefined => (texteNonVide(valeurs.op_uuid) ? valeurs.op_uuid : undefined);

@@ -1,12 +1,12 @@
 import Dexie from 'dexie';
 import { beforeEach, describe, expect, it } from 'vitest';
-import { verifierJournal } from '../journal/journal.ts';
-import { MODULES } from '../modules/index.ts';
-import type { EntreeJournal, Fiche } from '../modele/types.ts';
-import { NOM_BASE, base, fermerBase, lireTable } from './base.ts';
-import { compterParModule, effacerExemples, genererExemples, messageExemplesCrees, messageExemplesSupprimes } from './exemples.ts';
-import { enregistrerFiche, supprimerFiches } from './fiches.ts';
-import { lireTombstones } from './tombstones.ts';
+import { verifierJournal } from '../journal/journal';
+import { MODULES } from '../modules/index';
+import type { EntreeJournal, Fiche } from '../modele/types';
+import { NOM_BASE, base, fermerBase, lireTable } from './base';
+import { compterParModule, effacerExemples, genererExemples, messageExemplesCrees, messageExemplesSupprimes } from './exemples';
+import { enregistrerFiche, supprimerFiches } from './fiches';
+import { lireTombstones } from './tombstones';
 
 const journal = () => base().table<EntreeJournal>('journal').orderBy('horodatage').toArray();
 const resume = async () => (await journal()).map((e) => `${e.action} ${e.cible} ${e.details}`);
@@ -38,7 +38,10 @@ describe('samples', () => {
       numero_evenement: 'EVE-2026-011',
     });
     expect(f.cree_le).toBe(f.modifie_le);
-    const ids = (await Promise.all(MODULES.map((m) => lireTable<Fiche>(m.table)))).flat().map((x) => x.id).sort();
+    const ids = (await Promise.all(MODULES.map((m) => lireTable<Fiche>(m.table))))
+      .flat()
+      .map((x) => x.id)
+      .sort();
     expect(ids).toEqual(MODULES.flatMap((m) => [1, 2, 3].map((n) => `ex-${m.id}-${n}`)).sort());
   });
 
@@ -61,9 +64,11 @@ describe('samples', () => {
   });
 
   it('writes nothing at all when the journal cannot be appended', async () => {
-    base().table('journal').hook('creating', () => {
-      throw new Error('quota');
-    });
+    base()
+      .table('journal')
+      .hook('creating', () => {
+        throw new Error('quota');
+      });
     await expect(genererExemples('u')).rejects.toThrow('quota');
     expect(await compterParModule()).toEqual({ module1: 0, module2: 0, module3: 0, module4: 0, module5: 0 });
   });

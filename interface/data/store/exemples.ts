@@ -1,10 +1,10 @@
 // Sample records of the five modules ("ex-module1-1" … "ex-module5-3") and their selective erasure. Both run in
 // one transaction over the module tables and `journal`, so a failure leaves neither half a set nor a stray entry.
-import { ajouterJournal } from '../journal/journal.ts';
-import { MODULES, TABLES_MODULES } from '../modules/index.ts';
-import { recalculer } from '../modele/valeurs.ts';
-import type { Fiche } from '../modele/types.ts';
-import { base } from './base.ts';
+import { ajouterJournal } from '../journal/journal';
+import { MODULES, TABLES_MODULES } from '../modules/index';
+import { recalculer } from '../modele/valeurs';
+import type { Fiche } from '../modele/types';
+import { base } from './base';
 
 /** Writes the samples that are missing (outside training mode, whatever the current mode); returns how many. */
 export function genererExemples(utilisateur: string): Promise<number> {
@@ -54,4 +54,4 @@ export const messageExemplesCrees = (n: number) => `${n} exemples créés.`;
 export const messageExemplesSupprimes = (n: number) => `${n} exemples supprimés (vos fiches réelles sont préservées).`;
 
 // The dashboard shows the sample button beside the per-module counts; both come from here.
-export { compterParModule } from './lecture.ts';
+export { compterParModule } from './lecture';

@@ -1,12 +1,12 @@
 import Dexie from 'dexie';
 import { beforeEach, describe, expect, it } from 'vitest';
-import { verifierJournal } from '../journal/journal.ts';
-import type { EntreeJournal, Fiche } from '../modele/types.ts';
-import { NOM_BASE, base, descriptionIndexModule, ecrireMeta, fermerBase, lireMeta, lireTable, schemaBase } from './base.ts';
-import { MODULES } from '../modules/index.ts';
-import { enregistrerFiche, supprimerFiches } from './fiches.ts';
-import { lireFichesParMode } from './lecture.ts';
-import { lireTombstones } from './tombstones.ts';
+import { verifierJournal } from '../journal/journal';
+import type { EntreeJournal, Fiche } from '../modele/types';
+import { NOM_BASE, base, descriptionIndexModule, ecrireMeta, fermerBase, lireMeta, lireTable, schemaBase } from './base';
+import { MODULES } from '../modules/index';
+import { enregistrerFiche, supprimerFiches } from './fiches';
+import { lireFichesParMode } from './lecture';
+import { lireTombstones } from './tombstones';
 
 const T = 'evenements_devis';
 const journal = () => base().table<EntreeJournal>('journal').orderBy('horodatage').toArray();
@@ -27,13 +27,18 @@ describe('database', () => {
       formation: 'id, apprenant_id, module_id, etat',
       evenements_devis: 'id, cree_le, est_exemple, est_formation, numero_evenement, type_evenement, client_nom, date_evenement',
       menus_production_cuisine: 'id, cree_le, est_exemple, est_formation, reference_menu, numero_evenement, designation, quantite',
-      stock_ingredients_materiel: 'id, cree_le, est_exemple, est_formation, reference_article, designation, categorie_stock, quantite_stock',
+      stock_ingredients_materiel:
+        'id, cree_le, est_exemple, est_formation, reference_article, designation, categorie_stock, quantite_stock',
       service_salle_livraisons: 'id, cree_le, est_exemple, est_formation, numero_mission, numero_evenement, type_mission, date_mission',
       caisse_encaissements_depenses: 'id, cree_le, est_exemple, est_formation, reference_mvt, date_mvt, type_mouvement, tiers_nom',
     });
     await base().open();
     expect(base().verno).toBe(1);
-    expect(base().tables.map((t) => t.name).sort()).toEqual(Object.keys(schemaBase()).sort());
+    expect(
+      base()
+        .tables.map((t) => t.name)
+        .sort(),
+    ).toEqual(Object.keys(schemaBase()).sort());
   });
 
   it('drops duplicate keys from a description', () => {
@@ -112,9 +117,11 @@ describe('a failing write leaves nothing behind', () => {
   it('rolls back the record and the tombstone when the journal append fails', async () => {
     await supprimerFiches(T, ['r1'], 'u');
     const tombstones = await lireTombstones();
-    base().table('journal').hook('creating', () => {
-      throw new Error('disque plein');
-    });
+    base()
+      .table('journal')
+      .hook('creating', () => {
+        throw new Error('disque plein');
+      });
     await expect(enregistrerFiche(T, { id: 'r1', client_nom: 'Awa' }, 'u')).rejects.toThrow('disque plein');
     await expect(supprimerFiches(T, ['r9'], 'u')).rejects.toThrow('disque plein');
     expect(await lireTable(T)).toEqual([]);
@@ -142,9 +149,7 @@ describe('supprimerFiches', () => {
     expect(await supprimerFiches(T, ['a', 'b', 'c', 'absent', 'e'], 'chef')).toBe(5);
     expect(await lireTable(T)).toEqual([]);
     const tombs = await lireTombstones();
-    expect(tombs.map((t) => [t.table, t.id, t.deleted_by])).toEqual(
-      ['a', 'b', 'c', 'absent', 'e'].map((id) => [T, id, 'chef']),
-    );
+    expect(tombs.map((t) => [t.table, t.id, t.deleted_by])).toEqual(['a', 'b', 'c', 'absent', 'e'].map((id) => [T, id, 'chef']));
     const derniere = (await journal()).at(-1)!;
     expect([derniere.action, derniere.cible, derniere.details]).toEqual(['SUPPRESSION_GROUPEE', T, 'nb=5']);
     expect(await verifierJournal()).toEqual({ intact: true, total: 4 });
@@ -156,7 +161,10 @@ describe('supprimerFiches', () => {
     await new Promise((r) => setTimeout(r, 5));
     await supprimerFiches(T, ['a'], 'second');
     const tombs = await lireTombstones();
-    expect(tombs.map((t) => [t.id, t.deleted_by])).toEqual([['a', 'second'], ['b', 'u']]);
+    expect(tombs.map((t) => [t.id, t.deleted_by])).toEqual([
+      ['a', 'second'],
+      ['b', 'u'],
+    ]);
     expect(tombs[0].deleted_at > tombs[1].deleted_at).toBe(true);
   });
 

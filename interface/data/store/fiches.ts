@@ -2,14 +2,14 @@
 // collaborator mutations applied on the principal). Each runs in one read-write transaction over the module table,
 // `journal` and `meta`: the record, its tombstone and its journal entry change together or not at all, and a
 // failure reaches the caller as a rejected promise.
-import { uuidV4 } from '../identifiants.ts';
-import { ajouterJournal } from '../journal/journal.ts';
-import { moduleParTable } from '../modules/index.ts';
-import type { Fiche, Tombstone, Valeurs } from '../modele/types.ts';
-import { base } from './base.ts';
-import { construireFiche, idDonne, opDonnee } from './enveloppe.ts';
-import { fusionner, retirer } from './listeTombstones.ts';
-import { ecrireTombstones, lireTombstones } from './tombstones.ts';
+import { uuidV4 } from '../identifiants';
+import { ajouterJournal } from '../journal/journal';
+import { moduleParTable } from '../modules/index';
+import type { Fiche, Tombstone, Valeurs } from '../modele/types';
+import { base } from './base';
+import { construireFiche, idDonne, opDonnee } from './enveloppe';
+import { fusionner, retirer } from './listeTombstones';
+import { ecrireTombstones, lireTombstones } from './tombstones';
 
 function tableModule(table: string) {
   if (!moduleParTable(table)) throw new Error(`Table inconnue : ${table}`);

@@ -2,11 +2,11 @@
 // never older than the change.
 import Dexie from 'dexie';
 import { beforeEach, describe, expect, it } from 'vitest';
-import { restaurerSauvegarde } from '../../exchange/sauvegarde/restauration.ts';
-import type { Fiche } from '../modele/types.ts';
-import { NOM_BASE, base, fermerBase, schemaBase } from './base.ts';
-import { enregistrerFiche, supprimerFiches } from './fiches.ts';
-import { lireFichesParModeGardees } from './lecture.ts';
+import { restaurerSauvegarde } from '../../exchange/sauvegarde/restauration';
+import type { Fiche } from '../modele/types';
+import { NOM_BASE, base, fermerBase, schemaBase } from './base';
+import { enregistrerFiche, supprimerFiches } from './fiches';
+import { lireFichesParModeGardees } from './lecture';
 
 const T = 'evenements_devis';
 const lire = async (formation = false) =>

@@ -1,9 +1,9 @@
 // Reading module records by mode. Booleans are not IndexedDB keys, so the flags are filtered in memory.
 import Dexie from 'dexie';
-import { MODULES } from '../modules/index.ts';
-import type { Fiche } from '../modele/types.ts';
-import { base, lireTable, NOM_BASE } from './base.ts';
-import { appliquerChangements, lireChangements } from './changements.ts';
+import { MODULES } from '../modules/index';
+import type { Fiche } from '../modele/types';
+import { base, lireTable, NOM_BASE } from './base';
+import { appliquerChangements, lireChangements } from './changements';
 
 /** Records of the current mode: training records in training mode, the others outside it. */
 export async function lireFichesParMode(table: string, formation: boolean): Promise<Fiche[]> {

@@ -1,5 +1,5 @@
 // Pure rules of the tombstone list: one tombstone per (table, id), oldest first, at most 2,000.
-import type { Tombstone } from '../modele/types.ts';
+import type { Tombstone } from '../modele/types';
 
 export const CLE_TOMBSTONES = 'tombstones_sync';
 export const MAX_TOMBSTONES = 2000;

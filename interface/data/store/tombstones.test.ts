@@ -1,10 +1,10 @@
 import Dexie from 'dexie';
 import { beforeEach, describe, expect, it } from 'vitest';
-import type { EntreeJournal, Tombstone } from '../modele/types.ts';
-import { NOM_BASE, base, ecrireMeta, fermerBase, lireTable } from './base.ts';
-import { enregistrerFiche } from './fiches.ts';
-import { fusionner, normaliserTombstones } from './listeTombstones.ts';
-import { appliquerTombstones, fusionnerTombstones, lireTombstones } from './tombstones.ts';
+import type { EntreeJournal, Tombstone } from '../modele/types';
+import { NOM_BASE, base, ecrireMeta, fermerBase, lireTable } from './base';
+import { enregistrerFiche } from './fiches';
+import { fusionner, normaliserTombstones } from './listeTombstones';
+import { appliquerTombstones, fusionnerTombstones, lireTombstones } from './tombstones';
 
 const tb = (table: string, id: string, deleted_at = '2026-12-01T00:00:00.000Z', deleted_by = 'u'): Tombstone => ({
   table,

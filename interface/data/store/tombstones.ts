@@ -1,9 +1,9 @@
 // Tombstones left by deletions, kept for synchronisation packages and snapshots under meta `tombstones_sync`.
-import { ajouterJournal } from '../journal/journal.ts';
-import { TABLES_MODULES } from '../modules/index.ts';
-import type { Tombstone } from '../modele/types.ts';
-import { base, tableMeta } from './base.ts';
-import { CLE_TOMBSTONES, fusionner, normaliserTombstones } from './listeTombstones.ts';
+import { ajouterJournal } from '../journal/journal';
+import { TABLES_MODULES } from '../modules/index';
+import type { Tombstone } from '../modele/types';
+import { base, tableMeta } from './base';
+import { CLE_TOMBSTONES, fusionner, normaliserTombstones } from './listeTombstones';
 
 /** The stored list; empty when none, or when what is stored is not a list. Joins a running transaction. */
 export async function lireTombstones(): Promise<Tombstone[]> {

@@ -15,7 +15,7 @@ import {
   type AlignementCellule,
   type AlignementH,
   type DescriptionDocument,
-} from '../modele.ts';
+} from '../modele';
 
 const ECHAPPEMENTS: Record<string, string> = { '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;' };
 export const echapper = (t: unknown) => String(t ?? '').replace(/[&<>"]/g, (c) => ECHAPPEMENTS[c]);
@@ -47,7 +47,9 @@ function tableau(d: DescriptionDocument): string {
   const totaux =
     d.ligneTotaux && d.ligneTotaux.some((t) => t !== '')
       ? `<tr class="totaux">${d.entetes
-          .map((_, c) => `<td style="${styleCellule(d.alignements?.[c] ?? 'left', undefined, d)}">${echapper(d.ligneTotaux![c] ?? '')}</td>`)
+          .map(
+            (_, c) => `<td style="${styleCellule(d.alignements?.[c] ?? 'left', undefined, d)}">${echapper(d.ligneTotaux![c] ?? '')}</td>`,
+          )
           .join('')}</tr>`
       : '';
   return `<table><thead><tr>${tetes}</tr></thead><tbody>${lignes.join('')}${totaux}</tbody></table>`;

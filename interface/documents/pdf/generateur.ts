@@ -1,11 +1,11 @@
 // The PDF generator with the document font: Roboto in four styles from the generator's own font files, a style
 // whose file is missing falling back to the regular face. Pictures are checked before each document, and a
 // document that still fails with pictures is made again without them, so a bad logo never costs the document.
-import { decoderBase64Souple, encoderBase64 } from '../../frame/host/base64.ts';
-import type { DocumentPdf } from './declaratif.ts';
-import { estAdresseImage, formatLisible, hydrater, imagesDu, remplacerImages } from './hydrater.ts';
-import { imagesAAfficher, type DescriptionDocument, type StructureDocument } from '../modele.ts';
-import { documentPdf, POLICE_DOCUMENT } from './miseEnPage.ts';
+import { decoderBase64Souple, encoderBase64 } from '../../host/base64';
+import type { DocumentPdf } from './declaratif';
+import { estAdresseImage, formatLisible, hydrater, imagesDu, remplacerImages } from './hydrater';
+import { imagesAAfficher, type DescriptionDocument, type StructureDocument } from '../modele';
+import { documentPdf, POLICE_DOCUMENT } from './miseEnPage';
 
 export interface MoteurPdf {
   createPdf(definition: Record<string, unknown>): { getBase64(): Promise<string> };
@@ -40,7 +40,11 @@ export function policesDocument(vfs: Readonly<Record<string, unknown>>): Record<
 /** Without a decoder (outside a browser) only the formats the generator reads are kept, unchecked. */
 export const verificationSimple: VerificateurImage = async (url) => (formatLisible(url) ? url : null);
 
-export function creerGenerateur(moteur: MoteurPdf, vfs: Record<string, string>, verifier: VerificateurImage = verificationSimple): Generateur {
+export function creerGenerateur(
+  moteur: MoteurPdf,
+  vfs: Record<string, string>,
+  verifier: VerificateurImage = verificationSimple,
+): Generateur {
   moteur.addVirtualFileSystem(vfs);
   moteur.setFonts(policesDocument(vfs));
   // Documents only ever embed data addresses: nothing is fetched, whatever a stored profile holds.

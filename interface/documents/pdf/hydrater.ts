@@ -1,7 +1,7 @@
 // The generator's side of the declarative document: table rules and the footer become the functions the generator
 // expects, and pictures are checked first so that a logo, signature or stamp that cannot be decoded is left out of
 // the document instead of making it fail.
-import type { Bloc, DocumentPdf, PiedDePage, ReglesTableau } from './declaratif.ts';
+import type { Bloc, DocumentPdf, PiedDePage, ReglesTableau } from './declaratif';
 
 type Noeud = { [propriete: string]: unknown };
 interface NoeudTableau {
@@ -13,7 +13,8 @@ const estRegles = (v: unknown): v is ReglesTableau => estNoeud(v) && v.korval ==
 
 export function reglesEnFonctions(r: ReglesTableau) {
   return {
-    hLineWidth: (i: number, n: NoeudTableau) => (i === 0 || i === n.table.body.length || i === r.lignesEntete ? r.epaisseurForte : r.epaisseurFine),
+    hLineWidth: (i: number, n: NoeudTableau) =>
+      i === 0 || i === n.table.body.length || i === r.lignesEntete ? r.epaisseurForte : r.epaisseurFine,
     vLineWidth: (i: number, n: NoeudTableau) => (i === 0 || i === (n.table.widths?.length ?? 0) ? r.epaisseurForte : r.epaisseurFine),
     hLineColor: (i: number, n: NoeudTableau) => (i === 0 || i === n.table.body.length ? r.couleurCadre : r.couleurTrait),
     vLineColor: (i: number, n: NoeudTableau) => (i === 0 || i === (n.table.widths?.length ?? 0) ? r.couleurCadre : r.couleurTrait),
@@ -29,7 +30,14 @@ export function piedEnFonction(p: PiedDePage) {
     const texte = p.texte.replace('{page}', String(page)).replace('{pages}', String(pages));
     const style = { fontSize: p.taille, color: p.couleur, margin: p.marges };
     if (p.gauche === undefined) return { text: texte, alignment: p.alignement, ...style };
-    return { columns: [{ width: '*', text: p.gauche }, { width: 'auto', text: texte, alignment: p.alignement }], columnGap: 12, ...style };
+    return {
+      columns: [
+        { width: '*', text: p.gauche },
+        { width: 'auto', text: texte, alignment: p.alignement },
+      ],
+      columnGap: 12,
+      ...style,
+    };
   };
 }
 

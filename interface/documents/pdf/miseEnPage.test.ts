@@ -1,17 +1,20 @@
 import { describe, expect, it } from 'vitest';
-import { STRUCTURE_DEFAUT } from '../../frame/profil/structure.ts';
-import type { DescriptionDocument } from '../modele.ts';
-import { pageImpression } from '../impression/pageImpression.ts';
-import type { ReglesTableau } from './declaratif.ts';
-import { hydrater } from './hydrater.ts';
-import { decalageVertical, documentPdf, paddingPdf, taillePoliceTableau } from './miseEnPage.ts';
+import { STRUCTURE_DEFAUT } from '../../data/profil/structure';
+import type { DescriptionDocument } from '../modele';
+import { pageImpression } from '../impression/pageImpression';
+import type { ReglesTableau } from './declaratif';
+import { hydrater } from './hydrater';
+import { decalageVertical, documentPdf, paddingPdf, taillePoliceTableau } from './miseEnPage';
 
 const description = (o: Partial<DescriptionDocument> = {}): DescriptionDocument => ({
   titre: 'Événement / Devis',
   dateDocument: '01/12/2026',
   structure: { ...STRUCTURE_DEFAUT },
   entetes: ['A', 'B'],
-  lignes: [['1', '2'], ['3', '4']],
+  lignes: [
+    ['1', '2'],
+    ['3', '4'],
+  ],
   signable: true,
   ...o,
 });
@@ -41,7 +44,10 @@ describe('PDF page layout', () => {
     expect(decalageVertical({ v: 'top', pad: 'compact' })).toEqual([0, 3]);
     expect(decalageVertical({ v: 'middle', pad: 'confort' })).toEqual([4, 4]);
     expect(decalageVertical({ v: 'middle', pad: 'normal' })).toEqual([0, 0]);
-    const d = description({ alignementsCellules: [[{ h: 'left', v: 'bottom', pad: 'confort' }, {}], []], alignements: ['right', 'center'] });
+    const d = description({
+      alignementsCellules: [[{ h: 'left', v: 'bottom', pad: 'confort' }, {}], []],
+      alignements: ['right', 'center'],
+    });
     const corps = (tableDe(d).table as { body: Noeud[][] }).body;
     expect(corps[1][0]).toMatchObject({ alignment: 'left', margin: [0, 8, 0, 0] });
     expect(corps[1][1]).toMatchObject({ alignment: 'center' });
@@ -51,7 +57,14 @@ describe('PDF page layout', () => {
 
   it('table rules: thick frame and heading line, darker frame colour', () => {
     const regles = tableDe(description()).layout as ReglesTableau;
-    const table = (hydrater({ definition: { ...documentPdf(description()).definition, content: [{ table: { body: [[], [], [], []], widths: ['*', '*'] }, layout: regles }] } }).content as Noeud[])[0];
+    const table = (
+      hydrater({
+        definition: {
+          ...documentPdf(description()).definition,
+          content: [{ table: { body: [[], [], [], []], widths: ['*', '*'] }, layout: regles }],
+        },
+      }).content as Noeud[]
+    )[0];
     const l = table.layout as Record<string, (i: number, n: unknown) => unknown>;
     const noeud = { table: { body: [[], [], [], []], widths: ['*', '*'] } };
     expect([0, 1, 2, 4].map((i) => l.hLineWidth(i, noeud))).toEqual([0.9, 0.9, 0.65, 0.9]);

@@ -1,5 +1,6 @@
 // The PDF page of a document description: colour band, identity row, double rule, title, the table with its
 // repeated heading row, the signature block and the page footer. Pure: the output is plain data for the generator.
+import { PRODUIT } from '../../data/produit';
 import {
   COULEURS,
   FORMAT_DOCUMENT,
@@ -16,8 +17,8 @@ import {
   type DescriptionDocument,
   type Densite,
   type Orientation,
-} from '../modele.ts';
-import type { Bloc, DocumentPdf, ReglesTableau } from './declaratif.ts';
+} from '../modele';
+import type { Bloc, DocumentPdf, ReglesTableau } from './declaratif';
 
 export const POLICE_DOCUMENT = 'Roboto';
 
@@ -121,7 +122,14 @@ function tableau(d: DescriptionDocument, orientation: Orientation): Bloc {
   );
   const body: Bloc[][] = [entetes, ...corps];
   if (d.ligneTotaux && d.ligneTotaux.some((t) => t !== '')) {
-    body.push(d.entetes.map((_, c) => ({ text: d.ligneTotaux![c] ?? '', alignment: d.alignements?.[c] ?? 'left', bold: true, fillColor: COULEURS.totaux })));
+    body.push(
+      d.entetes.map((_, c) => ({
+        text: d.ligneTotaux![c] ?? '',
+        alignment: d.alignements?.[c] ?? 'left',
+        bold: true,
+        fillColor: COULEURS.totaux,
+      })),
+    );
   }
   const largeurs = d.largeursColonnes && d.largeursColonnes.length === n ? d.largeursColonnes : Array<string>(n).fill('*');
   const pad = paddingPdf(d.densiteTableau, orientation);
@@ -163,7 +171,10 @@ function signature(d: DescriptionDocument): Bloc {
   return {
     unbreakable: true,
     margin: [0, 22, 0, 0],
-    columns: [{ width: '*', text: '' }, { width: 240, stack: pile, alignment: 'center' }],
+    columns: [
+      { width: '*', text: '' },
+      { width: 240, stack: pile, alignment: 'center' },
+    ],
   };
 }
 
@@ -174,7 +185,14 @@ export function documentPdf(d: DescriptionDocument): DocumentPdf {
     bandeauPage(g.largeurUtile),
     identite(d),
     doubleFilet(g.largeurUtile),
-    { text: d.titre.toLocaleUpperCase('fr-FR'), alignment: 'center', fontSize: 13.5, bold: true, color: COULEURS.encre, margin: [0, 0, 0, 12] },
+    {
+      text: d.titre.toLocaleUpperCase('fr-FR'),
+      alignment: 'center',
+      fontSize: 13.5,
+      bold: true,
+      color: COULEURS.encre,
+      margin: [0, 0, 0, 12],
+    },
   ];
   if (d.entetes.length > 0) contenu.push(tableau(d, orientation));
   if (d.signable) contenu.push(signature(d));
@@ -185,7 +203,7 @@ export function documentPdf(d: DescriptionDocument): DocumentPdf {
       pageMargins: [...MARGES_PDF],
       content: contenu,
       defaultStyle: { font: POLICE_DOCUMENT, fontSize: g.taillePolice, color: COULEURS.encre },
-      info: { title: d.titre, author: String(d.structure.nomOrganisme ?? ''), creator: 'KORVAL Festivo Pro' },
+      info: { title: d.titre, author: String(d.structure.nomOrganisme ?? ''), creator: PRODUIT.nom },
     },
     pied: {
       texte: `${FORMAT_DOCUMENT[orientation]} · Page {page} sur {pages}`,

@@ -5,17 +5,18 @@ import { mkdirSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { beforeAll, describe, expect, it } from 'vitest';
-import { module1 } from '../../data/modules/index.ts';
-import { recalculer } from '../../data/modele/valeurs.ts';
-import { STRUCTURE_DEFAUT, type Structure } from '../../frame/profil/structure.ts';
-import { descriptionFiche, descriptionListe, descriptionVierge, titreListe, type ContexteDocument } from '../gabarits.ts';
-import type { DescriptionDocument } from '../modele.ts';
-import { creerGenerateur, type Generateur, type MoteurPdf } from './generateur.ts';
-import { documentPdf } from './miseEnPage.ts';
+import { module1 } from '../../data/modules/index';
+import { recalculer } from '../../data/modele/valeurs';
+import { STRUCTURE_DEFAUT, type Structure } from '../../data/profil/structure';
+import { descriptionFiche, descriptionListe, descriptionVierge, titreListe, type ContexteDocument } from '../gabarits';
+import type { DescriptionDocument } from '../modele';
+import { creerGenerateur, type Generateur, type MoteurPdf } from './generateur';
+import { documentPdf } from './miseEnPage';
 
 const ARTEFACTS = join(dirname(fileURLToPath(import.meta.url)), '../../../test-results/documents');
 // A 2×2 red PNG, and a PNG header followed by nothing usable.
-const PNG = 'data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAIAAAACCAIAAAD91JpzAAAAFElEQVR4nGP4z8DAwMDAxMDAwMAAAA4ABF8Yb9kAAAAASUVORK5CYII=';
+const PNG =
+  'data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAIAAAACCAIAAAD91JpzAAAAFElEQVR4nGP4z8DAwMDAxMDAwMAAAA4ABF8Yb9kAAAAASUVORK5CYII=';
 const PNG_CASSE = 'data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAAB';
 
 const structure: Structure = {
@@ -53,7 +54,16 @@ function dessiner(nom: string): void {
 }
 
 function textes(d: DescriptionDocument): string {
-  return [d.titre.toUpperCase(), d.structure.nomOrganisme, ...(d.structure.niveaux ?? []), d.structure.mentionsDroite, ...d.entetes, ...d.lignes.flat(), ...(d.ligneTotaux ?? []), 'Fait à ·, le Réf. : Signature importée'].join('');
+  return [
+    d.titre.toUpperCase(),
+    d.structure.nomOrganisme,
+    ...(d.structure.niveaux ?? []),
+    d.structure.mentionsDroite,
+    ...d.entetes,
+    ...d.lignes.flat(),
+    ...(d.ligneTotaux ?? []),
+    'Fait à ·, le Réf. : Signature importée',
+  ].join('');
 }
 
 beforeAll(async () => {
@@ -91,7 +101,9 @@ describe('rendered documents', () => {
     // The unusable signature leaves room for a handwritten one; the logo still prints.
     expect(texte).toContain('Signature et cachet');
     expect(texte).not.toContain('Signature importée');
-    expect(execFileSync('pdfimages', ['-list', join(ARTEFACTS, 'fiche-module1-landscape.pdf')], { encoding: 'utf8' })).toMatch(/\n\s*1\s+0\s+image\s+2\s+2\s/);
+    expect(execFileSync('pdfimages', ['-list', join(ARTEFACTS, 'fiche-module1-landscape.pdf')], { encoding: 'utf8' })).toMatch(
+      /\n\s*1\s+0\s+image\s+2\s+2\s/,
+    );
   }, 30_000);
 
   it('blank form: numbered rows, check boxes, no signature block', async () => {
@@ -106,10 +118,16 @@ describe('rendered documents', () => {
     const vfs = (await import('pdfmake/build/vfs_fonts.js')).default;
     const fontkit = (await import('fontkit' as string)) as { create(b: Buffer): { hasGlyphForCodePoint(c: number): boolean } };
     const faces = ['Roboto-Regular.ttf', 'Roboto-Medium.ttf'].map((f) => fontkit.create(Buffer.from(vfs[f], 'base64')));
-    const tout = [descriptionListe(ctx('landscape'), fiches, 'x'), descriptionFiche(ctx('portrait'), fiches[1]), descriptionVierge(ctx('portrait'))]
+    const tout = [
+      descriptionListe(ctx('landscape'), fiches, 'x'),
+      descriptionFiche(ctx('portrait'), fiches[1]),
+      descriptionVierge(ctx('portrait')),
+    ]
       .map(textes)
       .join('');
-    const manquants = [...new Set(tout)].filter((c) => c.trim() !== '' || c === ' ').filter((c) => faces.some((f) => !f.hasGlyphForCodePoint(c.codePointAt(0)!)));
+    const manquants = [...new Set(tout)]
+      .filter((c) => c.trim() !== '' || c === ' ')
+      .filter((c) => faces.some((f) => !f.hasGlyphForCodePoint(c.codePointAt(0)!)));
     expect(manquants).toEqual([]);
   });
 });

@@ -1,10 +1,10 @@
 // Rendering a declarative document to a Base64 PDF, off the page's thread. The generator runs in a Web Worker
 // loaded with the first document; where no worker can start (an engine without module workers, a policy that
 // forbids it), the same generator is loaded into the page instead, slower to the eye but with the same result.
-import type { DescriptionDocument } from '../modele.ts';
-import type { DocumentPdf } from './declaratif.ts';
-import type { Generateur } from './generateur.ts';
-import type { DemandeRendu, ReponseRendu } from './travailleur.ts';
+import type { DescriptionDocument } from '../modele';
+import type { DocumentPdf } from './declaratif';
+import type { Generateur } from './generateur';
+import type { DemandeRendu, ReponseRendu } from './travailleur';
 
 type Contenu = { description: DescriptionDocument } | { document: DocumentPdf };
 
@@ -23,7 +23,7 @@ let numero = 0;
 const attentes = new Map<number, Attente>();
 
 function rendreDansLaPage(contenu: Contenu): Promise<string> {
-  dansLaPage ??= import('./generateur.ts').then((m) => m.chargerGenerateur());
+  dansLaPage ??= import('./generateur').then((m) => m.chargerGenerateur());
   const courant = dansLaPage;
   return courant.then(
     (g) => ('description' in contenu ? g.rendreDescription(contenu.description) : g.rendre(contenu.document)),

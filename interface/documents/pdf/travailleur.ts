@@ -1,8 +1,8 @@
 // The PDF generator's own thread: it loads the generator and its fonts on the first document and keeps them, so a
 // long statement is laid out without ever freezing the page. One answer per request, matched by its number.
-import type { DescriptionDocument } from '../modele.ts';
-import type { DocumentPdf } from './declaratif.ts';
-import { chargerGenerateur, type Generateur } from './generateur.ts';
+import type { DescriptionDocument } from '../modele';
+import type { DocumentPdf } from './declaratif';
+import { chargerGenerateur, type Generateur } from './generateur';
 
 /** A workspace document travels as its description; other documents (certificates) as a declarative document. */
 export type DemandeRendu = { numero: number; description: DescriptionDocument } | { numero: number; document: DocumentPdf };
@@ -20,7 +20,6 @@ interface PorteeTravailleur {
   onmessage: ((ev: MessageEvent<DemandeRendu>) => void) | null;
   postMessage(message: ReponseRendu): void;
 }
-
 
 const portee = self as unknown as PorteeTravailleur;
 let generateur: Promise<Generateur> | null = null;

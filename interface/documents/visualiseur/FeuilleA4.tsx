@@ -14,8 +14,8 @@ import {
   type AlignementCellule,
   type DescriptionDocument,
   type Orientation,
-} from '../modele.ts';
-import { lignesDePage, LIGNES_PAR_PAGE } from './pages.ts';
+} from '../modele';
+import { lignesDePage, LIGNES_PAR_PAGE } from './pages';
 
 interface Props {
   d: DescriptionDocument;
@@ -41,7 +41,8 @@ export const FeuilleA4 = forwardRef<HTMLDivElement, Props>(function FeuilleA4({ 
     padding: paddingEcran(a?.pad ?? d.densiteTableau),
     ...enPlus,
   });
-  const libelle = (c: number): CSSProperties => (typeDocument === 'fiche' && (c === 0 || c === 2) ? { fontWeight: 700, background: '#F8FAFC' } : {});
+  const libelle = (c: number): CSSProperties =>
+    typeDocument === 'fiche' && (c === 0 || c === 2) ? { fontWeight: 700, background: '#F8FAFC' } : {};
   const nom = nomSignataire(s);
   const totaux = derniere && d.ligneTotaux && d.ligneTotaux.some((t) => t !== '') ? d.ligneTotaux : null;
 
@@ -72,8 +73,7 @@ export const FeuilleA4 = forwardRef<HTMLDivElement, Props>(function FeuilleA4({ 
       </header>
       <h2 className="korval-a4-titre">{d.titre.toLocaleUpperCase('fr-FR')}</h2>
       <p className="korval-a4-sous-titre">
-        Format {NOM_ORIENTATION[orientation]} ({DIMENSIONS[orientation]})
-        {d.entetes.length > 0 ? ` · ${d.entetes.length} colonnes` : ''}
+        Format {NOM_ORIENTATION[orientation]} ({DIMENSIONS[orientation]}){d.entetes.length > 0 ? ` · ${d.entetes.length} colonnes` : ''}
       </p>
       {d.entetes.length > 0 && (
         <table className="korval-a4-table">
@@ -99,7 +99,10 @@ export const FeuilleA4 = forwardRef<HTMLDivElement, Props>(function FeuilleA4({ 
             {totaux && (
               <tr className="korval-a4-totaux">
                 {d.entetes.map((_, c) => (
-                  <td key={c} style={{ textAlign: d.alignements?.[c] ?? (c === 0 ? 'left' : 'right'), padding: paddingEcran(d.densiteTableau) }}>
+                  <td
+                    key={c}
+                    style={{ textAlign: d.alignements?.[c] ?? (c === 0 ? 'left' : 'right'), padding: paddingEcran(d.densiteTableau) }}
+                  >
                     {totaux[c] ?? ''}
                   </td>
                 ))}

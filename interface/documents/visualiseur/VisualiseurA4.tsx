@@ -1,14 +1,14 @@
 // The A4 viewer: a full-window layer that draws the document page by page on a proportional sheet, with zoom,
 // page navigation, orientation, and the print, save, share and open-externally actions of the workspace.
 import { useEffect, useLayoutEffect, useRef, useState } from 'react';
-import { usePiegeFocus } from '../../frame/accessibilite/usePiegeFocus.ts';
-import { typeHote } from '../../frame/host/detection.ts';
-import { partagerFichier } from '../../frame/host/partage.ts';
-import { rendrePagesPdfNatif } from '../../frame/host/renduPdf.ts';
-import { GEOMETRIE, MOT_ORIENTATION, orientationDe, type DescriptionDocument, type Orientation } from '../modele.ts';
-import { nomFichierPartage, rendreDescription, TYPE_PDF } from '../sorties.ts';
-import { FeuilleA4 } from './FeuilleA4.tsx';
-import { cadreZoome, nombrePages, pourcentage, zoomAjuste, zoomPas, type ModeZoom } from './pages.ts';
+import { usePiegeFocus } from '../../kit/accessibilite/usePiegeFocus';
+import { typeHote } from '../../host/detection';
+import { partagerFichier } from '../../host/partage';
+import { rendrePagesPdfNatif } from '../../host/renduPdf';
+import { GEOMETRIE, MOT_ORIENTATION, orientationDe, type DescriptionDocument, type Orientation } from '../modele';
+import { nomFichierPartage, rendreDescription, TYPE_PDF } from '../sorties';
+import { FeuilleA4 } from './FeuilleA4';
+import { cadreZoome, nombrePages, pourcentage, zoomAjuste, zoomPas, type ModeZoom } from './pages';
 import './visualiseur.css';
 
 export interface VisualiseurProps {
@@ -92,7 +92,15 @@ export function VisualiseurA4(p: VisualiseurProps) {
       const s = scene.current;
       if (!s) return;
       const hauteur = Math.max(feuille.hauteur, h);
-      setZoom((z) => zoomAjuste({ mode, zoom: z, scene: { largeur: s.clientWidth, hauteur: s.clientHeight }, largeurFeuille: feuille.largeur, hauteurPage: hauteur }));
+      setZoom((z) =>
+        zoomAjuste({
+          mode,
+          zoom: z,
+          scene: { largeur: s.clientWidth, hauteur: s.clientHeight },
+          largeurFeuille: feuille.largeur,
+          hauteurPage: hauteur,
+        }),
+      );
     };
     ajuster();
     window.addEventListener('resize', ajuster);
@@ -153,23 +161,54 @@ export function VisualiseurA4(p: VisualiseurProps) {
         <div className="korval-visualiseur-zoom">
           <div role="group" aria-label="Orientation">
             {(['portrait', 'landscape'] as const).map((x) => (
-              <button key={x} type="button" data-testid={`orientation-apercu-${x}`} aria-pressed={o === x} className={actif(o === x)} onClick={() => x !== o && p.changerOrientation(x)}>
+              <button
+                key={x}
+                type="button"
+                data-testid={`orientation-apercu-${x}`}
+                aria-pressed={o === x}
+                className={actif(o === x)}
+                onClick={() => x !== o && p.changerOrientation(x)}
+              >
                 {MOT_ORIENTATION[x]}
               </button>
             ))}
           </div>
           <div role="group" aria-label="Zoom">
-            <button type="button" aria-label="Zoom arrière" data-testid="doc-zoom-moins" onClick={() => (setMode('manual'), setZoom((z) => zoomPas(z, -1)))}>
+            <button
+              type="button"
+              aria-label="Zoom arrière"
+              data-testid="doc-zoom-moins"
+              onClick={() => (setMode('manual'), setZoom((z) => zoomPas(z, -1)))}
+            >
               −
             </button>
             <span data-testid="doc-zoom-pct">{pourcentage(zoom)}</span>
-            <button type="button" aria-label="Zoom avant" data-testid="doc-zoom-plus" onClick={() => (setMode('manual'), setZoom((z) => zoomPas(z, 1)))}>
+            <button
+              type="button"
+              aria-label="Zoom avant"
+              data-testid="doc-zoom-plus"
+              onClick={() => (setMode('manual'), setZoom((z) => zoomPas(z, 1)))}
+            >
               +
             </button>
-            <button type="button" title="Ajuster à la largeur" data-testid="doc-zoom-fit" aria-pressed={mode === 'width'} className={actif(mode === 'width')} onClick={() => setMode('width')}>
+            <button
+              type="button"
+              title="Ajuster à la largeur"
+              data-testid="doc-zoom-fit"
+              aria-pressed={mode === 'width'}
+              className={actif(mode === 'width')}
+              onClick={() => setMode('width')}
+            >
               Largeur
             </button>
-            <button type="button" title="Ajuster à la page entière" data-testid="doc-zoom-page" aria-pressed={mode === 'page'} className={actif(mode === 'page')} onClick={() => setMode('page')}>
+            <button
+              type="button"
+              title="Ajuster à la page entière"
+              data-testid="doc-zoom-page"
+              aria-pressed={mode === 'page'}
+              className={actif(mode === 'page')}
+              onClick={() => setMode('page')}
+            >
               Page
             </button>
             <button type="button" data-testid="doc-plein-ecran" aria-pressed={pleinEcran} onClick={() => setPleinEcran((v) => !v)}>
@@ -183,7 +222,12 @@ export function VisualiseurA4(p: VisualiseurProps) {
             <span data-testid="doc-page-ind">
               Page {pageCourante + 1} / {pages}
             </span>
-            <button type="button" data-testid="doc-page-suiv" disabled={pageCourante >= pages - 1} onClick={() => setPage(pageCourante + 1)}>
+            <button
+              type="button"
+              data-testid="doc-page-suiv"
+              disabled={pageCourante >= pages - 1}
+              onClick={() => setPage(pageCourante + 1)}
+            >
               Suiv.
             </button>
           </div>
@@ -192,7 +236,11 @@ export function VisualiseurA4(p: VisualiseurProps) {
           <div className="korval-visualiseur-cadre" style={{ width: cadre.largeur, height: cadre.hauteur }}>
             <div style={{ transform: `scale(${zoom})`, transformOrigin: 'top left', width: feuille.largeur }}>
               {natif ? (
-                <div className="korval-feuille-a4" data-testid="apercu-feuille-a4" style={{ width: feuille.largeur, minHeight: feuille.hauteur }}>
+                <div
+                  className="korval-feuille-a4"
+                  data-testid="apercu-feuille-a4"
+                  style={{ width: feuille.largeur, minHeight: feuille.hauteur }}
+                >
                   <img
                     src={natif.images[pageCourante]}
                     alt={`Page PDF ${pageCourante + 1} sur ${pages} — ${titre}`}
@@ -210,16 +258,30 @@ export function VisualiseurA4(p: VisualiseurProps) {
             {ligneStatut}
           </p>
           <div className="korval-visualiseur-actions">
-            <button type="button" data-testid="apercu-imprimer" onClick={() => void avecStatut(`Ouverture de la boîte d'impression A4 ${MOT_ORIENTATION[o]}…`, p.imprimer)}>
+            <button
+              type="button"
+              data-testid="apercu-imprimer"
+              onClick={() => void avecStatut(`Ouverture de la boîte d'impression A4 ${MOT_ORIENTATION[o]}…`, p.imprimer)}
+            >
               Imprimer
             </button>
-            <button type="button" className="korval-bouton-principal" data-testid="apercu-telecharger-pdf" onClick={() => void avecStatut(`Enregistrement du PDF A4 ${MOT_ORIENTATION[o]}…`, () => p.enregistrer(false))}>
+            <button
+              type="button"
+              className="korval-bouton-principal"
+              data-testid="apercu-telecharger-pdf"
+              onClick={() => void avecStatut(`Enregistrement du PDF A4 ${MOT_ORIENTATION[o]}…`, () => p.enregistrer(false))}
+            >
               Enregistrer PDF
             </button>
             <button type="button" data-testid="apercu-partager" onClick={() => void partager()}>
               Partager
             </button>
-            <button type="button" data-testid="apercu-ouvrir-externe" title="Ouvrir dans une application PDF externe (facultatif)" onClick={() => void p.enregistrer(true)}>
+            <button
+              type="button"
+              data-testid="apercu-ouvrir-externe"
+              title="Ouvrir dans une application PDF externe (facultatif)"
+              onClick={() => void p.enregistrer(true)}
+            >
               Externe
             </button>
           </div>

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { cadreZoome, lignesDePage, nombrePages, pourcentage, zoomAjuste, zoomPas } from './pages.ts';
+import { cadreZoome, lignesDePage, nombrePages, pourcentage, zoomAjuste, zoomPas } from './pages';
 
 describe('viewer pages', () => {
   it.each([

@@ -1,5 +1,5 @@
 // The A4 viewer's arithmetic: rows cut into pages, and the zoom that fits a sheet into the stage.
-import type { Orientation } from '../modele.ts';
+import type { Orientation } from '../modele';
 
 export type ModeZoom = 'width' | 'page' | 'manual';
 

@@ -1,7 +1,7 @@
 // The conflict window: always the first conflict of the queue, the two versions side by side with the differing
 // fields marked, and the user's choice. Nothing is overwritten without that choice.
 import { useEffect, useRef, useState } from 'react';
-import { usePiegeFocus } from '../../frame/accessibilite/usePiegeFocus';
+import { usePiegeFocus } from '../../kit/accessibilite/usePiegeFocus';
 import type { DefinitionModule } from '../../data/modele/types';
 import { entetesColonnes, ligneModule, lignesConflit, texteBadge, titreConflits } from './lignes';
 import type { ChoixConflit, Conflit } from './types';
@@ -58,8 +58,8 @@ export function FenetreConflits({ file, modules, resoudre, reporter }: Props) {
           <span className={`korval-conflit-badge korval-conflit-badge-${c.source}`}>{texteBadge(c)}</span>
         </p>
         <p>
-          Cette fiche a été modifiée en parallèle sur deux appareils. Comparez les champs ci-dessous et choisissez la
-          version à conserver : aucune donnée n'est écrasée silencieusement.
+          Cette fiche a été modifiée en parallèle sur deux appareils. Comparez les champs ci-dessous et choisissez la version à conserver :
+          aucune donnée n'est écrasée silencieusement.
         </p>
         <div className="korval-conflit-tableau">
           <table>
@@ -88,7 +88,13 @@ export function FenetreConflits({ file, modules, resoudre, reporter }: Props) {
           <button type="button" className="korval-bouton" disabled={occupe} onClick={reporter}>
             Reporter
           </button>
-          <button type="button" className="korval-bouton" data-testid="conflit-prendre-distant" disabled={occupe} onClick={() => void choisir('distant')}>
+          <button
+            type="button"
+            className="korval-bouton"
+            data-testid="conflit-prendre-distant"
+            disabled={occupe}
+            onClick={() => void choisir('distant')}
+          >
             Prendre la version distante
           </button>
           <button

@@ -6,7 +6,7 @@ import { NOM_BASE, base, fermerBase, lireTable } from '../../data/store/base';
 import { enregistrerFiche, supprimerFiches } from '../../data/store/fiches';
 import { lireTombstones } from '../../data/store/tombstones';
 import { entetesColonnes, ligneModule, lignesConflit, texteBadge, titreConflits } from './lignes';
-import { resoudreConflit, type AccesCollaborateur, type MutationWifi } from './resolution';
+import { resoudreConflit, type AccesCollaborateur, type MutationCollaboration } from './resolution';
 import type { Conflit } from './types';
 
 const M1 = MODULES[0];
@@ -15,8 +15,30 @@ const champ = M1.champs[0];
 const conflit = (en_plus: Partial<Conflit> = {}): Conflit => ({
   table: M1.table,
   id: '0123456789abcdef-1111',
-  local: { id: '0123456789abcdef-1111', op_uuid: 'op-l', version_enregistrement: 3, cree_le: 'c', modifie_le: 'l', est_exemple: false, est_formation: false, [champ.cle]: 'Mariage', inconnu: 7, vide: null },
-  distant: { id: '0123456789abcdef-1111', op_uuid: 'op-d', version_enregistrement: 3, cree_le: 'c', modifie_le: 'd', est_exemple: false, est_formation: false, [champ.cle]: 'Baptême', inconnu: 7, seulement_distant: { a: 1 } },
+  local: {
+    id: '0123456789abcdef-1111',
+    op_uuid: 'op-l',
+    version_enregistrement: 3,
+    cree_le: 'c',
+    modifie_le: 'l',
+    est_exemple: false,
+    est_formation: false,
+    [champ.cle]: 'Mariage',
+    inconnu: 7,
+    vide: null,
+  },
+  distant: {
+    id: '0123456789abcdef-1111',
+    op_uuid: 'op-d',
+    version_enregistrement: 3,
+    cree_le: 'c',
+    modifie_le: 'd',
+    est_exemple: false,
+    est_formation: false,
+    [champ.cle]: 'Baptême',
+    inconnu: 7,
+    seulement_distant: { a: 1 },
+  },
   source: 'paquet',
   ...en_plus,
 });
@@ -58,22 +80,25 @@ describe('resolution on the principal', () => {
   it.each([
     ['local', 'CONFLIT_RESOLU_LOCAL', 'Mariage', 'version locale conservée'],
     ['distant', 'CONFLIT_RESOLU_DISTANT', 'Baptême', 'version distante appliquée'],
-  ] as const)('%s: the chosen side above both versions, new operation, journalled, tombstones untouched', async (choix, action, valeur, suite) => {
-    const autre = await enregistrerFiche(M1.table, { client_nom: 'x' }, 'awa');
-    await supprimerFiches(M1.table, [autre.id], 'awa');
-    const tombes = await lireTombstones();
-    const c = conflit();
-    const r = await resoudreConflit(c, choix, { utilisateur: 'awa', estCollaborateur: false });
-    expect(r).toEqual({ ok: true, message: `Conflit résolu sur 0123456789 (${suite}).` });
-    const [stockee] = await lireTable<Record<string, unknown>>(M1.table);
-    const choisie = choix === 'local' ? c.local : c.distant;
-    expect(stockee).toEqual({ ...choisie, version_enregistrement: 4, op_uuid: expect.any(String), modifie_le: expect.any(String) });
-    expect(stockee[champ.cle]).toBe(valeur);
-    expect(stockee.op_uuid).not.toMatch(/^op-/);
-    expect(stockee.modifie_le).not.toBe(choisie.modifie_le);
-    expect((await journal()).at(-1)).toMatchObject({ utilisateur: 'awa', action, cible: `${M1.table}:${c.id}`, details: 'version=4' });
-    expect(await lireTombstones()).toEqual(tombes);
-  });
+  ] as const)(
+    '%s: the chosen side above both versions, new operation, journalled, tombstones untouched',
+    async (choix, action, valeur, suite) => {
+      const autre = await enregistrerFiche(M1.table, { client_nom: 'x' }, 'awa');
+      await supprimerFiches(M1.table, [autre.id], 'awa');
+      const tombes = await lireTombstones();
+      const c = conflit();
+      const r = await resoudreConflit(c, choix, { utilisateur: 'awa', estCollaborateur: false });
+      expect(r).toEqual({ ok: true, message: `Conflit résolu sur 0123456789 (${suite}).` });
+      const [stockee] = await lireTable<Record<string, unknown>>(M1.table);
+      const choisie = choix === 'local' ? c.local : c.distant;
+      expect(stockee).toEqual({ ...choisie, version_enregistrement: 4, op_uuid: expect.any(String), modifie_le: expect.any(String) });
+      expect(stockee[champ.cle]).toBe(valeur);
+      expect(stockee.op_uuid).not.toMatch(/^op-/);
+      expect(stockee.modifie_le).not.toBe(choisie.modifie_le);
+      expect((await journal()).at(-1)).toMatchObject({ utilisateur: 'awa', action, cible: `${M1.table}:${c.id}`, details: 'version=4' });
+      expect(await lireTombstones()).toEqual(tombes);
+    },
+  );
 
   it('a failure leaves nothing stored and says why', async () => {
     const r = await resoudreConflit(conflit({ table: 'inconnue' }), 'local', { utilisateur: 'awa', estCollaborateur: false });
@@ -83,13 +108,18 @@ describe('resolution on the principal', () => {
 });
 
 describe('resolution in a collaborator browser', () => {
-  const m = (op: string, type: 'upsert' | 'delete', table: string, id: string): MutationWifi =>
+  const m = (op: string, type: 'upsert' | 'delete', table: string, id: string): MutationCollaboration =>
     type === 'upsert' ? { op_uuid: op, type, table, record: { id }, cree_le: 't' } : { op_uuid: op, type, table, id, cree_le: 't' };
 
   function acces(envoi: { ok: boolean; message?: string } = { ok: true }) {
     const c = conflit({ source: 'wifi' });
-    let file = [m('1', 'upsert', c.table, c.id), m('2', 'delete', c.table, c.id), m('3', 'upsert', c.table, 'autre'), m('4', 'upsert', 'autre_table', c.id)];
-    const envoyes: [MutationWifi, boolean][] = [];
+    let file = [
+      m('1', 'upsert', c.table, c.id),
+      m('2', 'delete', c.table, c.id),
+      m('3', 'upsert', c.table, 'autre'),
+      m('4', 'upsert', 'autre_table', c.id),
+    ];
+    const envoyes: [MutationCollaboration, boolean][] = [];
     let rechargements = 0;
     const a: AccesCollaborateur = {
       envoyer: async (mu, force) => {
@@ -107,7 +137,12 @@ describe('resolution in a collaborator browser', () => {
     const t = acces();
     const r = await resoudreConflit(t.c, 'local', { utilisateur: 'bob', estCollaborateur: true, collaborateur: t.a });
     expect(r.ok).toBe(true);
-    expect(t.envoyes).toEqual([[{ op_uuid: expect.any(String), type: 'upsert', table: t.c.table, record: t.c.local, base_version: 3, cree_le: expect.any(String) }, true]]);
+    expect(t.envoyes).toEqual([
+      [
+        { op_uuid: expect.any(String), type: 'upsert', table: t.c.table, record: t.c.local, base_version: 3, cree_le: expect.any(String) },
+        true,
+      ],
+    ]);
     expect(t.envoyes[0][0].op_uuid).not.toBe(t.c.local.op_uuid);
     expect(t.file()).toEqual(['2', '3', '4']);
     expect(t.rechargements()).toBe(1);
@@ -120,9 +155,15 @@ describe('resolution in a collaborator browser', () => {
     expect(t.file()).toEqual(['2', '3', '4']);
 
     const refus = acces({ ok: false, message: 'Action refusée pour votre rôle.' });
-    expect(await resoudreConflit(refus.c, 'local', { utilisateur: 'bob', estCollaborateur: true, collaborateur: refus.a })).toEqual({ ok: false, message: 'Action refusée pour votre rôle.' });
+    expect(await resoudreConflit(refus.c, 'local', { utilisateur: 'bob', estCollaborateur: true, collaborateur: refus.a })).toEqual({
+      ok: false,
+      message: 'Action refusée pour votre rôle.',
+    });
     expect(refus.file()).toEqual(['1', '2', '3', '4']);
     expect(refus.rechargements()).toBe(0);
-    expect(await resoudreConflit(refus.c, 'local', { utilisateur: 'bob', estCollaborateur: true })).toEqual({ ok: false, message: 'Session Wi-Fi non active.' });
+    expect(await resoudreConflit(refus.c, 'local', { utilisateur: 'bob', estCollaborateur: true })).toEqual({
+      ok: false,
+      message: 'Session Wi-Fi non active.',
+    });
   });
 });

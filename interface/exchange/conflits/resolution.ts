@@ -23,7 +23,12 @@ export function messageResolution(c: Conflit, choix: ChoixConflit): string {
   return `Conflit résolu sur ${String(c.id).slice(0, 10)} (${suite}).`;
 }
 
-export async function resoudreSurPrincipal(c: Conflit, choix: ChoixConflit, utilisateur: string, maintenant = new Date()): Promise<Valeurs> {
+export async function resoudreSurPrincipal(
+  c: Conflit,
+  choix: ChoixConflit,
+  utilisateur: string,
+  maintenant = new Date(),
+): Promise<Valeurs> {
   if (!moduleParTable(c.table)) throw new Error(`Table inconnue : ${c.table}`);
   const fiche = ficheResolue(c, choix, maintenant);
   await base().transaction('rw', [c.table, 'journal'], async () => {
@@ -39,7 +44,7 @@ export async function resoudreSurPrincipal(c: Conflit, choix: ChoixConflit, util
 }
 
 /** One queued or sent change, as the collaboration server takes it. */
-export interface MutationWifi {
+export interface MutationCollaboration {
   op_uuid: string;
   type: 'upsert' | 'delete';
   table: string;
@@ -52,20 +57,25 @@ export interface MutationWifi {
 
 /** What the collaborator client lends the resolution: sending, its offline queue and the snapshot refresh. */
 export interface AccesCollaborateur {
-  envoyer(mutation: MutationWifi, force: boolean): Promise<{ ok: boolean; message?: string }>;
-  lireFileHorsLigne(): MutationWifi[];
-  ecrireFileHorsLigne(file: MutationWifi[]): void;
+  envoyer(mutation: MutationCollaboration, force: boolean): Promise<{ ok: boolean; message?: string }>;
+  lireFileHorsLigne(): MutationCollaboration[];
+  ecrireFileHorsLigne(file: MutationCollaboration[]): void;
   rechargerInstantane(): Promise<void>;
 }
 
 /** The offline queue without the pending writes of that record; pending deletions stay. */
-export function fileSansFiche(file: readonly MutationWifi[], table: string, id: string): MutationWifi[] {
+export function fileSansFiche(file: readonly MutationCollaboration[], table: string, id: string): MutationCollaboration[] {
   return file.filter((m) => !(m.table === table && m.record && typeof m.record === 'object' && m.record.id === id));
 }
 
-export async function resoudreChezCollaborateur(c: Conflit, choix: ChoixConflit, acces: AccesCollaborateur, maintenant = new Date()): Promise<IssueResolution> {
+export async function resoudreChezCollaborateur(
+  c: Conflit,
+  choix: ChoixConflit,
+  acces: AccesCollaborateur,
+  maintenant = new Date(),
+): Promise<IssueResolution> {
   if (choix === 'local') {
-    const mutation: MutationWifi = {
+    const mutation: MutationCollaboration = {
       op_uuid: uuidV4(),
       type: 'upsert',
       table: c.table,
@@ -74,7 +84,7 @@ export async function resoudreChezCollaborateur(c: Conflit, choix: ChoixConflit,
       cree_le: maintenant.toISOString(),
     };
     const r = await acces.envoyer(mutation, true);
-    if (!r.ok) return { ok: false, message: r.message ?? 'Action refusée par l\'appareil maître.' };
+    if (!r.ok) return { ok: false, message: r.message ?? "Action refusée par l'appareil maître." };
   }
   acces.ecrireFileHorsLigne(fileSansFiche(acces.lireFileHorsLigne(), c.table, c.id));
   await acces.rechargerInstantane();

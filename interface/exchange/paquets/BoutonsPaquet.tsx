@@ -7,7 +7,7 @@
 // - `ajouterConflits(conflits)`: appends the conflicts an import raised to the root's queue (the window opens);
 // - `donneesModifiees()`: lets the root refresh the per-module counts after an import.
 import { useState } from 'react';
-import { Icone } from '../../frame/icone/Icone';
+import { Icone } from '../../kit/icone/Icone';
 import type { Conflit } from '../conflits/types';
 import { exporterPaquet, importerPaquet } from './actions';
 import { MESSAGE_PAQUET_INVALIDE } from './paquet';
@@ -53,7 +53,13 @@ export function BoutonsPaquet({ utilisateur, annoncer, ajouterConflits, donneesM
 
   return (
     <div className="korval-paquets" data-testid="boutons-paquet-sync">
-      <button type="button" className="korval-bouton" data-testid="btn-exporter-paquet-sync" disabled={occupe} onClick={() => void exporter()}>
+      <button
+        type="button"
+        className="korval-bouton"
+        data-testid="btn-exporter-paquet-sync"
+        disabled={occupe}
+        onClick={() => void exporter()}
+      >
         <Icone nom="exporter" />
         <span>Exporter paquet sync (.json)</span>
       </button>

@@ -1,5 +1,5 @@
 // The package buttons' work, from the click to the sentence for the message area. Never throws.
-import { enregistrerFichier, type ResultatEnregistrement } from '../../frame/host/enregistrement';
+import { enregistrerFichier, type ResultatEnregistrement } from '../../host/enregistrement';
 import { texteEnBase64 } from '../octets';
 import type { Conflit } from '../conflits/types';
 import {
@@ -20,7 +20,10 @@ export async function exporterPaquet(enregistrer: Enregistrer = enregistrerSansO
   try {
     const paquet = await construirePaquet(identifiantAppareil(), maintenant);
     const contenu = await texteEnBase64(JSON.stringify(paquet, null, 2));
-    return messagePaquetExporte(paquet.tombstones.length, await enregistrer(nomFichierPaquet(maintenant.getTime()), 'application/json', contenu));
+    return messagePaquetExporte(
+      paquet.tombstones.length,
+      await enregistrer(nomFichierPaquet(maintenant.getTime()), 'application/json', contenu),
+    );
   } catch (e) {
     return `Export du paquet impossible : ${e instanceof Error ? e.message : String(e)}`;
   }

@@ -19,7 +19,9 @@ export function nomFichierPaquet(ms: number = Date.now()): string {
 function huitHex(): string {
   const o = new Uint8Array(4);
   crypto.getRandomValues(o);
-  return Array.from(o, (b) => b.toString(16).padStart(2, '0')).join('').toUpperCase();
+  return Array.from(o, (b) => b.toString(16).padStart(2, '0'))
+    .join('')
+    .toUpperCase();
 }
 
 /** "FSV-" and 8 upper-case hex digits, drawn once and kept in this device's storage. */

@@ -63,7 +63,9 @@ describe('package export and import', () => {
     const b = await enregistrerFiche(T, { client_nom: 'B' }, 'awa');
     await supprimerFiches(T, [b.id], 'awa');
     const { texte, message } = await paquetCourant();
-    expect(message).toBe('Paquet de synchronisation exporté (incluant 1 suppression(s)). Fichier enregistré dans : /docs/sync-fsv-1796128379482.json');
+    expect(message).toBe(
+      'Paquet de synchronisation exporté (incluant 1 suppression(s)). Fichier enregistré dans : /docs/sync-fsv-1796128379482.json',
+    );
     const p = JSON.parse(texte);
     expect(texte).toBe(JSON.stringify(p, null, 2));
     expect(Object.keys(p)).toEqual(['version_format', 'appareil_emetteur', 'genere_le', 'tables', 'tombstones']);

@@ -1,14 +1,8 @@
 // The pass-phrase window for both directions. It stays open while the key is derived and the data encrypted or
 // restored, saying which step is running, and closes only on an outcome the settings screen reports.
 import { useEffect, useRef, useState } from 'react';
-import { usePiegeFocus } from '../../frame/accessibilite/usePiegeFocus';
-import {
-  exporterSauvegarde,
-  restaurerDepuisFichier,
-  TEXTES_ETAPES,
-  type EtapeSauvegarde,
-  type IssueSauvegarde,
-} from './actions';
+import { usePiegeFocus } from '../../kit/accessibilite/usePiegeFocus';
+import { exporterSauvegarde, restaurerDepuisFichier, TEXTES_ETAPES, type EtapeSauvegarde, type IssueSauvegarde } from './actions';
 import type { ResultatRestauration } from './restauration';
 import './sauvegarde.css';
 

@@ -1,6 +1,6 @@
 // What the backup window's two buttons do, from the pass phrase to the sentence shown. Each step reports itself so
 // the window can say what it is waiting for: the key derivation alone takes a noticeable moment.
-import { enregistrerFichier, type ResultatEnregistrement } from '../../frame/host/enregistrement';
+import { enregistrerFichier, type ResultatEnregistrement } from '../../host/enregistrement';
 import { base64EnTranches } from '../octets';
 import { chiffrerSauvegarde, phraseAcceptable } from './chiffrement';
 import { nomFichierSauvegarde, octetsFichierSauvegarde } from './enveloppe';
@@ -69,5 +69,7 @@ export async function restaurerDepuisFichier(
   lancer: () => TravailleurRestauration = lancerTravailleurRestauration,
 ): Promise<IssueSauvegarde> {
   if (!phraseAcceptable(phrase)) return { ok: false, fenetre: MESSAGE_PHRASE_COURTE };
-  return (await restaurerHorsPage(texte, phrase, utilisateur, surEtape, { lancer })) ?? restaurerTexte(texte, phrase, utilisateur, surEtape);
+  return (
+    (await restaurerHorsPage(texte, phrase, utilisateur, surEtape, { lancer })) ?? restaurerTexte(texte, phrase, utilisateur, surEtape)
+  );
 }

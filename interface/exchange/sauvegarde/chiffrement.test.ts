@@ -3,7 +3,11 @@ import { chiffrerSauvegarde, dechiffrerSauvegarde, ERREUR_PHRASE_COURTE } from '
 import { lireEnveloppe, nomFichierSauvegarde, octetsFichierSauvegarde, type EnveloppeSauvegarde } from './enveloppe';
 import { moteurSansWebCrypto, moteurWebCrypto } from './moteurs';
 
-const CLAIR = { application: 'com.korval.festivo', structure: { nomOrganisme: 'Délices de Pointe-Noire' }, evenements_devis: [{ id: 'a', montant: 150000 }] };
+const CLAIR = {
+  application: 'com.korval.festivo',
+  structure: { nomOrganisme: 'Délices de Pointe-Noire' },
+  evenements_devis: [{ id: 'a', montant: 150000 }],
+};
 const N = 1000; // the iteration count is a parameter: the code path is the same as with 600,000
 
 describe('encryption engines', () => {

@@ -44,7 +44,11 @@ export async function octetsFichierSauvegarde(e: EnveloppeSauvegarde, pause: () 
     `{\n  "version": ${JSON.stringify(e.version)},\n  "algorithme": ${JSON.stringify(e.algorithme)},\n` +
       `  "kdf": ${JSON.stringify(e.kdf)},\n  "iterations": ${JSON.stringify(e.iterations)},\n`,
   );
-  const tableaux: [string, Uint8Array][] = [['sel', e.sel], ['iv', e.iv], ['donnees', e.donnees]];
+  const tableaux: [string, Uint8Array][] = [
+    ['sel', e.sel],
+    ['iv', e.iv],
+    ['donnees', e.donnees],
+  ];
   let total = tete.length + 1; // the closing "}", with no line feed after it, as JSON.stringify writes it
   for (const [cle, o] of tableaux) total += entete(cle).length + tailleTableau(o) + 2; // ",\n" or "\n"
   total -= 1; // the last member has no comma
@@ -145,8 +149,11 @@ export async function lireEnveloppe(texte: string, pause: () => Promise<void> = 
     const rapide = await lireDonneesRapide(texte, pause);
     if (rapide) {
       const objet = JSON.parse(rapide.reste) as unknown;
-      const vide = objet && typeof objet === 'object' && Array.isArray((objet as { donnees?: unknown }).donnees)
-        && (objet as { donnees: unknown[] }).donnees.length === 0;
+      const vide =
+        objet &&
+        typeof objet === 'object' &&
+        Array.isArray((objet as { donnees?: unknown }).donnees) &&
+        (objet as { donnees: unknown[] }).donnees.length === 0;
       if (vide) {
         brut = objet;
         donnees = rapide.donnees;

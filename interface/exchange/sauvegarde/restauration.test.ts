@@ -47,7 +47,12 @@ describe('restore', () => {
     expect(await lireTombstones()).toEqual(tombes);
     const j = await journal();
     expect(j).toHaveLength(entrees + 1);
-    expect(j.at(-1)).toMatchObject({ utilisateur: 'awa', action: 'RESTAURATION_SAUVEGARDE', cible: 'base_locale', details: 'tables=5;lignes=3' });
+    expect(j.at(-1)).toMatchObject({
+      utilisateur: 'awa',
+      action: 'RESTAURATION_SAUVEGARDE',
+      cible: 'base_locale',
+      details: 'tables=5;lignes=3',
+    });
   });
 
   it('leaves a table the plaintext does not carry as it is', async () => {
@@ -63,7 +68,13 @@ describe('restore', () => {
     await remplir();
     const avant = await tout();
     const entrees = (await journal()).length;
-    for (const mauvais of [null, [], { [T1]: [{ id: 'x' }], [T2]: [{ id: 'y' }, { designation: 'sans id' }] }, { [T1]: [{ id: '' }] }, { [T1]: [7] }]) {
+    for (const mauvais of [
+      null,
+      [],
+      { [T1]: [{ id: 'x' }], [T2]: [{ id: 'y' }, { designation: 'sans id' }] },
+      { [T1]: [{ id: '' }] },
+      { [T1]: [7] },
+    ]) {
       await expect(restaurerSauvegarde(mauvais, 'awa')).rejects.toThrow();
     }
     expect(await tout()).toEqual(avant);
@@ -117,7 +128,11 @@ describe('from the window', () => {
     const abime = texte.replace(/"donnees": \[\n {4}(\d+)/, (_, n) => `"donnees": [\n    ${(Number(n) + 1) % 256}`);
     expect(abime).not.toBe(texte);
     expect(await restaurerDepuisFichier(texte, '12345', 'awa')).toEqual({ ok: false, fenetre: MESSAGE_PHRASE_COURTE });
-    for (const [t, p] of [[texte, 'secret-124'], [abime, 'secret-123'], ['{"pas":"une sauvegarde"}', 'secret-123']]) {
+    for (const [t, p] of [
+      [texte, 'secret-124'],
+      [abime, 'secret-123'],
+      ['{"pas":"une sauvegarde"}', 'secret-123'],
+    ]) {
       expect(await restaurerDepuisFichier(t, p, 'awa')).toEqual({ ok: false, fenetre: MESSAGE_RESTAURATION_IMPOSSIBLE });
     }
     expect(await tout()).toEqual(avant);

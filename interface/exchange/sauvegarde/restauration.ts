@@ -7,10 +7,11 @@
 import { ajouterJournal } from '../../data/journal/journal';
 import type { Fiche } from '../../data/modele/types';
 import { MODULES, TABLES_MODULES } from '../../data/modules/index';
+import { IDENTIFIANT_STOCKE } from '../../data/produit';
 import { base, ecrireParametre } from '../../data/store/base';
 import { ceder } from '../octets';
 
-export const APPLICATION = 'com.korval.festivo';
+export const APPLICATION = IDENTIFIANT_STOCKE;
 const PAR_LOT = 500;
 
 export interface ResultatRestauration {

@@ -39,7 +39,9 @@ function travailleur(options: { lireMarque?: () => Promise<unknown>; planterApre
 }
 
 async function fichier() {
-  await base().table(T1).bulkPut(Array.from({ length: 50 }, (_, i) => ({ id: `f${i}`, client_nom: `Mariage n° ${i}`, montant_total: i * 1000 })));
+  await base()
+    .table(T1)
+    .bulkPut(Array.from({ length: 50 }, (_, i) => ({ id: `f${i}`, client_nom: `Mariage n° ${i}`, montant_total: i * 1000 })));
   await base().table(T2).put({ id: 's1', designation: 'Saka-saka' });
   let b64 = '';
   await exporterSauvegarde({ nomOrganisme: 'Saveurs du Kouilou' }, 'secret-123', undefined, {
@@ -60,7 +62,10 @@ describe('restore in its own thread', () => {
     await base().table(T2).put({ id: 's2', designation: 'Créée après' });
     const t = travailleur();
     const etapes: string[] = [];
-    const r = await restaurerHorsPage(texte, 'secret-123', 'awa', (e) => etapes.push(e), { lancer: t.lancer, caracteresParMorceau: 10_000 });
+    const r = await restaurerHorsPage(texte, 'secret-123', 'awa', (e) => etapes.push(e), {
+      lancer: t.lancer,
+      caracteresParMorceau: 10_000,
+    });
     expect(r).toMatchObject({ ok: true, ecran: 'Sauvegarde restaurée : 5 module(s), 51 fiche(s).' });
     expect(await tout()).toEqual(avant);
     expect(etapes).toEqual(['lecture', 'dechiffrement', 'restauration']);

@@ -1,10 +1,10 @@
 // CSV export of the visible list and import into the module, with their messages. Imported rows go through the
 // workspace's save path one after the other, so on a collaborator's browser each row is one mutation.
-import { encoderBase64 } from '../../frame/host/base64.ts';
-import { enregistrerFichier } from '../../frame/host/enregistrement.ts';
-import type { DefinitionModule, Valeurs } from '../../data/modele/types.ts';
-import type { SourceFiches } from '../source/source.ts';
-import { decoderUtf8, lireCsv, MESSAGE_CSV_ILLISIBLE, nomFichierCsv, texteCsv, TYPE_CSV } from './csv.ts';
+import { encoderBase64 } from '../../host/base64';
+import { enregistrerFichier } from '../../host/enregistrement';
+import type { DefinitionModule, Valeurs } from '../../data/modele/types';
+import type { SourceFiches } from '../source/source';
+import { decoderUtf8, lireCsv, MESSAGE_CSV_ILLISIBLE, nomFichierCsv, texteCsv, TYPE_CSV } from './csv';
 
 export const REFUS_IMPORT_CSV = 'Rôle Lecteur : import CSV refusé.';
 

@@ -1,10 +1,10 @@
 import { describe, expect, it } from 'vitest';
-import { module1 } from '../../data/modules/index.ts';
-import { recalculer } from '../../data/modele/valeurs.ts';
-import type { Fiche, Valeurs } from '../../data/modele/types.ts';
-import type { SourceFiches } from '../source/source.ts';
-import { importerCsv } from './actionsCsv.ts';
-import { cellulesCsv, lignesCsv, lireCsv, MESSAGE_CSV_ILLISIBLE, MESSAGE_CSV_VIDE, nomFichierCsv, nombreCsv, texteCsv } from './csv.ts';
+import { module1 } from '../../data/modules/index';
+import { recalculer } from '../../data/modele/valeurs';
+import type { Fiche, Valeurs } from '../../data/modele/types';
+import type { SourceFiches } from '../source/source';
+import { importerCsv } from './actionsCsv';
+import { cellulesCsv, lignesCsv, lireCsv, MESSAGE_CSV_ILLISIBLE, MESSAGE_CSV_VIDE, nomFichierCsv, nombreCsv, texteCsv } from './csv';
 
 const libelles = module1.champs.map((c) => c.libelle);
 
@@ -12,7 +12,7 @@ describe('CSV file format', () => {
   it('BOM, labels in definition order, CRLF between lines only, quoting of ; " and line breaks', () => {
     const f = { ...recalculer(module1, module1.exemples[0]), observations: 'Allergies ; "noix"\nTable 4', heure_service: undefined };
     const t = texteCsv(module1, [f]);
-    expect(t.startsWith('\uFEFFN° dossier / devis;Type d\'événement;Client ou entreprise;')).toBe(true);
+    expect(t.startsWith("\uFEFFN° dossier / devis;Type d'événement;Client ou entreprise;")).toBe(true);
     expect(t.endsWith('\r\n')).toBe(false);
     expect(t.split('\r\n')).toHaveLength(2);
     const ligne = t.split('\r\n')[1];
@@ -47,7 +47,10 @@ describe('CSV file format', () => {
 
 describe('reading a file into records', () => {
   it('round trip: an exported list re-reads as the same values, calculated fields recomputed', () => {
-    const fiches: Valeurs[] = module1.exemples.map((e, i) => ({ ...recalculer(module1, e), observations: i === 0 ? 'Ligne 1\nLigne "2" ; fin' : e.observations }));
+    const fiches: Valeurs[] = module1.exemples.map((e, i) => ({
+      ...recalculer(module1, e),
+      observations: i === 0 ? 'Ligne 1\nLigne "2" ; fin' : e.observations,
+    }));
     const lu = lireCsv(module1, texteCsv(module1, fiches));
     expect(lu.ok).toBe(true);
     if (!lu.ok) return;
@@ -108,7 +111,9 @@ describe('importing', () => {
 
   it('refuses a reader and a file that is not UTF-8, saving nothing', async () => {
     const { s, enregistrees } = source(() => false);
-    expect((await importerCsv({ def: module1, source: s, peutEcrire: false }, fichier('client_nom\nA'))).message).toBe('Rôle Lecteur : import CSV refusé.');
+    expect((await importerCsv({ def: module1, source: s, peutEcrire: false }, fichier('client_nom\nA'))).message).toBe(
+      'Rôle Lecteur : import CSV refusé.',
+    );
     const latin1 = new Uint8Array([0x63, 0x6c, 0x69, 0x65, 0x6e, 0x74, 0x5f, 0x6e, 0x6f, 0x6d, 0x0a, 0xc9, 0x76, 0xe9, 0x6e, 0x65]);
     expect((await importerCsv({ def: module1, source: s, peutEcrire: true }, fichier(latin1))).message).toBe(MESSAGE_CSV_ILLISIBLE);
     expect(enregistrees).toEqual([]);

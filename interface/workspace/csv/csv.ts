@@ -2,8 +2,8 @@
 // from any UTF-8 text separated by ";" or ",". Only the module's own fields travel: the record envelope stays out.
 // A quoted value may span several lines (the export writes multi-line notes that way), so reading reassembles
 // records across line feeds that fall inside quotes before parsing their cells.
-import { aujourdhui } from '../../data/formats/dates.ts';
-import type { DefinitionChamp, DefinitionModule, Valeurs } from '../../data/modele/types.ts';
+import { aujourdhui } from '../../data/formats/dates';
+import type { DefinitionChamp, DefinitionModule, Valeurs } from '../../data/modele/types';
 
 export const TYPE_CSV = 'text/csv;charset=utf-8';
 export const MESSAGE_CSV_VIDE = 'Le fichier CSV ne contient aucune donnée à importer.';

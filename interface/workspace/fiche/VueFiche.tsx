@@ -1,14 +1,11 @@
 // The read-only sheet of one record and its actions.
-import { useContext } from 'react';
-import type { Fiche } from '../../data/modele/types.ts';
-import type { DocumentsEspace } from '../../documents/espace/useDocumentsEspace.ts';
-import { SelecteurOrientation } from '../../documents/SelecteurOrientation.tsx';
-import { choisirEvenement } from '../../evenement/selection.ts';
-import { partagerWhatsApp } from '../../frame/host/partage.ts';
-import { ContexteShellReact } from '../../frame/shell/contexte.ts';
-import { BadgeStatut } from '../Badge.tsx';
-import type { Espace } from '../useEspace.ts';
-import { champsFiche, resumeWhatsApp, titreFiche } from './affichage.ts';
+import type { Fiche } from '../../data/modele/types';
+import type { DocumentsEspace } from '../documents/useDocumentsEspace';
+import { SelecteurOrientation } from '../../documents/SelecteurOrientation';
+import { partagerWhatsApp } from '../../host/partage';
+import { BadgeStatut } from '../Badge';
+import type { Espace } from '../useEspace';
+import { champsFiche, resumeWhatsApp, titreFiche } from './affichage';
 
 interface Props {
   e: Espace;
@@ -17,13 +14,13 @@ interface Props {
   nomOrganisme: string;
   docs: DocumentsEspace;
   telephone: boolean;
+  /** The event file of an event record; none outside the working shell (tests, tools). */
+  ouvrirDossier?(ficheId: string): void;
 }
 
-export function VueFiche({ e, fiche, devise, nomOrganisme, docs, telephone }: Props) {
+export function VueFiche({ e, fiche, devise, nomOrganisme, docs, telephone, ouvrirDossier }: Props) {
   const { def, droits } = e;
   const statut = e.statut ? fiche[e.statut.cle] : undefined;
-  // Outside the working shell (tests, tools) there is no event file to go to.
-  const shell = useContext(ContexteShellReact);
   const whatsapp = async () => {
     await partagerWhatsApp(resumeWhatsApp(def, fiche, nomOrganisme, devise), '');
     e.setMessage('WhatsApp ouvert avec le récapitulatif de la fiche.');
@@ -59,15 +56,8 @@ export function VueFiche({ e, fiche, devise, nomOrganisme, docs, telephone }: Pr
             Modifier
           </button>
         )}
-        {shell && def.id === 'module1' && (
-          <button
-            type="button"
-            data-testid="dossier-evenement"
-            onClick={() => {
-              choisirEvenement(fiche.id);
-              shell.aller('dossier');
-            }}
-          >
+        {ouvrirDossier && def.id === 'module1' && (
+          <button type="button" data-testid="dossier-evenement" onClick={() => ouvrirDossier(fiche.id)}>
             Dossier de l'événement
           </button>
         )}
@@ -88,7 +78,12 @@ export function VueFiche({ e, fiche, devise, nomOrganisme, docs, telephone }: Pr
           Imprimer
         </button>
         {telephone ? (
-          <button type="button" className="korval-bouton-principal" data-testid={`pdf-${def.id}`} onClick={() => docs.ouvrirApercuFiche(fiche)}>
+          <button
+            type="button"
+            className="korval-bouton-principal"
+            data-testid={`pdf-${def.id}`}
+            onClick={() => docs.ouvrirApercuFiche(fiche)}
+          >
             PDF interne
           </button>
         ) : (

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { module1, module5 } from '../../data/modules/index.ts';
-import { champsFiche, resumeWhatsApp, texteCellule, titreFiche } from './affichage.ts';
+import { module1, module5 } from '../../data/modules/index';
+import { champsFiche, resumeWhatsApp, texteCellule, titreFiche } from './affichage';
 
 const evenement = {
   id: '0f3c9a2e-1111-4222-8333-444455556666',

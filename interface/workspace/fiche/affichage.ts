@@ -1,8 +1,8 @@
 // How a stored value reads in the list, the record sheet and the WhatsApp summary.
-import { afficherMontant } from '../../data/formats/montants.ts';
-import { estChampMontant } from '../../data/modele/champs.ts';
-import type { DefinitionChamp, DefinitionModule, Valeurs } from '../../data/modele/types.ts';
-import { libelleCompact } from '../formulaire/libelles.ts';
+import { afficherMontant } from '../../data/formats/montants';
+import { estChampMontant } from '../../data/modele/champs';
+import type { DefinitionChamp, DefinitionModule, Valeurs } from '../../data/modele/types';
+import { libelleCompact } from '../formulaire/libelles';
 
 const texte = (v: unknown): string => (v === undefined || v === null ? '' : String(v));
 

@@ -1,11 +1,11 @@
 // One field of the record form (and of the quick-creation dialog), drawn by type with its compact label, hint and
 // error line.
 import { useState } from 'react';
-import { afficherMontant } from '../../data/formats/montants.ts';
-import type { DefinitionChamp } from '../../data/modele/types.ts';
-import { SaisieDate } from './SaisieDate.tsx';
-import { SaisieNombre } from './SaisieNombre.tsx';
-import { estTelephone, indiceChamp, libelleCompact, placeholderChamp } from './libelles.ts';
+import { afficherMontant } from '../../data/formats/montants';
+import type { DefinitionChamp } from '../../data/modele/types';
+import { SaisieDate } from './SaisieDate';
+import { SaisieNombre } from './SaisieNombre';
+import { estTelephone, indiceChamp, libelleCompact, placeholderChamp } from './libelles';
 
 export interface ChampProps {
   champ: DefinitionChamp;
@@ -72,7 +72,14 @@ export function ChampFormulaire(p: ChampProps) {
       break;
     case 'textarea':
       controle = (
-        <textarea id={id} data-testid={testid} className={classe} placeholder={placeholderChamp(champ)} value={texte(p.valeur)} onChange={(e) => p.onChange(e.target.value)} />
+        <textarea
+          id={id}
+          data-testid={testid}
+          className={classe}
+          placeholder={placeholderChamp(champ)}
+          value={texte(p.valeur)}
+          onChange={(e) => p.onChange(e.target.value)}
+        />
       );
       break;
     case 'calcule':
@@ -123,7 +130,13 @@ export function ChampFormulaire(p: ChampProps) {
             ))}
           </datalist>
           {p.creationRapide && (
-            <button type="button" className="korval-bouton-icone" title={p.creationRapide.titre} aria-label={p.creationRapide.titre} onClick={p.creationRapide.ouvrir}>
+            <button
+              type="button"
+              className="korval-bouton-icone"
+              title={p.creationRapide.titre}
+              aria-label={p.creationRapide.titre}
+              onClick={p.creationRapide.ouvrir}
+            >
               +
             </button>
           )}

@@ -1,14 +1,14 @@
 // Creates a record of the referenced module without leaving the form, then hands its display key back.
 import { useState } from 'react';
-import { usePiegeFocus } from '../../frame/accessibilite/usePiegeFocus.ts';
-import { cleAffichage } from '../../data/modele/cleAffichage.ts';
-import type { DefinitionModule, Fiche, Valeurs } from '../../data/modele/types.ts';
-import { REFUS_CREATION_RAPIDE } from '../droits.ts';
-import type { SourceFiches } from '../source/source.ts';
-import { ChampFormulaire } from './ChampFormulaire.tsx';
-import { champsCreationRapide, preparerCreationRapide, valeursCreationRapide } from './creationRapide.ts';
-import { GrilleChamps } from './GrilleChamps.tsx';
-import { recalculer } from '../../data/modele/valeurs.ts';
+import { usePiegeFocus } from '../../kit/accessibilite/usePiegeFocus';
+import { cleAffichage } from '../../data/modele/cleAffichage';
+import type { DefinitionModule, Fiche, Valeurs } from '../../data/modele/types';
+import { REFUS_CREATION_RAPIDE } from '../droits';
+import type { SourceFiches } from '../source/source';
+import { ChampFormulaire } from './ChampFormulaire';
+import { champsCreationRapide, preparerCreationRapide, valeursCreationRapide } from './creationRapide';
+import { GrilleChamps } from './GrilleChamps';
+import { recalculer } from '../../data/modele/valeurs';
 
 interface Props {
   cible: DefinitionModule;

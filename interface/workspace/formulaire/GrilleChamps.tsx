@@ -1,10 +1,10 @@
 // Places fields on the form: proportional rows on wide windows, one per line in between, and pairs of small fields
 // on phones. Each row is a grid whose fields share its lines (label, box, hint, error), so a label that wraps
 // keeps every box of the row on one level.
-import type { DefinitionChamp } from '../../data/modele/types.ts';
-import { lignesFormulaire } from './disposition.ts';
-import { estChampEtroit, lignesEtroites } from './etroit.ts';
-import { libelleCompact } from './libelles.ts';
+import type { DefinitionChamp } from '../../data/modele/types';
+import { lignesFormulaire } from './disposition';
+import { estChampEtroit, lignesEtroites } from './etroit';
+import { libelleCompact } from './libelles';
 
 /** Column widths in proportion; a long word or value never widens its column. */
 const colonnes = (parts: readonly number[]) => parts.map((n) => `minmax(0, ${n}fr)`).join(' ');
@@ -38,7 +38,9 @@ export function GrilleChamps({
   }
   const lignes =
     largeur <= 639
-      ? lignesEtroites(champs.map((c) => ({ cle: c.cle, etroit: estChampEtroit(c, libelleCompact(c, devise) + (c.obligatoire ? ' *' : '')) })))
+      ? lignesEtroites(
+          champs.map((c) => ({ cle: c.cle, etroit: estChampEtroit(c, libelleCompact(c, devise) + (c.obligatoire ? ' *' : '')) })),
+        )
       : champs.map((c) => [c.cle]);
   return (
     <div className="korval-grille">

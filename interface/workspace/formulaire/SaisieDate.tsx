@@ -1,10 +1,18 @@
 // The business date input: a masked "JJ/MM/AAAA" box with its own inline check, and a calendar panel with month
 // and year lists, ten-year jumps and a way out to the system's own picker.
 import { useEffect, useRef, useState } from 'react';
-import { aujourdhui, isoVersAffichage, masquerDate, MESSAGE_DATE_OBLIGATOIRE, segmentSousCurseur, verifierDateComplete, verifierDateProgressive } from '../../data/formats/dates.ts';
-import { Icone } from '../../frame/icone/Icone.tsx';
-import { signalerCalendrier } from '../../frame/navigation/calendrier.ts';
-import { ANNEES, dateChoisie, decalerAnnees, grilleMois, JOURS_SEMAINE, MOIS, moisOuverture, type MoisAffiche } from './calendrier.ts';
+import {
+  aujourdhui,
+  isoVersAffichage,
+  masquerDate,
+  MESSAGE_DATE_OBLIGATOIRE,
+  segmentSousCurseur,
+  verifierDateComplete,
+  verifierDateProgressive,
+} from '../../data/formats/dates';
+import { Icone } from '../../kit/icone/Icone';
+import { signalerCalendrier } from '../../kit/calendrier';
+import { ANNEES, dateChoisie, decalerAnnees, grilleMois, JOURS_SEMAINE, MOIS, moisOuverture, type MoisAffiche } from './calendrier';
 
 interface Props {
   id: string;

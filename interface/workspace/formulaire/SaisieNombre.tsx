@@ -5,7 +5,7 @@
 // old amount. So the whole value is selected again once the plain text is in place, unless a pointer put the caret
 // somewhere on purpose.
 import { useLayoutEffect, useRef, useState } from 'react';
-import { afficherChampNumerique, saisirChampNumerique } from '../../data/formats/montants.ts';
+import { afficherChampNumerique, saisirChampNumerique } from '../../data/formats/montants';
 
 interface Props {
   id: string;

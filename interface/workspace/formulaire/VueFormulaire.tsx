@@ -1,10 +1,10 @@
 // The creation / edition form view. Values, errors and the dirty flag live in useFormulaire; saving and leaving
 // are decided by the workspace (rights, save path, leave protection).
-import { cleAffichage } from '../../data/modele/cleAffichage.ts';
-import { moduleParTable } from '../../data/modules/index.ts';
-import type { Espace } from '../useEspace.ts';
-import { ChampFormulaire } from './ChampFormulaire.tsx';
-import { GrilleChamps } from './GrilleChamps.tsx';
+import { cleAffichage } from '../../data/modele/cleAffichage';
+import { moduleParTable } from '../../data/modules/index';
+import type { Espace } from '../useEspace';
+import { ChampFormulaire } from './ChampFormulaire';
+import { GrilleChamps } from './GrilleChamps';
 
 interface Props {
   e: Espace;

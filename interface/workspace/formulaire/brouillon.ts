@@ -2,8 +2,8 @@
 // "korval-draft-{module}-op" for real records, "korval-draft-{module}-form" in training mode. Only raw values are
 // kept (calculated fields are recomputed on opening). An unreadable draft reads as none; a draft that cannot be
 // written is skipped without a word, as typing must never fail because of storage.
-import { appliquerBrouillon, valeursParDefaut } from '../../data/modele/valeurs.ts';
-import type { DefinitionModule, Valeurs } from '../../data/modele/types.ts';
+import { appliquerBrouillon, valeursParDefaut } from '../../data/modele/valeurs';
+import type { DefinitionModule, Valeurs } from '../../data/modele/types';
 
 export interface StockageBrouillon {
   getItem(cle: string): string | null;
@@ -16,14 +16,6 @@ const ENVELOPPE = ['id', 'op_uuid', 'version_enregistrement', 'cree_le', 'modifi
 
 export function cleBrouillon(moduleId: string, formation: boolean): string {
   return `korval-draft-${moduleId}-${formation ? 'form' : 'op'}`;
-}
-
-export function stockageLocal(): StockageBrouillon | null {
-  try {
-    return typeof localStorage === 'undefined' ? null : localStorage;
-  } catch {
-    return null;
-  }
 }
 
 export function lireBrouillon(stockage: StockageBrouillon | null, cle: string): Valeurs {

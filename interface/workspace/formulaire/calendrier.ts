@@ -1,10 +1,23 @@
 // The calendar panel of the date input: which month it opens on, its day grid (weeks from Monday) and the
 // ten-year jumps, kept inside the years its list offers.
-import { verifierDateComplete } from '../../data/formats/dates.ts';
+import { verifierDateComplete } from '../../data/formats/dates';
 
 export const ANNEE_MIN = 1920;
 export const ANNEE_MAX = 2050;
-export const MOIS = ['Janvier', 'Février', 'Mars', 'Avril', 'Mai', 'Juin', 'Juillet', 'Août', 'Septembre', 'Octobre', 'Novembre', 'Décembre'];
+export const MOIS = [
+  'Janvier',
+  'Février',
+  'Mars',
+  'Avril',
+  'Mai',
+  'Juin',
+  'Juillet',
+  'Août',
+  'Septembre',
+  'Octobre',
+  'Novembre',
+  'Décembre',
+];
 export const JOURS_SEMAINE = ['Lu', 'Ma', 'Me', 'Je', 'Ve', 'Sa', 'Di'];
 
 export interface MoisAffiche {

@@ -1,7 +1,7 @@
 // Narrow windows show one field per line, except that two consecutive small fields with short labels share one.
 // Label width is estimated from character classes, close enough to the form font to decide whether "Date *" and
 // "Heure de service" fit side by side.
-import type { DefinitionChamp } from '../../data/modele/types.ts';
+import type { DefinitionChamp } from '../../data/modele/types';
 
 function largeurCaractere(c: string): number {
   if ('MW@#%'.includes(c)) return 0.92;

@@ -1,11 +1,11 @@
 import { describe, expect, it } from 'vitest';
-import { aujourdhui } from '../../data/formats/dates.ts';
-import { module1, module2, module3, module4, module5, moduleParId, MODULES } from '../../data/modules/index.ts';
-import type { DefinitionChamp, DefinitionModule } from '../../data/modele/types.ts';
-import { cleBrouillon, ecrireBrouillon, lireBrouillon, valeursCreation, type StockageBrouillon } from './brouillon.ts';
-import { lignesFormulaire, pourcentages } from './disposition.ts';
-import { estChampEtroit, largeurEstimee, lignesEtroites } from './etroit.ts';
-import { indiceChamp, libelleCompact, placeholderChamp } from './libelles.ts';
+import { aujourdhui } from '../../data/formats/dates';
+import { module1, module3, module4, module5, moduleParId, MODULES } from '../../data/modules/index';
+import type { DefinitionChamp, DefinitionModule } from '../../data/modele/types';
+import { cleBrouillon, ecrireBrouillon, lireBrouillon, valeursCreation, type StockageBrouillon } from './brouillon';
+import { lignesFormulaire, pourcentages } from './disposition';
+import { estChampEtroit, largeurEstimee, lignesEtroites } from './etroit';
+import { indiceChamp, libelleCompact, placeholderChamp } from './libelles';
 
 const champ = (def: DefinitionModule, cle: string): DefinitionChamp => def.champs.find((c) => c.cle === cle)!;
 
@@ -108,9 +108,18 @@ describe('adaptive rows', () => {
 
   it.each([
     [[40], [100]],
-    [[20, 30, 50], [20, 30, 50]],
-    [[20, 20, 20], [34, 33, 33]],
-    [[30, 10, 10, 10], [50, 17, 17, 16]],
+    [
+      [20, 30, 50],
+      [20, 30, 50],
+    ],
+    [
+      [20, 20, 20],
+      [34, 33, 33],
+    ],
+    [
+      [30, 10, 10, 10],
+      [50, 17, 17, 16],
+    ],
   ])('percentages of %j are %j', (poids, attendu) => {
     const r = pourcentages(poids);
     expect(r).toEqual(attendu);
@@ -131,7 +140,13 @@ describe('narrow windows', () => {
     ['module2', [['chef_responsable', 'quantite']]],
     ['module3', [['emplacement', 'date_inventaire']]],
     ['module4', []],
-    ['module5', [['tiers_nom', 'mode_paiement'], ['montant_mvt', 'statut']]],
+    [
+      'module5',
+      [
+        ['tiers_nom', 'mode_paiement'],
+        ['montant_mvt', 'statut'],
+      ],
+    ],
   ])('%s pairs %j', (id, attendu) => {
     expect(paires(moduleParId(id)!)).toEqual(attendu);
   });

@@ -1,7 +1,7 @@
 // Compact labels, placeholders and hints of the record form. Labels are long in the definitions (they head CSV
 // columns and documents); the form shortens them so four fields fit on a row, and appends the organisation's
 // currency to amount fields so that an organisation paying in CDF never reads "FCFA".
-import type { DefinitionChamp } from '../../data/modele/types.ts';
+import type { DefinitionChamp } from '../../data/modele/types';
 
 const CATALOGUE: Readonly<Record<string, string>> = {
   "Date de l'événement": 'Date',

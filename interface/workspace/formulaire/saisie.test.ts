@@ -1,8 +1,8 @@
 import { describe, expect, it } from 'vitest';
-import { module1, module2, module3, module4 } from '../../data/modules/index.ts';
-import { ANNEE_MAX, ANNEE_MIN, dateChoisie, decalerAnnees, grilleMois, moisOuverture } from './calendrier.ts';
-import { champsCreationRapide, preparerCreationRapide, valeursCreationRapide } from './creationRapide.ts';
-import { changerValeur, ficheAEnregistrer, nombresInexacts, valeursCalculees } from './saisie.ts';
+import { module1, module2, module3, module4 } from '../../data/modules/index';
+import { ANNEE_MAX, ANNEE_MIN, dateChoisie, decalerAnnees, grilleMois, moisOuverture } from './calendrier';
+import { champsCreationRapide, preparerCreationRapide, valeursCreationRapide } from './creationRapide';
+import { changerValeur, ficheAEnregistrer, nombresInexacts, valeursCalculees } from './saisie';
 
 const evenements = [{ id: 'e1', numero_evenement: 'EVE-2026-011', prix_unitaire: 15000 }];
 
@@ -24,7 +24,9 @@ describe('form values', () => {
     ['sur devis', 4800],
     [null, 4800],
   ])('an event price of %j gives the unit cost %j', (prix, attendu) => {
-    const v = changerValeur(module2, { prix_unitaire: 4800 }, 'numero_evenement', 'EVE-1', [{ id: 'e', numero_evenement: 'EVE-1', prix_unitaire: prix }]);
+    const v = changerValeur(module2, { prix_unitaire: 4800 }, 'numero_evenement', 'EVE-1', [
+      { id: 'e', numero_evenement: 'EVE-1', prix_unitaire: prix },
+    ]);
     expect(v.prix_unitaire).toBe(attendu);
     expect(valeursCalculees(module2, { ...v, quantite: 2 }).montant_total).toBe(attendu * 2);
   });
@@ -39,12 +41,26 @@ describe('form values', () => {
     const limite = Number.MAX_SAFE_INTEGER;
     expect(nombresInexacts(module1, valeursCalculees(module1, { quantite: 1, prix_unitaire: limite, montant_verse: 0 }))).toEqual({});
     // Two numbers the boxes accept, whose product is past the limit.
-    expect(nombresInexacts(module1, valeursCalculees(module1, { quantite: 123456789, prix_unitaire: 987654321, montant_verse: 0 }))).toEqual({
-      montant_total: 'Le champ « Montant total devis (FCFA) » dépasse 9 007 199 254 740 991 : ce nombre ne peut pas être enregistré exactement.',
-      reste_a_payer: 'Le champ « Solde restant à payer (FCFA) » dépasse 9 007 199 254 740 991 : ce nombre ne peut pas être enregistré exactement.',
+    expect(
+      nombresInexacts(module1, valeursCalculees(module1, { quantite: 123456789, prix_unitaire: 987654321, montant_verse: 0 })),
+    ).toEqual({
+      montant_total:
+        'Le champ « Montant total devis (FCFA) » dépasse 9 007 199 254 740 991 : ce nombre ne peut pas être enregistré exactement.',
+      reste_a_payer:
+        'Le champ « Solde restant à payer (FCFA) » dépasse 9 007 199 254 740 991 : ce nombre ne peut pas être enregistré exactement.',
     });
     expect(Object.keys(nombresInexacts(module3, { quantite_stock: -1e17 }))).toEqual(['quantite_stock']);
-    expect(preparerCreationRapide(module1, { ...valeursCreationRapide(module1), client_nom: 'C', telephone_client: '1', lieu_reception: 'L', quantite: 1e9, prix_unitaire: 1e9, montant_verse: 0 })).toMatchObject({
+    expect(
+      preparerCreationRapide(module1, {
+        ...valeursCreationRapide(module1),
+        client_nom: 'C',
+        telephone_client: '1',
+        lieu_reception: 'L',
+        quantite: 1e9,
+        prix_unitaire: 1e9,
+        montant_verse: 0,
+      }),
+    ).toMatchObject({
       ok: false,
       message: expect.stringContaining('Montant total devis (FCFA)'),
     });

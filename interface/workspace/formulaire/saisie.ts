@@ -1,12 +1,18 @@
 // Rules of the form's values: a change (with the reference auto-fill), the computed values that are shown,
 // validated and saved, and the record that goes to the save path.
-import { grouperChiffres, PLUS_GRAND_NOMBRE } from '../../data/formats/montants.ts';
-import { recalculer } from '../../data/modele/valeurs.ts';
-import { appliquerSaisieReference } from '../../data/modele/reference.ts';
-import type { DefinitionModule, Valeurs } from '../../data/modele/types.ts';
+import { grouperChiffres, PLUS_GRAND_NOMBRE } from '../../data/formats/montants';
+import { recalculer } from '../../data/modele/valeurs';
+import { appliquerSaisieReference } from '../../data/modele/reference';
+import type { DefinitionModule, Valeurs } from '../../data/modele/types';
 
 /** New form values after `cle` took `valeur`; a reference field may bring the referenced unit price with it. */
-export function changerValeur(def: DefinitionModule, valeurs: Valeurs, cle: string, valeur: unknown, referencees: readonly Valeurs[] = []): Valeurs {
+export function changerValeur(
+  def: DefinitionModule,
+  valeurs: Valeurs,
+  cle: string,
+  valeur: unknown,
+  referencees: readonly Valeurs[] = [],
+): Valeurs {
   const champ = def.champs.find((c) => c.cle === cle);
   if (champ?.type === 'reference' && typeof valeur === 'string') {
     const trouve = appliquerSaisieReference(def, valeurs, cle, valeur.trim(), referencees);

@@ -1,10 +1,11 @@
 // State of the record form: values, errors, dirty flag, the record being edited and the creation draft.
 import { useCallback, useMemo, useRef, useState } from 'react';
-import { validerFiche } from '../../data/modele/validation.ts';
-import type { DefinitionModule, Fiche, Valeurs } from '../../data/modele/types.ts';
-import { cleBrouillon, ecrireBrouillon, lireBrouillon, stockageLocal, supprimerBrouillon, valeursCreation } from './brouillon.ts';
-import { changerValeur, ficheAEnregistrer, nombresInexacts, valeursCalculees } from './saisie.ts';
-import type { SourceFiches } from '../source/source.ts';
+import { validerFiche } from '../../data/modele/validation';
+import type { DefinitionModule, Fiche, Valeurs } from '../../data/modele/types';
+import { stockageLocal } from '../../kit/stockage';
+import { cleBrouillon, ecrireBrouillon, lireBrouillon, supprimerBrouillon, valeursCreation } from './brouillon';
+import { changerValeur, ficheAEnregistrer, nombresInexacts, valeursCalculees } from './saisie';
+import type { SourceFiches } from '../source/source';
 
 export interface Edition {
   id: string;
@@ -86,7 +87,20 @@ export function useFormulaire(def: DefinitionModule, formation: boolean) {
     setEdition(null);
   }, []);
 
-  return { valeurs, calculees, erreurs, dirty, edition, enCours, ouvrirCreation, ouvrirEdition, changer, enregistrer, reinitialiser, setDirty };
+  return {
+    valeurs,
+    calculees,
+    erreurs,
+    dirty,
+    edition,
+    enCours,
+    ouvrirCreation,
+    ouvrirEdition,
+    changer,
+    enregistrer,
+    reinitialiser,
+    setDirty,
+  };
 }
 
 export type Formulaire = ReturnType<typeof useFormulaire>;

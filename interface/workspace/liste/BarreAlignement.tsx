@@ -1,16 +1,40 @@
 // The cell alignment bar: the selected cell or heading, the scope of the next choice, and the horizontal,
 // vertical and spacing choices. Buttons show the target's resolved values.
-import { alignementResolu, LIGNE_ENTETE } from '../../documents/alignements.ts';
-import type { DocumentsEspace } from '../../documents/espace/useDocumentsEspace.ts';
-import type { AlignementCellule } from '../../documents/modele.ts';
-import type { Espace } from '../useEspace.ts';
+import { alignementResolu, LIGNE_ENTETE } from '../../documents/alignements';
+import type { DocumentsEspace } from '../documents/useDocumentsEspace';
+import type { AlignementCellule } from '../../documents/modele';
+import type { Espace } from '../useEspace';
 
 type Groupe = { titre: string; choix: [string, AlignementCellule][]; cle: keyof AlignementCellule };
 
 const GROUPES: Groupe[] = [
-  { titre: 'Horizontal', cle: 'h', choix: [['Gauche', { h: 'left' }], ['Centré', { h: 'center' }], ['Droite', { h: 'right' }]] },
-  { titre: 'Vertical', cle: 'v', choix: [['Haut', { v: 'top' }], ['Milieu', { v: 'middle' }], ['Bas', { v: 'bottom' }]] },
-  { titre: 'Marges', cle: 'pad', choix: [['Compact', { pad: 'compact' }], ['Normal', { pad: 'normal' }], ['Confort', { pad: 'confort' }]] },
+  {
+    titre: 'Horizontal',
+    cle: 'h',
+    choix: [
+      ['Gauche', { h: 'left' }],
+      ['Centré', { h: 'center' }],
+      ['Droite', { h: 'right' }],
+    ],
+  },
+  {
+    titre: 'Vertical',
+    cle: 'v',
+    choix: [
+      ['Haut', { v: 'top' }],
+      ['Milieu', { v: 'middle' }],
+      ['Bas', { v: 'bottom' }],
+    ],
+  },
+  {
+    titre: 'Marges',
+    cle: 'pad',
+    choix: [
+      ['Compact', { pad: 'compact' }],
+      ['Normal', { pad: 'normal' }],
+      ['Confort', { pad: 'confort' }],
+    ],
+  },
 ];
 
 export function BarreAlignement({ e, docs }: { e: Espace; docs: DocumentsEspace }) {
@@ -31,7 +55,13 @@ export function BarreAlignement({ e, docs }: { e: Espace; docs: DocumentsEspace 
       <div role="group" aria-label="Portée">
         <span>Portée</span>
         {(['cellule', 'colonne'] as const).map((p) => (
-          <button key={p} type="button" aria-pressed={docs.portee === p} className={docs.portee === p ? 'korval-choix-actif' : undefined} onClick={() => docs.setPortee(p)}>
+          <button
+            key={p}
+            type="button"
+            aria-pressed={docs.portee === p}
+            className={docs.portee === p ? 'korval-choix-actif' : undefined}
+            onClick={() => docs.setPortee(p)}
+          >
             {p === 'cellule' ? 'Cellule' : 'Colonne'}
           </button>
         ))}

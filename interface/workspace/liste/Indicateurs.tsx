@@ -1,6 +1,6 @@
 import { useMemo } from 'react';
-import { afficherIndicateur, evaluerIndicateurs } from '../../data/modele/indicateurs.ts';
-import type { DefinitionModule, Valeurs } from '../../data/modele/types.ts';
+import { afficherIndicateur, evaluerIndicateurs } from '../../data/modele/indicateurs';
+import type { DefinitionModule, Valeurs } from '../../data/modele/types';
 
 /** Figures over the visible list: they follow the search and the status filter. */
 export function Indicateurs({ def, visibles, devise }: { def: DefinitionModule; visibles: readonly Valeurs[]; devise: string }) {

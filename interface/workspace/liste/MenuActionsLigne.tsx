@@ -1,8 +1,8 @@
-import { usePiegeFocus } from '../../frame/accessibilite/usePiegeFocus.ts';
-import { cleAffichage } from '../../data/modele/cleAffichage.ts';
-import type { Fiche } from '../../data/modele/types.ts';
-import type { DocumentsEspace } from '../../documents/espace/useDocumentsEspace.ts';
-import type { Espace } from '../useEspace.ts';
+import { usePiegeFocus } from '../../kit/accessibilite/usePiegeFocus';
+import { cleAffichage } from '../../data/modele/cleAffichage';
+import type { Fiche } from '../../data/modele/types';
+import type { DocumentsEspace } from '../documents/useDocumentsEspace';
+import type { Espace } from '../useEspace';
 
 /** The phone row's action sheet; every item closes it, and so does a press outside. */
 export function MenuActionsLigne({ e, fiche, docs }: { e: Espace; fiche: Fiche; docs: DocumentsEspace }) {

@@ -1,11 +1,11 @@
 // The list tools: CSV import and export, the list statement's orientation, cell alignment, the A4 preview and the
 // blank entry form. On phones they sit in a drawer that every tool closes.
 import { useRef } from 'react';
-import { nombrePersonnalisations } from '../../documents/alignements.ts';
-import type { DocumentsEspace } from '../../documents/espace/useDocumentsEspace.ts';
-import { SelecteurOrientation } from '../../documents/SelecteurOrientation.tsx';
-import { exporterCsv, importerCsv } from '../csv/actionsCsv.ts';
-import type { Espace } from '../useEspace.ts';
+import { nombrePersonnalisations } from '../../documents/alignements';
+import type { DocumentsEspace } from '../documents/useDocumentsEspace';
+import { SelecteurOrientation } from '../../documents/SelecteurOrientation';
+import { exporterCsv, importerCsv } from '../csv/actionsCsv';
+import type { Espace } from '../useEspace';
 
 interface Props {
   e: Espace;

@@ -1,5 +1,5 @@
-import { cleAffichage } from '../../data/modele/cleAffichage.ts';
-import type { Fiche } from '../../data/modele/types.ts';
+import { cleAffichage } from '../../data/modele/cleAffichage';
+import type { Fiche } from '../../data/modele/types';
 
 interface Props {
   visibles: readonly Fiche[];

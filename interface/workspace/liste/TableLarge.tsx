@@ -2,18 +2,18 @@
 // actions. Clicking elsewhere in a row does nothing, so a stray click never leaves the list. The table fits its box:
 // free-text columns give way (see colonnes.ts) and the actions stay at the right edge.
 import type { CSSProperties } from 'react';
-import { alignementResolu, LIGNE_ENTETE } from '../../documents/alignements.ts';
-import type { DocumentsEspace } from '../../documents/espace/useDocumentsEspace.ts';
-import { paddingEcran } from '../../documents/modele.ts';
-import type { DefinitionChamp } from '../../data/modele/types.ts';
-import { BadgeExemple, BadgeStatut } from '../Badge.tsx';
-import { texteCellule } from '../fiche/affichage.ts';
-import type { Espace } from '../useEspace.ts';
-import { activableAuClavier } from './clavier.ts';
-import { genreColonne, largeurMinEntete } from './colonnes.ts';
-import { basculerTri } from './tri.ts';
-import { useFenetre } from './useFenetre.ts';
-import { CaseLigne, CaseToutSelectionner } from './Selection.tsx';
+import { alignementResolu, LIGNE_ENTETE } from '../../documents/alignements';
+import type { DocumentsEspace } from '../documents/useDocumentsEspace';
+import { paddingEcran } from '../../documents/modele';
+import type { DefinitionChamp } from '../../data/modele/types';
+import { BadgeExemple, BadgeStatut } from '../Badge';
+import { texteCellule } from '../fiche/affichage';
+import type { Espace } from '../useEspace';
+import { activableAuClavier } from './clavier';
+import { genreColonne, largeurMinEntete } from './colonnes';
+import { basculerTri } from './tri';
+import { useFenetre } from './useFenetre';
+import { CaseLigne, CaseToutSelectionner } from './Selection';
 
 export function TableLarge({ e, devise, docs }: { e: Espace; devise: string; docs: DocumentsEspace }) {
   const { def } = e;
@@ -46,7 +46,10 @@ export function TableLarge({ e, devise, docs }: { e: Espace; devise: string; doc
                 title={docs.modeAlignement ? 'Cliquer pour aligner cette colonne' : 'Cliquer pour trier (double-clic pour aligner)'}
                 aria-sort={e.tri.colonne === cle ? (e.tri.sens === 'asc' ? 'ascending' : 'descending') : undefined}
                 className={classes(cible(LIGNE_ENTETE, cle), `korval-col-${genre}`)}
-                style={{ ...style(LIGNE_ENTETE, cle, champ), minWidth: genre === 'entiere' ? largeurMinEntete(`${champ?.libelle ?? cle} [A-Z]`) : undefined }}
+                style={{
+                  ...style(LIGNE_ENTETE, cle, champ),
+                  minWidth: genre === 'entiere' ? largeurMinEntete(`${champ?.libelle ?? cle} [A-Z]`) : undefined,
+                }}
                 onClick={() => activer(cle)}
                 {...activableAuClavier(() => activer(cle))}
                 onDoubleClick={() => docs.selectionnerCellule({ idLigne: LIGNE_ENTETE, cle }, true)}
@@ -73,19 +76,25 @@ export function TableLarge({ e, devise, docs }: { e: Espace; devise: string; doc
               {colonnes.map(({ cle, champ, genre }, i) => {
                 const texte = champ?.type === 'statut' ? '' : texteCellule(champ, f[cle], devise);
                 return (
-                <td
-                  key={cle}
-                  className={classes(cible(f.id, cle), `korval-col-${genre}`)}
-                  title={genre === 'souple' && texte !== '' ? texte : undefined}
-                  style={style(f.id, cle, champ)}
-                  onClick={() => docs.selectionnerCellule({ idLigne: f.id, cle }, false)}
-                  onDoubleClick={() => docs.selectionnerCellule({ idLigne: f.id, cle }, true)}
-                  // Only while aligning: cells join the tab order then, and stay out of it the rest of the time.
-                  {...(docs.modeAlignement ? activableAuClavier(() => docs.selectionnerCellule({ idLigne: f.id, cle }, false)) : {})}
-                >
-                  {i === 0 && f.est_exemple === true && <BadgeExemple />}
-                  {champ?.type === 'statut' ? <BadgeStatut valeur={f[cle]} /> : i === 0 ? <span className="korval-valeur-entiere">{texte}</span> : texte}
-                </td>
+                  <td
+                    key={cle}
+                    className={classes(cible(f.id, cle), `korval-col-${genre}`)}
+                    title={genre === 'souple' && texte !== '' ? texte : undefined}
+                    style={style(f.id, cle, champ)}
+                    onClick={() => docs.selectionnerCellule({ idLigne: f.id, cle }, false)}
+                    onDoubleClick={() => docs.selectionnerCellule({ idLigne: f.id, cle }, true)}
+                    // Only while aligning: cells join the tab order then, and stay out of it the rest of the time.
+                    {...(docs.modeAlignement ? activableAuClavier(() => docs.selectionnerCellule({ idLigne: f.id, cle }, false)) : {})}
+                  >
+                    {i === 0 && f.est_exemple === true && <BadgeExemple />}
+                    {champ?.type === 'statut' ? (
+                      <BadgeStatut valeur={f[cle]} />
+                    ) : i === 0 ? (
+                      <span className="korval-valeur-entiere">{texte}</span>
+                    ) : (
+                      texte
+                    )}
+                  </td>
                 );
               })}
               <td className="korval-actions-ligne">

@@ -1,14 +1,14 @@
 // The phone table: three computed columns with short headers, a totals row under the amounts, and a "⋮" button
 // per row that opens the action sheet. Tapping a cell opens the record.
-import { cleAffichage } from '../../data/modele/cleAffichage.ts';
-import { BadgeExemple, BadgeStatut } from '../Badge.tsx';
-import { texteCellule } from '../fiche/affichage.ts';
-import type { Espace } from '../useEspace.ts';
-import { CaseLigne, CaseToutSelectionner } from './Selection.tsx';
-import { alignementColonne, colonnesTelephone, enteteCourt, ligneTotaux } from './telephone.ts';
-import { activableAuClavier } from './clavier.ts';
-import { basculerTri } from './tri.ts';
-import { useFenetre } from './useFenetre.ts';
+import { cleAffichage } from '../../data/modele/cleAffichage';
+import { BadgeExemple, BadgeStatut } from '../Badge';
+import { texteCellule } from '../fiche/affichage';
+import type { Espace } from '../useEspace';
+import { CaseLigne, CaseToutSelectionner } from './Selection';
+import { alignementColonne, colonnesTelephone, enteteCourt, ligneTotaux } from './telephone';
+import { activableAuClavier } from './clavier';
+import { basculerTri } from './tri';
+import { useFenetre } from './useFenetre';
 
 export function TableTelephone({ e, devise }: { e: Espace; devise: string }) {
   const { def } = e;

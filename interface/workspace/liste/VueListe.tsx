@@ -1,11 +1,11 @@
 // The list view: indicators, search and filter bar, selection bar, and the table (wide or phone).
-import type { DocumentsEspace } from '../../documents/espace/useDocumentsEspace.ts';
-import type { Espace } from '../useEspace.ts';
-import { BarreAlignement } from './BarreAlignement.tsx';
-import { Indicateurs } from './Indicateurs.tsx';
-import { FILTRE_TOUS } from './recherche.ts';
-import { TableLarge } from './TableLarge.tsx';
-import { TableTelephone } from './TableTelephone.tsx';
+import type { DocumentsEspace } from '../documents/useDocumentsEspace';
+import type { Espace } from '../useEspace';
+import { BarreAlignement } from './BarreAlignement';
+import { Indicateurs } from './Indicateurs';
+import { FILTRE_TOUS } from './recherche';
+import { TableLarge } from './TableLarge';
+import { TableTelephone } from './TableTelephone';
 
 interface Props {
   e: Espace;
@@ -31,7 +31,12 @@ export function VueListe({ e, devise, telephone, docs }: Props) {
           onChange={(ev) => e.setRecherche(ev.target.value)}
         />
         {options.length > 0 && (
-          <select data-testid={`filtre-${def.id}`} aria-label="Filtrer par statut" value={e.filtre} onChange={(ev) => e.setFiltre(ev.target.value)}>
+          <select
+            data-testid={`filtre-${def.id}`}
+            aria-label="Filtrer par statut"
+            value={e.filtre}
+            onChange={(ev) => e.setFiltre(ev.target.value)}
+          >
             <option value={FILTRE_TOUS}>Tous</option>
             {options.map((o) => (
               <option key={o} value={o}>
@@ -58,9 +63,7 @@ export function VueListe({ e, devise, telephone, docs }: Props) {
             <button
               type="button"
               className="korval-bouton-danger"
-              onClick={() =>
-                e.demanderSuppression({ ids: [...e.selection], texte: `${e.selection.length} élément(s) sélectionné(s)` })
-              }
+              onClick={() => e.demanderSuppression({ ids: [...e.selection], texte: `${e.selection.length} élément(s) sélectionné(s)` })}
             >
               Supprimer ({e.selection.length})
             </button>

@@ -1,7 +1,7 @@
 // How each list column gives way when the table is narrower than its content. Reference numbers, dates, amounts,
 // quantities and statuses are read whole (a number cut to its first letters is useless); free text and choices
 // give way first, cut with an ellipsis and given whole on hover and in the sheet.
-import type { DefinitionChamp } from '../../data/modele/types.ts';
+import type { DefinitionChamp } from '../../data/modele/types';
 
 export type GenreColonne = 'entiere' | 'souple';
 

@@ -1,6 +1,6 @@
 // The line under the module name: how many records are visible, whether they are all samples, whether the user
 // may only read.
-import type { Valeurs } from '../../data/modele/types.ts';
+import type { Valeurs } from '../../data/modele/types';
 
 export function toutesExemples(fiches: readonly Valeurs[]): boolean {
   return fiches.length > 0 && fiches.every((f) => f.est_exemple === true);

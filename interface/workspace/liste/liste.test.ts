@@ -1,11 +1,11 @@
 import { describe, expect, it } from 'vitest';
-import { module1, module2, module3, module4, module5, MODULES } from '../../data/modules/index.ts';
-import type { Valeurs } from '../../data/modele/types.ts';
-import { ligneComptage } from './comptage.ts';
-import { champStatut, filtrerRecherche, filtrerStatut, normaliser, rechercheIncrementale } from './recherche.ts';
-import { alignementColonne, colonnesTelephone, enteteCourt, ligneTotaux } from './telephone.ts';
-import { basculerTri, trierFiches } from './tri.ts';
-import { calculerFenetre, SEUIL_FENETRE } from './fenetre.ts';
+import { module1, module2, module3, module4, module5, MODULES } from '../../data/modules/index';
+import type { Valeurs } from '../../data/modele/types';
+import { ligneComptage } from './comptage';
+import { champStatut, filtrerRecherche, filtrerStatut, normaliser, rechercheIncrementale } from './recherche';
+import { alignementColonne, colonnesTelephone, enteteCourt, ligneTotaux } from './telephone';
+import { basculerTri, trierFiches } from './tri';
+import { calculerFenetre, SEUIL_FENETRE } from './fenetre';
 
 describe('search', () => {
   const fiches: Valeurs[] = [
@@ -53,17 +53,29 @@ describe('sort', () => {
   it('orders amounts, integers and calculated amounts as numbers, missing as 0', () => {
     const l = [{ id: 'a', montant_total: 900 }, { id: 'b', montant_total: 10000 }, { id: 'c' }, { id: 'd', montant_total: '' }];
     expect(ids(trierFiches(l, module1.champs, { colonne: 'montant_total', sens: 'asc' }))).toEqual(['c', 'd', 'a', 'b']);
-    const q = [{ id: 'x', quantite: 9 }, { id: 'y', quantite: 10 }];
+    const q = [
+      { id: 'x', quantite: 9 },
+      { id: 'y', quantite: 10 },
+    ];
     expect(ids(trierFiches(q, module1.champs, { colonne: 'quantite', sens: 'desc' }))).toEqual(['y', 'x']);
   });
 
   it('orders text in French collation', () => {
-    const l = [{ id: '1', client_nom: 'zèbre' }, { id: '2', client_nom: 'Élodie' }, { id: '3', client_nom: 'eau' }, { id: '4', client_nom: 'Bob' }];
+    const l = [
+      { id: '1', client_nom: 'zèbre' },
+      { id: '2', client_nom: 'Élodie' },
+      { id: '3', client_nom: 'eau' },
+      { id: '4', client_nom: 'Bob' },
+    ];
     expect(ids(trierFiches(l, module1.champs, { colonne: 'client_nom', sens: 'asc' }))).toEqual(['4', '3', '2', '1']);
   });
 
   it('keeps the loading order for equal values in both directions', () => {
-    const l = [{ id: 'recent', statut: 'Confirmé' }, { id: 'x', statut: 'Annulée' }, { id: 'ancien', statut: 'Confirmé' }];
+    const l = [
+      { id: 'recent', statut: 'Confirmé' },
+      { id: 'x', statut: 'Annulée' },
+      { id: 'ancien', statut: 'Confirmé' },
+    ];
     for (const sens of ['asc', 'desc'] as const) {
       const r = ids(trierFiches(l, module1.champs, { colonne: 'statut', sens }));
       expect(r.indexOf('recent')).toBeLessThan(r.indexOf('ancien'));
@@ -180,10 +192,22 @@ describe('row window of long lists', () => {
 
 describe('incremental search', () => {
   it('answers like the plain search while the query grows, shrinks or the list changes', () => {
-    const a: Valeurs[] = [{ id: '1', n: 'Événement A' }, { id: '2', n: 'évent B' }, { id: '3', n: 'autre' }];
+    const a: Valeurs[] = [
+      { id: '1', n: 'Événement A' },
+      { id: '2', n: 'évent B' },
+      { id: '3', n: 'autre' },
+    ];
     const b: Valeurs[] = [...a, { id: '4', n: 'Evenement D' }];
     const chercher = rechercheIncrementale<Valeurs>();
-    for (const [liste, q] of [[a, 'e'], [a, 'ev'], [a, 'even'], [a, 'ev'], [b, 'even'], [b, ''], [b, 'evenement d']] as const)
+    for (const [liste, q] of [
+      [a, 'e'],
+      [a, 'ev'],
+      [a, 'even'],
+      [a, 'ev'],
+      [b, 'even'],
+      [b, ''],
+      [b, 'evenement d'],
+    ] as const)
       expect(chercher(liste, q)).toEqual(filtrerRecherche(liste, q));
   });
 });

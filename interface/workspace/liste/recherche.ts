@@ -1,7 +1,7 @@
 // Search and status filter of a module list. The search text is matched against every property of a record,
 // envelope included, so a part of an id or of a timestamp finds its record too. The normalised text of each record
 // is kept per record object: a keystroke in a list of thousands then costs one substring test per record.
-import type { DefinitionChamp, DefinitionModule, Valeurs } from '../../data/modele/types.ts';
+import type { DefinitionChamp, DefinitionModule, Valeurs } from '../../data/modele/types';
 
 export const FILTRE_TOUS = 'TOUS';
 
@@ -18,7 +18,11 @@ const textes = new WeakMap<object, string>();
 export function texteRecherche(fiche: Valeurs): string {
   let t = textes.get(fiche);
   if (t === undefined) {
-    t = normaliser(Object.values(fiche).map((v) => (v === undefined || v === null ? '' : String(v))).join(' '));
+    t = normaliser(
+      Object.values(fiche)
+        .map((v) => (v === undefined || v === null ? '' : String(v)))
+        .join(' '),
+    );
     textes.set(fiche, t);
   }
   return t;

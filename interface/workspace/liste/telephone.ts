@@ -1,8 +1,8 @@
 // The phone layout of a module list: three data columns picked from the list columns (the reference, the amount,
 // the status), each with a short header, and a totals row under the amount columns.
-import { afficherMontant } from '../../data/formats/montants.ts';
-import { estChampMontant } from '../../data/modele/champs.ts';
-import type { DefinitionChamp, DefinitionModule, Valeurs } from '../../data/modele/types.ts';
+import { afficherMontant } from '../../data/formats/montants';
+import { estChampMontant } from '../../data/modele/champs';
+import type { DefinitionChamp, DefinitionModule, Valeurs } from '../../data/modele/types';
 
 const MONTANT_TELEPHONE = ['montant', 'solde', 'total', 'verse', 'attendu', 'arriere', 'avance', 'cout', 'prix', 'part_'];
 
@@ -43,7 +43,10 @@ const sansAccents = (t: string) => t.normalize('NFD').replace(/[\u0300-\u036f]/g
 
 /** Short header of a phone column, from the field label. */
 export function enteteCourt(libelle: string): string {
-  const l = libelle.replace(/\s*\([^)]*\)/g, '').replace(/\s+/g, ' ').trim();
+  const l = libelle
+    .replace(/\s*\([^)]*\)/g, '')
+    .replace(/\s+/g, ' ')
+    .trim();
   const b = sansAccents(l).toLowerCase();
   const regles: [boolean, string][] = [
     [/^immatriculation\b/.test(b), 'Véhicule'],

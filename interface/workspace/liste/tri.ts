@@ -1,10 +1,10 @@
 // Typed sort of a module list. Numbers compare as numbers, business dates through their year-month-day key, the
 // rest in French collation. Array sort is stable, so equal values keep the loading order (latest change first)
 // whichever the direction.
-import { cleTriDate } from '../../data/formats/dates.ts';
-import { estChampMontant } from '../../data/modele/champs.ts';
-import { nombre } from '../../data/modele/nombres.ts';
-import type { DefinitionChamp, Valeurs } from '../../data/modele/types.ts';
+import { cleTriDate } from '../../data/formats/dates';
+import { estChampMontant } from '../../data/modele/champs';
+import { nombre } from '../../data/modele/nombres';
+import type { DefinitionChamp, Valeurs } from '../../data/modele/types';
 
 export type SensTri = 'asc' | 'desc';
 

@@ -1,5 +1,5 @@
 import { useEffect, useLayoutEffect, useReducer, useRef } from 'react';
-import { calculerFenetre, type Fenetre } from './fenetre.ts';
+import { calculerFenetre, type Fenetre } from './fenetre';
 
 const HAUTEUR_DEFAUT = 41;
 

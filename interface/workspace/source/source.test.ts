@@ -1,8 +1,8 @@
 import Dexie from 'dexie';
 import { beforeEach, describe, expect, it } from 'vitest';
-import { base, fermerBase, NOM_BASE, schemaBase, VERSION_SCHEMA } from '../../data/store/base.ts';
-import { sourceInstantane } from './sourceInstantane.ts';
-import { sourceLocale } from './sourceLocale.ts';
+import { base, fermerBase, NOM_BASE, schemaBase, VERSION_SCHEMA } from '../../data/store/base';
+import { sourceInstantane } from './sourceInstantane';
+import { sourceLocale } from './sourceLocale';
 
 const TABLE = 'evenements_devis';
 

@@ -1,7 +1,7 @@
 // The one seam through which the workspace reads and writes records. The principal (and training mode) use the
 // local database; a collaborator's browser plugs in a source that reads the received snapshot and sends
 // mutations. Every operation answers a value; none throws.
-import type { Fiche, Valeurs } from '../../data/modele/types.ts';
+import type { Fiche, Valeurs } from '../../data/modele/types';
 
 export type ResultatEnregistrement =
   | { ok: true; fiche: Fiche; message?: string }

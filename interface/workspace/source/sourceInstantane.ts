@@ -1,7 +1,7 @@
 // Reading side of a collaborator's browser: the tables of the snapshot received from the principal. Writes are
 // mutations sent to the principal; the collaboration client provides them, and until it does they are refused.
-import type { Fiche } from '../../data/modele/types.ts';
-import { ordonnerParModification, type SourceFiches } from './source.ts';
+import type { Fiche } from '../../data/modele/types';
+import { ordonnerParModification, type SourceFiches } from './source';
 
 export type EcrituresDistantes = Pick<SourceFiches, 'enregistrer' | 'supprimer'>;
 

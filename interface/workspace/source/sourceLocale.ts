@@ -1,7 +1,7 @@
 // Records in the device's own database: the principal's data, or the training records in training mode.
-import { enregistrerFiche, supprimerFiches } from '../../data/store/fiches.ts';
-import { lireFichesParMode, lireFichesParModeGardees } from '../../data/store/lecture.ts';
-import { ordonnerParModification, texteEchec, type SourceFiches } from './source.ts';
+import { enregistrerFiche, supprimerFiches } from '../../data/store/fiches';
+import { lireFichesParMode, lireFichesParModeGardees } from '../../data/store/lecture';
+import { ordonnerParModification, texteEchec, type SourceFiches } from './source';
 
 export function sourceLocale(utilisateur: string, formation: boolean): Required<SourceFiches> {
   return {

@@ -35,7 +35,12 @@ describe('symbole QR', () => {
     const { taille: n, modules: m } = symboleQr(texteDe(53));
     const repere = ['1111111', '1000001', '1011101', '1011101', '1011101', '1000001', '1111111'];
     const lire = (l: number, c: number) =>
-      Array.from({ length: 7 }, (_, i) => m[l + i].slice(c, c + 7).map((x) => (x ? '1' : '0')).join(''));
+      Array.from({ length: 7 }, (_, i) =>
+        m[l + i]
+          .slice(c, c + 7)
+          .map((x) => (x ? '1' : '0'))
+          .join(''),
+      );
     expect(lire(0, 0)).toEqual(repere);
     expect(lire(0, n - 7)).toEqual(repere);
     expect(lire(n - 7, 0)).toEqual(repere);
@@ -52,9 +57,7 @@ describe('symbole QR', () => {
   it('écrit la valeur de format fixe dans ses deux copies', () => {
     const { taille: n, modules: m } = symboleQr('x');
     const premiere = [0, 1, 2, 3, 4, 5, 7, 8].map((l) => m[l][8]).concat([7, 5, 4, 3, 2, 1, 0].map((c) => m[8][c]));
-    const seconde = Array.from({ length: 8 }, (_, i) => m[8][n - 1 - i]).concat(
-      Array.from({ length: 7 }, (_, i) => m[n - 7 + i][8]),
-    );
+    const seconde = Array.from({ length: 8 }, (_, i) => m[8][n - 1 - i]).concat(Array.from({ length: 7 }, (_, i) => m[n - 7 + i][8]));
     const attendu = Array.from({ length: 15 }, (_, i) => ((FORMAT_L_MASQUE_0 >> i) & 1) === 1);
     expect(premiere).toEqual(attendu);
     expect(seconde).toEqual(attendu);
@@ -87,7 +90,7 @@ describe('symbole QR', () => {
 });
 
 describe('qrCodeSvg', () => {
-  it("dessine une image SVG dans une adresse data, zone calme comprise", () => {
+  it('dessine une image SVG dans une adresse data, zone calme comprise', () => {
     const adresse = qrCodeSvg('http://x/rejoindre-equipe?invite=004217', 200); // 39 bytes: version 3, 29 modules
     expect(adresse.startsWith('data:image/svg+xml;charset=utf-8,')).toBe(true);
     const svg = decodeURIComponent(adresse.slice('data:image/svg+xml;charset=utf-8,'.length));
@@ -109,7 +112,10 @@ describe('décodage par un lecteur réel', () => {
     const png = join(dossier, `${nom}.png`);
     writeFileSync(svg, svgQr(texte, 400));
     execFileSync('rsvg-convert', ['-w', '400', '-h', '400', '-o', png, svg]);
-    return execFileSync('zbarimg', ['--quiet', '--raw', '-Sqrcode.enable', png], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] }).replace(/\n$/, '');
+    return execFileSync('zbarimg', ['--quiet', '--raw', '-Sqrcode.enable', png], {
+      encoding: 'utf8',
+      stdio: ['ignore', 'pipe', 'ignore'],
+    }).replace(/\n$/, '');
   }
 
   it.each([1, 17, 53, 54, 106, 134, 154, 192])('%i octets', (n) => {

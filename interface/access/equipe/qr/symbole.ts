@@ -9,16 +9,7 @@ export const OCTETS_MAX = 192;
 /** Per version 1 to 8 at level L: data codewords, blocks, error-correction codewords per block. */
 const CODEWORDS_DONNEES = [19, 34, 55, 80, 108, 136, 156, 194] as const;
 const CORRECTION_PAR_BLOC = [7, 10, 15, 20, 26, 18, 20, 24] as const;
-const centresAlignement: readonly (readonly number[])[] = [
-  [],
-  [6, 18],
-  [6, 22],
-  [6, 26],
-  [6, 30],
-  [6, 34],
-  [6, 22, 38],
-  [6, 24, 42],
-];
+const centresAlignement: readonly (readonly number[])[] = [[], [6, 18], [6, 22], [6, 26], [6, 30], [6, 34], [6, 22, 38], [6, 24, 42]];
 /** Level L with mask 0, its BCH bits and the standard XOR already applied. */
 export const FORMAT_L_MASQUE_0 = 30660;
 /** Versions 7 and 8 carry their number with BCH bits in two 6 × 3 areas. */

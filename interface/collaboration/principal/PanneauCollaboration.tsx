@@ -1,0 +1,100 @@
+// Top of the team screen: the local server's badge and switch, and while it runs the devices connected to it.
+import { libelleRole } from '../../access/droits';
+import type { SessionCollaboration } from '../../host/collaboration';
+import { Icone } from '../../kit/icone/Icone';
+import type { EtatCollaboration } from '../etat';
+import { libelleAppareil } from './bascule';
+
+interface Props {
+  collaboration: EtatCollaboration;
+  occupe: boolean;
+  basculer(): void;
+  revoquer(session: SessionCollaboration): void;
+}
+
+const texte = (v: unknown) => (typeof v === 'string' ? v : '');
+
+/** Local time of the last request, "HH:MM:SS". */
+export function heureActivite(ms: unknown): string {
+  return typeof ms === 'number' && Number.isFinite(ms)
+    ? new Date(ms).toLocaleTimeString('fr-FR', { hour: '2-digit', minute: '2-digit', second: '2-digit' })
+    : '';
+}
+
+export function PanneauCollaboration({ collaboration: c, occupe, basculer, revoquer }: Props) {
+  const sessions = c.sessions.filter((s): s is SessionCollaboration => !!s && typeof s === 'object');
+  return (
+    <section className="korval-equipe-carte korval-equipe-partage" aria-labelledby="equipe-titre-partage">
+      <h3 id="equipe-titre-partage">Partage Wi-Fi local multi-appareils</h3>
+      <p className="korval-equipe-aide">
+        Transformez cet appareil maître en serveur Wi-Fi local (zéro cloud). Vos collaborateurs se connectent via leur navigateur ou QR Code
+        sur le même réseau Wi-Fi.
+      </p>
+      <div className="korval-equipe-ligne">
+        <span
+          className={c.actif ? 'korval-equipe-badge korval-equipe-badge-actif' : 'korval-equipe-badge'}
+          data-testid="badge-serveur-wifi"
+        >
+          {c.actif ? `Actif · ${c.url_base}` : 'Serveur Wi-Fi arrêté'}
+        </span>
+        <button
+          type="button"
+          data-testid="btn-toggle-wifi"
+          className={c.actif ? 'korval-bouton-danger' : 'korval-bouton-principal'}
+          disabled={occupe}
+          onClick={basculer}
+        >
+          <Icone nom="equipe" taille={18} />
+          {c.actif ? 'Arrêter le partage Wi-Fi' : 'Activer le partage Wi-Fi local'}
+        </button>
+      </div>
+      {c.actif && (
+        <div className="korval-equipe-appareils">
+          <h4>Appareils secondaires connectés ({sessions.length})</h4>
+          {sessions.length === 0 ? (
+            <p className="korval-equipe-aide">
+              Aucun collaborateur connecté pour le moment. Créez un collaborateur ci-dessous et partagez-lui son QR Code ou son lien
+              d'invitation (15 min).
+            </p>
+          ) : (
+            <div className="korval-equipe-defilement">
+              <table className="korval-equipe-table" data-testid="table-appareils">
+                <thead>
+                  <tr>
+                    <th>Collaborateur</th>
+                    <th>Rôle</th>
+                    <th>Appareil</th>
+                    <th>Dernière activité</th>
+                    <th>Action</th>
+                  </tr>
+                </thead>
+                <tbody>
+                  {sessions.map((s, i) => (
+                    <tr key={texte(s.token) || i}>
+                      <td data-libelle="Collaborateur">
+                        {texte(s.nom_complet)} ({texte(s.identifiant)})
+                      </td>
+                      <td data-libelle="Rôle">{libelleRole(s.role)}</td>
+                      <td data-libelle="Appareil">{texte(s.device_label)}</td>
+                      <td data-libelle="Dernière activité">{heureActivite(s.derniere_activite_ms)}</td>
+                      <td data-libelle="Action">
+                        <button
+                          type="button"
+                          className="korval-bouton-danger"
+                          aria-label={`Révoquer cet appareil : ${libelleAppareil(s)}`}
+                          onClick={() => revoquer(s)}
+                        >
+                          Révoquer cet appareil
+                        </button>
+                      </td>
+                    </tr>
+                  ))}
+                </tbody>
+              </table>
+            </div>
+          )}
+        </div>
+      )}
+    </section>
+  );
+}

@@ -1,0 +1,83 @@
+// The encrypted backup's two buttons and its window. The window's open state belongs to the root, so the global
+// back action closes it like any other dialog; which mode and which file it holds stay here.
+import { useRef, useState } from 'react';
+import { ModalSauvegarde, type ModeSauvegarde } from '../exchange/sauvegarde/ModalSauvegarde';
+import type { ResultatRestauration } from '../exchange/sauvegarde/restauration';
+import { Icone } from '../kit/icone/Icone';
+import { fusionnerStructure, type Structure } from '../data/profil/structure';
+import { utilisateurActif } from '../data/journal/journal';
+
+/** What the backup block needs from the root. */
+export interface RacineSauvegarde {
+  compte: { identifiant: string };
+  structure: Structure;
+  modifierStructure(s: Structure): void;
+  recompter(): Promise<void>;
+  /** The backup pass-phrase window: open state kept by the root so that back closes it. */
+  sauvegardeOuverte: boolean;
+  basculerSauvegarde(ouverte: boolean): void;
+}
+
+export function BlocSauvegarde({ c, annoncer }: { c: RacineSauvegarde; annoncer(message: string): void }) {
+  const [mode, setMode] = useState<ModeSauvegarde>('export');
+  const [texteFichier, setTexteFichier] = useState('');
+  const entree = useRef<HTMLInputElement>(null);
+
+  const ouvrir = (m: ModeSauvegarde, texte = '') => {
+    setMode(m);
+    setTexteFichier(texte);
+    c.basculerSauvegarde(true);
+  };
+
+  const choisirFichier = async (fichier: File) => {
+    try {
+      ouvrir('restauration', await fichier.text());
+    } catch {
+      ouvrir('restauration', '');
+    }
+  };
+
+  const surIssue = async (message: string, r?: ResultatRestauration) => {
+    c.basculerSauvegarde(false);
+    if (r?.structure) c.modifierStructure(fusionnerStructure(r.structure));
+    if (r) await c.recompter();
+    annoncer(message);
+  };
+
+  return (
+    <div className="korval-parametres-actions" data-testid="bloc-sauvegarde">
+      <button type="button" className="korval-bouton" data-testid="btn-exporter-sauvegarde" onClick={() => ouvrir('export')}>
+        <Icone nom="cadenas" />
+        <span>Exporter sauvegarde AES-256-GCM</span>
+      </button>
+      <button type="button" className="korval-bouton" data-testid="btn-restaurer-sauvegarde" onClick={() => entree.current?.click()}>
+        <Icone nom="importer" />
+        <span>Restaurer sauvegarde</span>
+      </button>
+      <input
+        ref={entree}
+        type="file"
+        accept="application/json,.json"
+        hidden
+        tabIndex={-1}
+        aria-label="Restaurer sauvegarde"
+        data-testid="input-restaurer-sauvegarde"
+        onChange={(e) => {
+          const fichier = e.target.files?.[0];
+          e.target.value = '';
+          if (fichier) void choisirFichier(fichier);
+        }}
+      />
+      {c.sauvegardeOuverte && (
+        <ModalSauvegarde
+          mode={mode}
+          texteFichier={texteFichier}
+          structure={c.structure}
+          utilisateur={utilisateurActif(c.compte.identifiant)}
+          fermer={() => c.basculerSauvegarde(false)}
+          surIssue={(m, r) => void surIssue(m, r)}
+        />
+      )}
+    </div>
+  );
+}

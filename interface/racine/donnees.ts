@@ -1,0 +1,37 @@
+// The root's only doorway to the local database and the host, so the boot and the shell stay independent of them.
+import { detecterModeCollaborateur } from '../collaboration/detection';
+import { lireJournalRecent } from '../data/journal/journal';
+import { lireComptes, lireMeta, lireParametre } from '../data/store/base';
+import { compterParModule, genererExemples } from '../data/store/exemples';
+import { creerProprietaire } from '../access/proprietaire';
+import { dansHoteNatif, pontBureau, pluginMobile } from '../host/detection';
+import { lireSessionUid } from '../access/comptes';
+import type { DependancesDemarrage } from './demarrage';
+
+/** The server state from whichever native host runs the page; null in a plain browser. */
+function lecteurEtatServeur(): (() => Promise<unknown>) | null {
+  if (!dansHoteNatif()) return null;
+  const pont = pontBureau();
+  if (pont) return () => pont.invoke('etat_serveur_wifi', {});
+  const plugin = pluginMobile();
+  const etat = plugin?.wifiServerStatus;
+  if (!etat) return null;
+  return async () => {
+    const r = await etat();
+    return 'json' in r ? r.json : r;
+  };
+}
+
+export function dependancesReelles(): DependancesDemarrage {
+  return {
+    detecter: () => detecterModeCollaborateur(),
+    lireComptes: () => lireComptes(),
+    lireParametre: (cle) => lireParametre(cle),
+    lireMeta: (cle) => lireMeta(cle),
+    compter: () => compterParModule(),
+    sessionUid: lireSessionUid,
+    etatServeur: lecteurEtatServeur(),
+  };
+}
+
+export { compterParModule, creerProprietaire, genererExemples, lireJournalRecent };
