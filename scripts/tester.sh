@@ -7,6 +7,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/construire.sh
 
+echo "== Mise en forme du C++ (.clang-format)"
+git ls-files -z '*.cpp' '*.hpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+
 echo "== Suites de l'hôte sous ASan/UBSan"
 cmake -S . -B build-asan -DKORVAL_INTERFACE=OFF -DKORVAL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build build-asan -j"$(nproc)" --target korval-tests -- --no-print-directory >/dev/null

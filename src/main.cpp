@@ -118,7 +118,8 @@ int main(int argc, char** argv) {
     if (korval::shell::initialiserAffichage(&argc, &argv)) {
       ignorerSigpipe();
       std::string erreur;
-      const int code = korval::shell::executerFenetre(*resultat.config, pont, {jeton, args.verifierPage, args.mesurerDemarrage, debut}, erreur);
+      const int code = korval::shell::executerFenetre(*resultat.config, pont,
+                                                      {jeton, args.verifierPage, args.mesurerDemarrage, debut}, erreur);
       if (code != 0) std::cerr << "Erreur au démarrage de l'application KORVAL: " << erreur << std::endl;
       terminer(pont, runtime);
       return code;

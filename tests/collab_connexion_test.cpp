@@ -26,7 +26,9 @@ class CollabConnexion : public ::testing::Test {
     r.requete = requete;
     return traiterSousVerrou(route, etat_, Demande(r, adresse), *env_);
   }
-  Reponse depuis(const std::string& adresse, Route route, const json& corps) { return appel(route, corps, "", "", adresse); }
+  Reponse depuis(const std::string& adresse, Route route, const json& corps) {
+    return appel(route, corps, "", "", adresse);
+  }
   json corpsDe(const Reponse& r) { return json::parse(r.corps); }
   Reponse tirerMutationsPourTest() { return reponseJson(200, tirerMutations(etat_, horloge_())); }
 

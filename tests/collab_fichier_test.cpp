@@ -166,8 +166,8 @@ TEST(CollabFichier, LignesHostilesDeLaFileRefusees) {
     return e.dump();
   };
   const std::string lignes[] = {
-      avec("record", "chaîne"),                  // record that is not an object
-      avec("record.id", ""),                     // empty id: would replace a published record
+      avec("record", "chaîne"),  // record that is not an object
+      avec("record.id", ""),     // empty id: would replace a published record
       avec("record.id", 7),
       avec("record.version_enregistrement", -1),
       avec("record.op_uuid", "autre"),

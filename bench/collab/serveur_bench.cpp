@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <atomic>
 #include <csignal>
-#include <vector>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <thread>
+#include <vector>
 
 #include "collab/commandes.hpp"
 #include "collab/connexion.hpp"

@@ -31,7 +31,8 @@ void limiterSessions(EtatServeur& etat, const std::string& compteId) {
     if (texteDe(etat.sessions[i], "compte_id") == compteId) siennes.push_back(i);
   if (siennes.size() < kSessionsParCompte) return;
   auto activite = [&](std::size_t i) { return entierNonNegatif(etat.sessions[i], "derniere_activite_ms").value_or(0); };
-  std::stable_sort(siennes.begin(), siennes.end(), [&](std::size_t a, std::size_t b) { return activite(a) < activite(b); });
+  std::stable_sort(siennes.begin(), siennes.end(),
+                   [&](std::size_t a, std::size_t b) { return activite(a) < activite(b); });
   std::vector<bool> retirer(etat.sessions.size(), false);
   for (std::size_t k = 0; k + kSessionsParCompte <= siennes.size(); ++k) retirer[siennes[k]] = true;
   std::size_t i = 0;
@@ -70,7 +71,8 @@ Reponse verifierCode(EtatServeur& etat, const Demande& requete, const Environnem
   const json& corps = requete.corps;
   const std::string code(rogner(texteDe(corps, "code")));
   const std::int64_t maintenant = env.maintenantMs();
-  if (auto s = secondesDeBlocage(etat.tentativesCode, requete.adresse, maintenant)) return refus(400, messageBlocage(*s));
+  if (auto s = secondesDeBlocage(etat.tentativesCode, requete.adresse, maintenant))
+    return refus(400, messageBlocage(*s));
   json* invitation = nullptr;
   for (auto& inv : etat.invitations)
     if (memeCode(inv, code)) {

@@ -108,8 +108,7 @@ void appliquerSnapshot(EtatServeur& etat, json snap) {
     return it == snap.end() ? nullptr : &*it;
   };
   if (json* v = prendre("app_nom"); v && v->is_string()) etat.app_nom = std::move(v->get_ref<std::string&>());
-  if (json* v = prendre("app_version"); v && v->is_string())
-    etat.app_version = std::move(v->get_ref<std::string&>());
+  if (json* v = prendre("app_version"); v && v->is_string()) etat.app_version = std::move(v->get_ref<std::string&>());
   if (json* v = prendre("identifiant_paquet"); v && v->is_string())
     etat.identifiant_paquet = std::move(v->get_ref<std::string&>());
   if (json* v = prendre("structure"); v && v->is_object()) etat.structure = std::move(*v);

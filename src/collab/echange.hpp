@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <nlohmann/json.hpp>
 
-#include "collab/reponse.hpp"
 #include "collab/demande.hpp"
+#include "collab/reponse.hpp"
 #include "collab/wifi_runtime.hpp"
 
 namespace korval::collab {

@@ -29,7 +29,8 @@ using Horloge = std::chrono::steady_clock;
 class PlaceAdresse {
  public:
   PlaceAdresse() = default;
-  PlaceAdresse(std::shared_ptr<ControleServeur> c, std::string adresse) : c_(std::move(c)), adresse_(std::move(adresse)) {}
+  PlaceAdresse(std::shared_ptr<ControleServeur> c, std::string adresse)
+      : c_(std::move(c)), adresse_(std::move(adresse)) {}
   PlaceAdresse(PlaceAdresse&& o) noexcept : c_(std::move(o.c_)), adresse_(std::move(o.adresse_)) {}
   PlaceAdresse& operator=(PlaceAdresse&& o) noexcept {
     if (this != &o) {
@@ -50,7 +51,6 @@ class PlaceAdresse {
   }
 
  private:
-
   std::shared_ptr<ControleServeur> c_;
   std::string adresse_;
 };
@@ -159,8 +159,8 @@ void boucleAcceptation(platform::Socket ecoute, WifiRuntime rt, std::uint64_t ge
         connexions[indices[k]].abandon = true;
     // Dropped without an answer: unreadable, silent for 5 s, or not complete within the request's time.
     std::erase_if(connexions, [&](const EnCours& c) {
-      return c.abandon || (!complete(c) && (maintenant - c.dernierOctet >= kSilenceMax ||
-                                            maintenant - c.accepte >= requeteMax));
+      return c.abandon ||
+             (!complete(c) && (maintenant - c.dernierOctet >= kSilenceMax || maintenant - c.accepte >= requeteMax));
     });
   }
   ecoute.fermer();

@@ -7,12 +7,11 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
-#include <vector>
-
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <vector>
 
 #include "platform/socket.hpp"
 

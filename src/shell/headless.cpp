@@ -62,7 +62,8 @@ bool lireTete(const platform::Socket& s, Requete& r) {
     const auto fin = reste.find("\r\n");
     std::string_view l = reste.substr(0, fin);
     const auto dp = l.find(':');
-    if (dp != std::string_view::npos) r.entetes[minuscules(std::string(rogner(l.substr(0, dp))))] = rogner(l.substr(dp + 1));
+    if (dp != std::string_view::npos)
+      r.entetes[minuscules(std::string(rogner(l.substr(0, dp))))] = rogner(l.substr(dp + 1));
     if (fin == std::string_view::npos) break;
     reste.remove_prefix(fin + 2);
   }
@@ -96,12 +97,18 @@ std::string entete(const Requete& r, const std::string& nom) {
 
 std::string_view raison(int statut) {
   switch (statut) {
-    case 200: return "OK";
-    case 400: return "Bad Request";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 405: return "Method Not Allowed";
-    default: return "Internal Server Error";
+    case 200:
+      return "OK";
+    case 400:
+      return "Bad Request";
+    case 403:
+      return "Forbidden";
+    case 404:
+      return "Not Found";
+    case 405:
+      return "Method Not Allowed";
+    default:
+      return "Internal Server Error";
   }
 }
 
@@ -126,7 +133,8 @@ void servirConnexion(platform::Socket s, const OptionsHeadless& options, std::ui
   const std::string_view chemin = cheminSeul(r.cible);
   if (chemin == bridge::kCheminInvoke) {
     const std::string refus = R"({"ok":false,"erreur":"Accès refusé."})";
-    if (r.methode != "POST") return repondre(s, 405, "application/json", R"({"ok":false,"erreur":"Méthode non autorisée."})");
+    if (r.methode != "POST")
+      return repondre(s, 405, "application/json", R"({"ok":false,"erreur":"Méthode non autorisée."})");
     if (!local || !origineLocale(entete(r, "origin"), port)) return repondre(s, 403, "application/json", refus);
     // Checked before the body is read: without the token nobody gets to send us megabytes.
     const std::string jeton = entete(r, minuscules(std::string(bridge::kEnteteJeton)));
@@ -139,7 +147,8 @@ void servirConnexion(platform::Socket s, const OptionsHeadless& options, std::ui
     }
     return repondre(s, rep.statut, "application/json; charset=utf-8", rep.corps);
   }
-  if (r.methode != "GET" && r.methode != "HEAD") return repondre(s, 405, "text/plain; charset=utf-8", "Méthode non autorisée");
+  if (r.methode != "GET" && r.methode != "HEAD")
+    return repondre(s, 405, "text/plain; charset=utf-8", "Méthode non autorisée");
   // Under another name the page is served as to any browser: without the bridge and its token.
   const Fichier f = servirFichier(chemin, local ? std::string_view(options.jeton) : std::string_view());
   repondre(s, f.statut, f.typeMedia, f.corps, r.methode == "HEAD");

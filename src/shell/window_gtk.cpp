@@ -7,10 +7,9 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
-
-#include <nlohmann/json.hpp>
 
 #include "assets/asset_table.hpp"
 #include "bridge/endpoint.hpp"
@@ -44,8 +43,8 @@ void repondre(WebKitURISchemeRequest* requete, int statut, const std::string& ty
               const std::string& politique) {
   auto* copie = new std::string(std::move(corps));
   const auto taille = copie->size();
-  GBytes* octets = g_bytes_new_with_free_func(copie->data(), taille,
-                                              [](gpointer p) { delete static_cast<std::string*>(p); }, copie);
+  GBytes* octets = g_bytes_new_with_free_func(
+      copie->data(), taille, [](gpointer p) { delete static_cast<std::string*>(p); }, copie);
   GInputStream* flux = g_memory_input_stream_new_from_bytes(octets);
   g_bytes_unref(octets);
   WebKitURISchemeResponse* reponse = webkit_uri_scheme_response_new(flux, static_cast<gint64>(taille));
@@ -79,8 +78,8 @@ void traiterInvocation(WebKitURISchemeRequest* requete, const Contexte* ctx) {
   SoupMessageHeaders* entetes = webkit_uri_scheme_request_get_http_headers(requete);
   const char* jeton = entetes ? soup_message_headers_get_one(entetes, "X-Korval-Bridge") : nullptr;
   GInputStream* corps = webkit_uri_scheme_request_get_http_body(requete);  // transfer full, may be null
-  auto inv = std::make_unique<Invocation>(
-      Invocation{WEBKIT_URI_SCHEME_REQUEST(g_object_ref(requete)), ctx->politique, {}});
+  auto inv =
+      std::make_unique<Invocation>(Invocation{WEBKIT_URI_SCHEME_REQUEST(g_object_ref(requete)), ctx->politique, {}});
   // The thread owns what it uses (table, token, count of calls in flight): closing the window or a signal during a
   // long save cannot pull them from under it.
   auto travail = [inv = inv.get(), corps, jetonRecu = std::string(jeton ? jeton : ""), pont = ctx->pont,
@@ -243,8 +242,7 @@ return JSON.stringify({dcl: Math.round(n.domContentLoadedEventEnd), load: Math.r
 
 void mesurerPeinture(WebKitWebView* vue, const OptionsFenetre* options) {
   webkit_web_view_call_async_javascript_function(
-      vue, kScriptMesure, -1, nullptr,
-      nullptr, nullptr, nullptr,
+      vue, kScriptMesure, -1, nullptr, nullptr, nullptr, nullptr,
       [](GObject* objet, GAsyncResult* res, gpointer donnees) {
         const auto* opts = static_cast<const OptionsFenetre*>(donnees);
         std::string detail;
@@ -254,7 +252,8 @@ void mesurerPeinture(WebKitWebView* vue, const OptionsFenetre* options) {
           g_free(t);
           g_object_unref(v);
         }
-        const double total = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - opts->debut).count();
+        const double total =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - opts->debut).count();
         // The page's clock and ours run at the same rate: each page-side instant maps back onto process time.
         double peinture = 0, face = 0, fin = 0;
         try {
@@ -265,8 +264,9 @@ void mesurerPeinture(WebKitWebView* vue, const OptionsFenetre* options) {
         } catch (const std::exception&) {
         }
         const auto depuisDebut = [&](double instant) { return static_cast<long>(total - (fin - instant)); };
-        const bool gpu = webkit_settings_get_hardware_acceleration_policy(webkit_web_view_get_settings(WEBKIT_WEB_VIEW(objet))) ==
-                         WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS;
+        const bool gpu =
+            webkit_settings_get_hardware_acceleration_policy(webkit_web_view_get_settings(WEBKIT_WEB_VIEW(objet))) ==
+            WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS;
         // Page-side times (ms from navigation start) tell the page's share from the process and web view start-up.
         std::cout << "PEINTURE_MS " << depuisDebut(peinture) << " FACE_MS " << depuisDebut(face) << " COMPOSITION "
                   << (gpu ? "gpu" : "cpu") << " " << detail << std::endl;
@@ -319,14 +319,16 @@ int executerFenetre(const app::Configuration& config, const bridge::Pont& pont, 
   g_signal_connect(vue, "decide-policy", G_CALLBACK(surDecision), &contexte);
   // A signal ends the window like closing it does, so that the host's exit steps run (calls in flight, state file).
   for (int signal : {SIGINT, SIGTERM})
-    g_unix_signal_add(signal, +[](gpointer) -> gboolean {
-      gtk_main_quit();
-      return G_SOURCE_REMOVE;
-    }, nullptr);
+    g_unix_signal_add(
+        signal,
+        +[](gpointer) -> gboolean {
+          gtk_main_quit();
+          return G_SOURCE_REMOVE;
+        },
+        nullptr);
   // window.open and the like: no second window, ever (returning no view refuses it).
-  g_signal_connect(vue, "create", G_CALLBACK(+[](WebKitWebView*, WebKitNavigationAction*, gpointer) -> GtkWidget* {
-                     return nullptr;
-                   }),
+  g_signal_connect(vue, "create",
+                   G_CALLBACK(+[](WebKitWebView*, WebKitNavigationAction*, gpointer) -> GtkWidget* { return nullptr; }),
                    nullptr);
   if (options.mesurerDemarrage) {
     g_signal_connect(vue, "load-changed", G_CALLBACK(+[](WebKitWebView* v, WebKitLoadEvent e, gpointer o) {

@@ -253,16 +253,16 @@ HRESULT surControleur(HRESULT resultat, ICoreWebView2Controller* controleur) {
   gEtat.vue->add_WebResourceRequested(ressource, &jeton);
   ressource->Release();
   // The window never leaves its origin, which holds every user's data: other addresses go to the link rules.
-  auto* navigation = rappel<ICoreWebView2NavigationStartingEventHandler, ICoreWebView2*,
-                            ICoreWebView2NavigationStartingEventArgs*>(
-      kIidNavigationDebut, [](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* a) {
-        TexteCom uri;
-        const std::string adresse = SUCCEEDED(a->get_Uri(&uri.p)) ? uri.utf8() : std::string();
-        if (decisionNavigation(adresse, kOrigine) == Navigation::Autorisee) return S_OK;
-        a->put_Cancel(TRUE);
-        ouvrirAilleurs(adresse);
-        return S_OK;
-      });
+  auto* navigation =
+      rappel<ICoreWebView2NavigationStartingEventHandler, ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs*>(
+          kIidNavigationDebut, [](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* a) {
+            TexteCom uri;
+            const std::string adresse = SUCCEEDED(a->get_Uri(&uri.p)) ? uri.utf8() : std::string();
+            if (decisionNavigation(adresse, kOrigine) == Navigation::Autorisee) return S_OK;
+            a->put_Cancel(TRUE);
+            ouvrirAilleurs(adresse);
+            return S_OK;
+          });
   gEtat.vue->add_NavigationStarting(navigation, &jeton);
   navigation->Release();
   // One window only: a link that asks for another one is not opened inside the application.
