@@ -4,14 +4,8 @@
 find_program(KORVAL_CLANGXX NAMES clang++-14 clang++)
 file(GLOB KORVAL_LIBFUZZER "/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a")
 if(KORVAL_CLANGXX AND KORVAL_LIBFUZZER)
-  file(GLOB KORVAL_FUZZ_SOURCES CONFIGURE_DEPENDS
-       "${CMAKE_SOURCE_DIR}/src/collab/*.cpp" "${CMAKE_SOURCE_DIR}/src/platform/*_posix.cpp"
-       "${CMAKE_SOURCE_DIR}/src/bridge/*.cpp")
-  list(APPEND KORVAL_FUZZ_SOURCES
-       "${CMAKE_SOURCE_DIR}/src/assets/asset_table.cpp" "${CMAKE_SOURCE_DIR}/src/assets/media_types.cpp"
-       "${CMAKE_SOURCE_DIR}/src/shell/headless.cpp" "${CMAKE_SOURCE_DIR}/src/shell/pages.cpp"
-       "${CMAKE_SOURCE_DIR}/tests/support/table_test.cpp"
-       "${CMAKE_SOURCE_DIR}/tests/support/collab_fuzz.cpp")
+  set(KORVAL_FUZZ_SOURCES ${KORVAL_CORE_SOURCES} "${CMAKE_SOURCE_DIR}/tests/support/table_test.cpp"
+      "${CMAKE_SOURCE_DIR}/tests/support/collab_fuzz.cpp")
   set(KORVAL_FUZZ_BINAIRE "${CMAKE_BINARY_DIR}/fuzz/korval-fuzz-collab")
   # The host may be built with GCC; the fuzzer is always built with clang, from the same sources.
   add_custom_command(

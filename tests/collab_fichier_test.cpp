@@ -8,6 +8,7 @@
 #include "collab/echange.hpp"
 #include "collab/fichier_etat.hpp"
 #include "platform/dossier_etat.hpp"
+#include "platform/fichier.hpp"
 #include "support/collab_fixture.hpp"
 
 using namespace korval;

@@ -20,6 +20,7 @@
 #include "collab/fichier_etat.hpp"
 #include "collab/serveur.hpp"
 #include "platform/dossier_etat.hpp"
+#include "platform/fichier.hpp"
 #include "support/client_http.hpp"
 #include "support/collab_fixture.hpp"
 #include "support/collab_serveur_fixture.hpp"

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/dossier_etat.hpp"
+#include "platform/fichier.hpp"
 
 namespace korval::collab {
 
@@ -26,7 +26,7 @@ void EcrivainDiffere::deposer(const std::filesystem::path& fichier, std::string 
       auto a = std::move(enAttente_);
       enAttente_.clear();
       g.unlock();
-      for (const auto& [f, c] : a) platform::ecrireFichierAtomique(f, c, false);
+      for (const auto& [f, c] : a) platform::ecrireFichierAtomique(f, c, {.vider = false});
       return;
     }
   }

@@ -8,6 +8,7 @@
 #include "collab/ecrivain.hpp"
 #include "collab/json_outils.hpp"
 #include "platform/dossier_etat.hpp"
+#include "platform/fichier.hpp"
 
 namespace korval::collab {
 
@@ -109,7 +110,7 @@ void ecrireEtat(EtatServeur& etat, const Environnement& env) {
   if (env.ecrivain)
     env.ecrivain->deposer(*d / kNomEtat, serialiserEtat(etat));
   else  // no background writer (tests): written at once, but never flushed with the lock held
-    platform::ecrireFichierAtomique(*d / kNomEtat, serialiserEtat(etat), false);
+    platform::ecrireFichierAtomique(*d / kNomEtat, serialiserEtat(etat), {.vider = false});
 }
 
 void chargerEtat(EtatServeur& etat, const Environnement& env, std::int64_t maintenant) {
@@ -130,7 +131,7 @@ std::uint64_t reecrireFile(const EtatServeur& etat, const Environnement& env) {
   if (!d) return 0;
   std::string texte;
   for (const auto& e : etat.file_mutations) texte += compact(e) + "\n";
-  if (!platform::ecrireFichierAtomique(*d / kNomFile, texte, false)) return 0;
+  if (!platform::ecrireFichierAtomique(*d / kNomFile, texte, {.vider = false})) return 0;
   return env.vidage ? env.vidage->noter(*d / kNomFile, true) : 0;
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/dossier_etat.hpp"
+#include "platform/fichier.hpp"
 
 namespace korval::collab {
 

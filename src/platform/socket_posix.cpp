@@ -17,21 +17,7 @@
 
 namespace korval::platform {
 
-Socket& Socket::operator=(Socket&& o) noexcept {
-  if (this != &o) {
-    fermer();
-    fd_ = o.fd_;
-    o.fd_ = -1;
-  }
-  return *this;
-}
-
-Socket::~Socket() { fermer(); }
-
-void Socket::fermer() {
-  if (fd_ >= 0) ::close(static_cast<int>(fd_));
-  fd_ = -1;
-}
+void Socket::fermerNatif(intptr_t fd) { ::close(static_cast<int>(fd)); }
 
 std::string texteErreurSysteme(int code) { return std::strerror(code); }
 int derniereErreur() { return errno; }

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 
@@ -15,6 +14,7 @@
 #include "bridge/endpoint.hpp"
 #include "shell/pages.hpp"
 #include "shell/rendu.hpp"
+#include "shell/sondes.hpp"
 #include "shell/window.hpp"
 
 namespace korval::shell {
@@ -164,47 +164,10 @@ void poserIcone(GtkWindow* fenetre) {
   g_object_unref(chargeur);
 }
 
-constexpr const char* kScriptVerification = R"JS(
-const r = { secure: window.isSecureContext, origine: location.origin };
-try {
-  const h = await crypto.subtle.digest('SHA-256', new TextEncoder().encode('abc'));
-  r.subtle = Array.from(new Uint8Array(h)).map(b => b.toString(16).padStart(2, '0')).join('');
-} catch (e) { r.subtle = 'echec: ' + e; }
-try {
-  r.indexedDB = await new Promise((ok, ko) => {
-    const q = indexedDB.open('korval-verification', 1);
-    q.onupgradeneeded = () => q.result.createObjectStore('t');
-    q.onerror = () => ko(q.error);
-    q.onsuccess = () => {
-      const db = q.result;
-      const tx = db.transaction('t', 'readwrite');
-      tx.objectStore('t').put('valeur', 'cle');
-      tx.oncomplete = () => {
-        const lu = db.transaction('t').objectStore('t').get('cle');
-        lu.onsuccess = () => { db.close(); ok(lu.result); };
-        lu.onerror = () => ko(lu.error);
-      };
-      tx.onerror = () => ko(tx.error);
-    };
-  });
-} catch (e) { r.indexedDB = 'echec: ' + e; }
-try {
-  r.pont = await window.korvalHote.invoke('etat_serveur_wifi', {});
-} catch (e) { r.pont = 'echec: ' + e; }
-try {
-  await window.korvalHote.invoke('commande_inexistante', {});
-} catch (e) { r.erreurPont = String(e); }
-// The window never leaves its origin: a stray location change and a new window are both refused.
-location.href = 'https://exemple.invalid/fiche';
-await new Promise(ok => setTimeout(ok, 500));
-r.apresNavigation = location.origin;
-r.nouvelleFenetre = window.open('https://exemple.invalid/') === null ? 'refusee' : 'ouverte';
-return JSON.stringify(r);
-)JS";
-
 void verifierPage(WebKitWebView* vue) {
   webkit_web_view_call_async_javascript_function(
-      vue, kScriptVerification, -1, nullptr, nullptr, nullptr, nullptr,
+      vue, kScriptVerification.data(), static_cast<gssize>(kScriptVerification.size()), nullptr, nullptr, nullptr,
+      nullptr,
       [](GObject* objet, GAsyncResult* res, gpointer) {
         GError* err = nullptr;
         JSCValue* valeur = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(objet), res, &err);
@@ -222,27 +185,9 @@ void verifierPage(WebKitWebView* vue) {
       nullptr);
 }
 
-// First paint: two animation frames after load, whatever the page shows (the loading face at first). Usable face:
-// two frames after the root shows something other than the loading face. Times in ms from navigation start.
-constexpr const char* kScriptMesure = R"JS(
-const image = () => new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)));
-await image();
-const peinture = performance.now();
-const limite = peinture + 30000;
-while (performance.now() < limite) {
-  const racine = document.getElementById('root');
-  if (racine && racine.firstElementChild && !document.querySelector('.korval-chargement')) break;
-  await new Promise(r => requestAnimationFrame(r));
-}
-await image();
-const n = performance.getEntriesByType('navigation')[0];
-return JSON.stringify({dcl: Math.round(n.domContentLoadedEventEnd), load: Math.round(n.loadEventEnd),
-  peinture: Math.round(peinture), face: Math.round(performance.now()), fin: performance.now()});
-)JS";
-
 void mesurerPeinture(WebKitWebView* vue, const OptionsFenetre* options) {
   webkit_web_view_call_async_javascript_function(
-      vue, kScriptMesure, -1, nullptr, nullptr, nullptr, nullptr,
+      vue, kScriptMesure.data(), static_cast<gssize>(kScriptMesure.size()), nullptr, nullptr, nullptr, nullptr,
       [](GObject* objet, GAsyncResult* res, gpointer donnees) {
         const auto* opts = static_cast<const OptionsFenetre*>(donnees);
         std::string detail;
@@ -254,22 +199,10 @@ void mesurerPeinture(WebKitWebView* vue, const OptionsFenetre* options) {
         }
         const double total =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - opts->debut).count();
-        // The page's clock and ours run at the same rate: each page-side instant maps back onto process time.
-        double peinture = 0, face = 0, fin = 0;
-        try {
-          const auto j = nlohmann::json::parse(detail);
-          peinture = j.at("peinture").get<double>();
-          face = j.at("face").get<double>();
-          fin = j.at("fin").get<double>();
-        } catch (const std::exception&) {
-        }
-        const auto depuisDebut = [&](double instant) { return static_cast<long>(total - (fin - instant)); };
         const bool gpu =
             webkit_settings_get_hardware_acceleration_policy(webkit_web_view_get_settings(WEBKIT_WEB_VIEW(objet))) ==
             WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS;
-        // Page-side times (ms from navigation start) tell the page's share from the process and web view start-up.
-        std::cout << "PEINTURE_MS " << depuisDebut(peinture) << " FACE_MS " << depuisDebut(face) << " COMPOSITION "
-                  << (gpu ? "gpu" : "cpu") << " " << detail << std::endl;
+        std::cout << ligneMesurePeinture(detail, total, gpu) << std::endl;
       },
       const_cast<OptionsFenetre*>(options));
 }
