@@ -26,7 +26,8 @@ if(KORVAL_CLANGXX AND KORVAL_LIBFUZZER)
     add_custom_command(
       OUTPUT "${binaire}"
       COMMAND "${CMAKE_COMMAND}" -E make_directory "${CMAKE_BINARY_DIR}/fuzz"
-      COMMAND "${KORVAL_CLANGXX}" -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
+      # Its intermediate objects stay in the build folder: a shared /tmp may be swept while a long link waits.
+      COMMAND "${CMAKE_COMMAND}" -E env "TMPDIR=${CMAKE_BINARY_DIR}/fuzz" "${KORVAL_CLANGXX}" -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
               -fno-omit-frame-pointer -I "${src}" -I "${CMAKE_SOURCE_DIR}/tests" ${sources}
               -lbrotlidec -lbrotlienc -pthread -o "${binaire}"
       DEPENDS ${sources}

@@ -24,7 +24,8 @@ class CollabConnexion : public ::testing::Test {
     r.corps = corps.dump();
     r.jeton = jeton;
     r.requete = requete;
-    return traiterSousVerrou(route, etat_, Demande(r, adresse), *env_);
+    test::Verrou verrou(etat_);
+    return traiterSousVerrou(route, verrou.v, Demande(r, adresse), *env_);
   }
   Reponse depuis(const std::string& adresse, Route route, const json& corps) {
     return appel(route, corps, "", "", adresse);

@@ -30,7 +30,8 @@ class CollabEchange : public ::testing::Test {
     Requete r;
     r.jeton = jetons_[qui];
     r.corps = corps.dump();
-    return traiterMutation(etat_, r, *env_);
+    test::Verrou verrou(etat_);
+    return traiterMutation(verrou.v, r, *env_);
   }
   static json upsert(const std::string& op, const json& record, std::optional<int> base = std::nullopt,
                      bool force = false) {
@@ -105,9 +106,12 @@ TEST_F(CollabEchange, RefusDeMutation) {
   Requete brut;
   brut.jeton = jetons_["gerant"];
   brut.corps = "{pas du json";
-  EXPECT_EQ(traiterMutation(etat_, brut, *env_).statut, 400);
-  brut.corps = std::string(10'000, '[');
-  EXPECT_EQ(traiterMutation(etat_, brut, *env_).statut, 400);
+  {
+    test::Verrou verrou(etat_);
+    EXPECT_EQ(traiterMutation(verrou.v, brut, *env_).statut, 400);
+    brut.corps = std::string(10'000, '[');
+    EXPECT_EQ(traiterMutation(verrou.v, brut, *env_).statut, 400);
+  }
   EXPECT_EQ(muter("personne", upsert("o9", {{"id", "x"}})).statut, 401);
 }
 
@@ -178,7 +182,7 @@ TEST_F(CollabEchange, VersionsBornees) {
   EXPECT_EQ(muter("serveur", upsert("b-stale", {{"id", "r1"}}, 3)).statut, 409);  // stale edits still conflict
   // A published record already beyond it cannot be bumped past it either.
   etat_.tables["module1"][0]["version_enregistrement"] = std::numeric_limits<std::uint64_t>::max();
-  etat_.indexLignes.clear();
+  changerDerivees(etat_);
   EXPECT_EQ(muter("serveur", upsert("b-pub", {{"id", "r1"}}, std::nullopt, true)).statut, 400);
 }
 
@@ -272,10 +276,14 @@ TEST_F(CollabEchange, PublicationRevoqueLesSessionsDesComptesRetires) {
   snap["comptes"][2]["actif"] = false;  // serveur
   snap["comptes"].erase(1);             // gerant
   appliquerSnapshot(etat_, snap);
-  EXPECT_EQ(traiterSousVerrou(Route::Snapshot, etat_, Requete{.jeton = jetons_["serveur"]}, *env_).statut, 401);
-  EXPECT_EQ(json::parse(
-                traiterSousVerrou(Route::Snapshot, etat_, Requete{.jeton = jetons_["gerant"]}, *env_).corps)["erreur"],
-            "Session révoquée par le Propriétaire.");
+  {
+    test::Verrou verrou(etat_);
+    EXPECT_EQ(traiterSousVerrou(Route::Snapshot, verrou.v, Requete{.jeton = jetons_["serveur"]}, *env_).statut, 401);
+    EXPECT_EQ(
+        json::parse(
+            traiterSousVerrou(Route::Snapshot, verrou.v, Requete{.jeton = jetons_["gerant"]}, *env_).corps)["erreur"],
+        "Session révoquée par le Propriétaire.");
+  }
   EXPECT_EQ(copie("patron")["ok"], true);
   snap["comptes"] = json::array();
   appliquerSnapshot(etat_, snap);

@@ -22,7 +22,8 @@ Reponse muter(EtatServeur& etat, const Environnement& env, const std::string& je
   Requete r;
   r.jeton = jeton;
   r.corps = corps.dump();
-  return traiterMutation(etat, r, env);
+  test::Verrou verrou(etat);
+  return traiterMutation(verrou.v, r, env);
 }
 
 std::string connecter(EtatServeur& etat, const Environnement& env) {
@@ -241,7 +242,10 @@ TEST(CollabFichier, LaFileSurvitAuProcessus) {
   EXPECT_EQ(encore.file_mutations.size(), 5u);
   const json tirage = tirerMutations(relance, h());
   EXPECT_EQ(tirage["mutations"].size(), 5u);
-  reecrireFile(relance, *env);
+  {
+    test::Verrou verrou(relance);
+    reecrireJournalSousVerrou(verrou.v, *env);
+  }
   EXPECT_EQ(lire(fichierFile), "");
   EtatServeur apres;
   apres.identifiant_paquet = "com.korval.festivo";

@@ -60,7 +60,9 @@ Reponse informations(const EtatServeur& etat) {
                            {"revision", etat.revision}});
 }
 
-Reponse traiterSousVerrou(Route route, EtatServeur& etat, const Demande& demande, const Environnement& env) {
+Reponse traiterSousVerrou(Route route, Verrouille<EtatServeur>& verrou, const Demande& demande,
+                          const Environnement& env) {
+  EtatServeur& etat = *verrou;
   switch (route) {
     case Route::Info:
       return informations(etat);
@@ -75,7 +77,7 @@ Reponse traiterSousVerrou(Route route, EtatServeur& etat, const Demande& demande
     case Route::Snapshot:
       return copieCollaborateur(etat, demande, env);
     case Route::Mutate:
-      return traiterMutation(etat, demande, env);
+      return traiterMutation(verrou, demande, env);
     default:
       return reponseTexte(500, "Internal Server Error");
   }
@@ -124,7 +126,7 @@ void servirConnexion(const platform::Socket& s, LecteurRequete lecteur, const st
         Reponse r;
         {
           auto etat = runtime.etat->verrouiller();
-          r = traiterSousVerrou(route, *etat, demande, *runtime.env);
+          r = traiterSousVerrou(route, etat, demande, *runtime.env);
         }
         // "Accepted" must survive a power cut: the change's queue line is flushed first, shared with its neighbours.
         if (r.aVider && runtime.env->vidage) runtime.env->vidage->attendre(r.aVider);

@@ -28,7 +28,7 @@ std::size_t plafondCorpsRequete(const Requete& requete);
 Reponse informations(const EtatServeur& etat);
 
 // The answer of a route that reads or changes the state, computed with the lock held.
-Reponse traiterSousVerrou(Route route, EtatServeur& etat, const Demande& demande, const Environnement& env);
+Reponse traiterSousVerrou(Route route, Verrouille<EtatServeur>& etat, const Demande& demande, const Environnement& env);
 
 using Instant = std::chrono::steady_clock::time_point;
 

@@ -44,9 +44,10 @@ class PlaceAdresse {
   const std::string& adresse() const { return adresse_; }
   void rendre() {
     if (!c_) return;
-    std::lock_guard<std::mutex> g(c_->mAdresses);
-    if (auto it = c_->parAdresse.find(adresse_); it != c_->parAdresse.end() && --it->second == 0)
-      c_->parAdresse.erase(it);
+    {
+      auto parAdresse = c_->parAdresse.verrouiller();
+      if (auto it = parAdresse->find(adresse_); it != parAdresse->end() && --it->second == 0) parAdresse->erase(it);
+    }
     c_.reset();
   }
 
@@ -56,10 +57,12 @@ class PlaceAdresse {
 };
 
 std::optional<PlaceAdresse> prendrePlace(const WifiRuntime& rt, const std::string& adresse) {
-  std::lock_guard<std::mutex> g(rt.controle->mAdresses);
-  auto& n = rt.controle->parAdresse[adresse];
-  if (n >= rt.env->connexionsParAdresse) return std::nullopt;
-  ++n;
+  {
+    auto parAdresse = rt.controle->parAdresse.verrouiller();
+    auto& n = (*parAdresse)[adresse];
+    if (n >= rt.env->connexionsParAdresse) return std::nullopt;
+    ++n;
+  }
   return PlaceAdresse(rt.controle, adresse);
 }
 
@@ -167,9 +170,8 @@ void boucleAcceptation(platform::Socket ecoute, WifiRuntime rt, std::uint64_t ge
   // Connections already accepted are still served to their end (their threads finish reading them), as far as
   // threads allow.
   for (auto& c : connexions) lancer(c, rt);
-  std::lock_guard<std::mutex> g(rt.controle->m);
-  --rt.controle->bouclesActives;
-  rt.controle->cv.notify_all();
+  --*rt.controle->bouclesActives.verrouiller();
+  rt.controle->finBoucle.notify_all();
 }
 }  // namespace
 
@@ -228,11 +230,20 @@ nlohmann::json statut(const WifiRuntime& rt) {
 Demarrage demarrer(const WifiRuntime& rt, std::uint16_t port, std::string_view snapshotJson) {
   std::lock_guard<std::mutex> demarrage(rt.controle->demarrage);
   if (auto snapshot = bridge::lireJsonBorne(snapshotJson)) {
-    auto etat = rt.etat->verrouiller();
-    appliquerSnapshot(*etat, std::move(*snapshot));
-    // Read from disk at the first start only (per folder): afterwards memory is newer than the files.
-    chargerEtat(*etat, *rt.env, rt.env->maintenantMs());
-    chargerFile(*etat, *rt.env);
+    std::optional<std::filesystem::path> aLire;
+    {
+      auto etat = rt.etat->verrouiller();
+      appliquerSnapshot(*etat, std::move(*snapshot));
+      aLire = dossierFichiers(*etat, *rt.env);
+      if (aLire && etat->dossierConnu == *aLire) aLire.reset();
+    }
+    // Read from disk at the first start only (per folder): afterwards memory is newer than the files. Read and
+    // parsed with the lock let go; applied (unless the server wrote that folder meanwhile) with it held.
+    if (aLire) {
+      auto lu = lireDossier(*aLire);
+      auto etat = rt.etat->verrouiller();
+      appliquerDossier(*etat, std::move(lu), rt.env->maintenantMs());
+    }
   }
   if (rt.actif->load()) return {statut(rt), {}};
 
@@ -251,16 +262,12 @@ Demarrage demarrer(const WifiRuntime& rt, std::uint16_t port, std::string_view s
   }
   const auto generation = ++rt.controle->generation;
   rt.actif->store(true);
-  {
-    std::lock_guard<std::mutex> g(rt.controle->m);
-    ++rt.controle->bouclesActives;
-  }
+  ++*rt.controle->bouclesActives.verrouiller();
   try {
     std::thread(boucleAcceptation, std::move(liaison.socket), rt, generation).detach();
   } catch (const std::exception& e) {
     rt.actif->store(false);
-    std::lock_guard<std::mutex> g(rt.controle->m);
-    --rt.controle->bouclesActives;
+    --*rt.controle->bouclesActives.verrouiller();
     return {std::nullopt, std::string("Impossible de démarrer le serveur Wi-Fi local : ") + e.what()};
   }
   return {statut(rt), {}};
@@ -268,10 +275,8 @@ Demarrage demarrer(const WifiRuntime& rt, std::uint16_t port, std::string_view s
 
 void arreter(const WifiRuntime& rt) {
   rt.actif->store(false);
-  {
-    std::unique_lock<std::mutex> g(rt.controle->m);
-    rt.controle->cv.wait_for(g, std::chrono::seconds(1), [&] { return rt.controle->bouclesActives == 0; });
-  }
+  rt.controle->bouclesActives.verrouiller().attendrePendant(rt.controle->finBoucle, std::chrono::seconds(1),
+                                                            [](int n) { return n == 0; });
   ecrireEnAttente(rt);
 }
 

@@ -29,13 +29,44 @@ struct Tentatives {
   std::int64_t bloqueJusquaMs = 0;
 };
 
-// The collaborator's copy serialises every table at each request unless cached; the tables only change with the
-// revision, so one serialisation per revision serves every phone.
-struct CacheCopie {
-  bool valide = false;
-  std::uint64_t revision = 0;
+// Derived data: built from the state, never stored nor sent as such, rebuilt at will. One rule keeps it true: a
+// value is valid for the data generation it was built at (EtatServeur::generation, moved on by every change to the
+// tables, the tombstones or the applied operations), and is emptied when asked for at another; a change that kept
+// a value up to date itself carries it along to the new generation (suivre).
+template <class T>
+class SelonGeneration {
+ public:
+  bool aJour(std::uint64_t generation) const { return generation_ == generation; }
+  // The value for this generation, empty when it was built for another one.
+  T& pour(std::uint64_t generation) {
+    if (generation_ != generation) {
+      valeur_ = T{};
+      generation_ = generation;
+    }
+    return valeur_;
+  }
+  // After a change from `avant` to `apres` that kept this value up to date.
+  void suivre(std::uint64_t avant, std::uint64_t apres) {
+    if (generation_ == avant) generation_ = apres;
+  }
+
+ private:
+  std::uint64_t generation_ = UINT64_MAX;
+  T valeur_{};
+};
+
+// The collaborator's copy serialises every table at each request unless cached: one serialisation per generation
+// serves every phone.
+struct CopieSerialisee {
   std::shared_ptr<const std::string> tables;
   std::shared_ptr<const std::string> tombstones;
+};
+
+struct Derivees {
+  SelonGeneration<CopieSerialisee> copie;
+  SelonGeneration<std::unordered_set<std::string>> operations;  // applied_op_uuids, for the duplicate check
+  // Position of each record by id, per table, for upserts; a table missing here is indexed when next needed.
+  SelonGeneration<std::map<std::string, std::unordered_map<std::string, std::size_t>, std::less<>>> lignes;
 };
 
 struct EtatServeur {
@@ -62,11 +93,15 @@ struct EtatServeur {
   // later start must not read them back over what happened since (a new session lost, a revoked one revived).
   std::optional<std::filesystem::path> dossierConnu;
   std::size_t lignesFileRejetees = 0;  // queue journal lines refused at the last reload
-  CacheCopie cache;
-  std::unordered_set<std::string> indexOperations;  // mirror of applied_op_uuids for the duplicate check
-  // Position of each record by id, per table, for upserts; a table missing here is rebuilt when next needed.
-  std::map<std::string, std::unordered_map<std::string, std::size_t>, std::less<>> indexLignes;
+
+  // Moved on by changerDerivees at every change of the data the derived values are built from.
+  std::uint64_t generation = 0;
+  // Apart from the state above: never written, never compared, only rebuilt from it.
+  Derivees derivees;
 };
+
+// The data the derived values are built from changed: every derived value is stale from now on.
+inline void changerDerivees(EtatServeur& etat) { ++etat.generation; }
 
 class EcrivainDiffere;
 
@@ -93,14 +128,13 @@ std::shared_ptr<const Environnement> environnementSysteme();
 // Lifecycle of the listener, outside the lock of the state: starts are serialised, and a stop can wait until the
 // previous accept loop has let go of its port.
 struct ControleServeur {
+  // Guards no data: starts take turns through it (bind, flag, loop), so it stays a plain mutex.
   std::mutex demarrage;
   std::atomic<std::uint64_t> generation{0};
   std::atomic<int> connexionsEnCours{0};
-  std::mutex mAdresses;
-  std::unordered_map<std::string, std::size_t> parAdresse;  // open connections per client address
-  std::mutex m;
-  std::condition_variable cv;
-  int bouclesActives = 0;
+  Protege<std::unordered_map<std::string, std::size_t>> parAdresse;  // open connections per client address
+  Protege<int> bouclesActives;
+  std::condition_variable finBoucle;  // signalled when an accept loop lets go of its port
 };
 
 struct WifiRuntime {
