@@ -28,7 +28,7 @@ if(KORVAL_CLANGXX AND KORVAL_LIBFUZZER)
       COMMAND "${CMAKE_COMMAND}" -E make_directory "${CMAKE_BINARY_DIR}/fuzz"
       # Its intermediate objects stay in the build folder: a shared /tmp may be swept while a long link waits.
       COMMAND "${CMAKE_COMMAND}" -E env "TMPDIR=${CMAKE_BINARY_DIR}/fuzz" "${KORVAL_CLANGXX}" -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
-              -fno-omit-frame-pointer -I "${src}" -I "${CMAKE_SOURCE_DIR}/tests" ${sources}
+              -fno-omit-frame-pointer -I "${src}" -I "${KORVAL_GENERE}" -I "${CMAKE_SOURCE_DIR}/tests" ${sources}
               -lbrotlidec -lbrotlienc -pthread -o "${binaire}"
       DEPENDS ${sources}
       COMMENT "Fuzzer korval-fuzz-${nom} (clang, libFuzzer)"

@@ -49,7 +49,7 @@ target_include_directories(korval_assets_embarques PRIVATE src)
 # ---------------------------------------------------------------- host
 include("${CMAKE_SOURCE_DIR}/cmake/sources.cmake")
 add_library(korval_core STATIC ${KORVAL_CORE_SOURCES})
-target_include_directories(korval_core PUBLIC src)
+target_include_directories(korval_core PUBLIC src "${KORVAL_GENERE}")
 target_link_libraries(korval_core PUBLIC korval_json korval_brotlidec Threads::Threads ws2_32 bcrypt)
 target_compile_options(korval_core PRIVATE -Wall -Wextra)
 

@@ -41,7 +41,7 @@ std::string paquetSur(std::string_view id) {
   while (!v.empty() && estEspaceAscii(v.back())) v.remove_suffix(1);
   while (!v.empty() && v.front() == '.') v.remove_prefix(1);
   while (!v.empty() && v.back() == '.') v.remove_suffix(1);
-  if (v.empty() || v.find("..") != std::string_view::npos) return "com.korval.app";
+  if (v.empty() || v.find("..") != std::string_view::npos) return std::string(kPaquetSecours);
   return std::string(v);
 }
 

@@ -22,7 +22,10 @@
 namespace korval::collab {
 
 // Characters other than ASCII letters, digits, space, "_", "-", "." become "_"; surrounding white space then dots
-// are removed; empty or containing "..": "com.korval.app".
+// are removed; empty or containing "..": kPaquetSecours.
+// The folder of a package whose name is unusable. A storage location, not this build's identity: state files may
+// already sit under it, and moving it would lose them (the sessions a collaborator holds, accepted changes).
+inline constexpr std::string_view kPaquetSecours = "com.korval.app";
 std::string paquetSur(std::string_view identifiantPaquet);
 
 std::optional<std::filesystem::path> dossierFichiers(const EtatServeur& etat, const Environnement& env);

@@ -16,6 +16,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "app/identity.hpp"
 #include "collab/verrouille.hpp"
 #include "collab/vidage.hpp"
 
@@ -70,9 +71,10 @@ struct Derivees {
 };
 
 struct EtatServeur {
-  std::string app_nom = "KORVAL";
-  std::string app_version = "1.2.0";
-  std::string identifiant_paquet = "com.korval.app";
+  // Until the principal publishes its own (it always sends all three), the server speaks for this build.
+  std::string app_nom = std::string(app::kNomProduit);
+  std::string app_version = std::string(app::kVersion);
+  std::string identifiant_paquet = std::string(app::kIdentifiant);
   nlohmann::json structure = nlohmann::json::object();
   std::vector<nlohmann::json> comptes;
   std::vector<nlohmann::json> invitations;
