@@ -4,9 +4,9 @@
 #include <regex>
 
 #include "collab/connexion.hpp"
-#include "collab/echange.hpp"
 #include "collab/routes.hpp"
 #include "collab/sessions.hpp"
+#include "collab/synchronisation.hpp"
 #include "support/collab_fixture.hpp"
 
 using namespace korval;

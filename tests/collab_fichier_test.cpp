@@ -5,8 +5,8 @@
 #include <fstream>
 
 #include "collab/connexion.hpp"
-#include "collab/echange.hpp"
 #include "collab/fichier_etat.hpp"
+#include "collab/synchronisation.hpp"
 #include "platform/dossier_etat.hpp"
 #include "platform/fichier.hpp"
 #include "support/collab_fixture.hpp"

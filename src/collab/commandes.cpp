@@ -4,14 +4,14 @@
 
 #include "bridge/json_borne.hpp"
 #include "collab/connexion.hpp"
-#include "collab/echange.hpp"
 #include "collab/fichier_etat.hpp"
 #include "collab/json_outils.hpp"
 #include "collab/serveur.hpp"
+#include "collab/synchronisation.hpp"
 
 namespace korval::collab {
 
-void enregistrerCommandes(bridge::TableCommandes& table, const WifiRuntime& runtime) {
+void enregistrerCommandes(bridge::TableCommandes& table, const ContexteCollaboration& runtime) {
   using bridge::Resultat;
   using bridge::TypeArgument;
   table.ajouter(

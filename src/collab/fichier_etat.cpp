@@ -4,9 +4,9 @@
 #include <set>
 
 #include "bridge/json_borne.hpp"
-#include "collab/echange.hpp"
 #include "collab/ecrivain.hpp"
 #include "collab/json_outils.hpp"
+#include "collab/synchronisation.hpp"
 #include "platform/dossier_etat.hpp"
 #include "platform/fichier.hpp"
 

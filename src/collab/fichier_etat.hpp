@@ -16,8 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "collab/contexte.hpp"
 #include "collab/verrouille.hpp"
-#include "collab/wifi_runtime.hpp"
 
 namespace korval::collab {
 

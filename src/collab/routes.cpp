@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "collab/connexion.hpp"
-#include "collab/echange.hpp"
 #include "collab/envoi.hpp"
 #include "collab/fichiers.hpp"
 #include "collab/json_outils.hpp"
+#include "collab/synchronisation.hpp"
 
 namespace korval::collab {
 
@@ -84,7 +84,7 @@ Reponse traiterSousVerrou(Route route, Verrouille<EtatServeur>& verrou, const De
 }
 
 void servirConnexion(const platform::Socket& s, LecteurRequete lecteur, const std::string& adresse,
-                     const WifiRuntime& runtime, Instant limite) {
+                     const ContexteCollaboration& runtime, Instant limite) {
   try {
     if (!platform::bloquant(s)) return;
     char bloc[kMorceau];

@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
+#include "collab/contexte.hpp"
 #include "collab/demande.hpp"
 #include "collab/reponse.hpp"
 #include "collab/requete.hpp"
-#include "collab/wifi_runtime.hpp"
 #include "platform/socket.hpp"
 
 namespace korval::collab {
@@ -35,6 +35,6 @@ using Instant = std::chrono::steady_clock::time_point;
 // The rest of one connection's life on its own thread: finish reading the request if it is not complete yet
 // (blocking, until `limite`) and answer it once; the caller closes it. Never throws.
 void servirConnexion(const platform::Socket& connexion, LecteurRequete lecteur, const std::string& adresse,
-                     const WifiRuntime& runtime, Instant limite);
+                     const ContexteCollaboration& runtime, Instant limite);
 
 }  // namespace korval::collab

@@ -7,11 +7,11 @@
 #include <thread>
 
 #include "bridge/json_borne.hpp"
-#include "collab/echange.hpp"
 #include "collab/ecrivain.hpp"
 #include "collab/fichier_etat.hpp"
 #include "collab/routes.hpp"
 #include "collab/sessions.hpp"
+#include "collab/synchronisation.hpp"
 #include "platform/udp.hpp"
 
 namespace korval::collab {
@@ -56,7 +56,7 @@ class PlaceAdresse {
   std::string adresse_;
 };
 
-std::optional<PlaceAdresse> prendrePlace(const WifiRuntime& rt, const std::string& adresse) {
+std::optional<PlaceAdresse> prendrePlace(const ContexteCollaboration& rt, const std::string& adresse) {
   {
     auto parAdresse = rt.controle->parAdresse.verrouiller();
     auto& n = (*parAdresse)[adresse];
@@ -77,7 +77,7 @@ struct EnCours {
 // A connection gets a thread only once its whole request is in: an idle phone (or a thousand), or a client
 // trickling its head a byte at a time, holds a file descriptor and a buffer, never a thread, and the threads stay
 // bounded. The reading happens here, in one poll loop, as the bytes arrive.
-bool lancer(EnCours& c, const WifiRuntime& rt) {
+bool lancer(EnCours& c, const ContexteCollaboration& rt) {
   auto& enCours = rt.controle->connexionsEnCours;
   if (static_cast<std::size_t>(enCours.load()) >= rt.env->connexionsMax) return false;
   ++enCours;
@@ -110,7 +110,7 @@ bool lireDisponible(EnCours& c, std::vector<char>& tampon, Horloge::time_point m
          LecteurRequete::Etat::Abandon;
 }
 
-void boucleAcceptation(platform::Socket ecoute, WifiRuntime rt, std::uint64_t generation) {
+void boucleAcceptation(platform::Socket ecoute, ContexteCollaboration rt, std::uint64_t generation) {
   std::deque<EnCours> connexions;
   std::vector<char> tampon(kLectureBoucle);
   bool erreur = false;
@@ -215,7 +215,7 @@ std::string adresseLan(const std::vector<std::string>& candidats) {
   return "127.0.0.1";
 }
 
-nlohmann::json statut(const WifiRuntime& rt) {
+nlohmann::json statut(const ContexteCollaboration& rt) {
   const bool actif = rt.actif->load();
   auto verrou = rt.etat->verrouiller();
   const auto& e = *verrou;
@@ -227,7 +227,7 @@ nlohmann::json statut(const WifiRuntime& rt) {
           {"revision", e.revision}};
 }
 
-Demarrage demarrer(const WifiRuntime& rt, std::uint16_t port, std::string_view snapshotJson) {
+Demarrage demarrer(const ContexteCollaboration& rt, std::uint16_t port, std::string_view snapshotJson) {
   std::lock_guard<std::mutex> demarrage(rt.controle->demarrage);
   if (auto snapshot = bridge::lireJsonBorne(snapshotJson)) {
     std::optional<std::filesystem::path> aLire;
@@ -273,14 +273,14 @@ Demarrage demarrer(const WifiRuntime& rt, std::uint16_t port, std::string_view s
   return {statut(rt), {}};
 }
 
-void arreter(const WifiRuntime& rt) {
+void arreter(const ContexteCollaboration& rt) {
   rt.actif->store(false);
   rt.controle->bouclesActives.verrouiller().attendrePendant(rt.controle->finBoucle, std::chrono::seconds(1),
                                                             [](int n) { return n == 0; });
   ecrireEnAttente(rt);
 }
 
-void ecrireEnAttente(const WifiRuntime& rt) {
+void ecrireEnAttente(const ContexteCollaboration& rt) {
   if (rt.env->ecrivain) rt.env->ecrivain->attendre();
 }
 

@@ -190,7 +190,7 @@ std::vector<std::string_view> mots(std::string_view s) {
   return r;
 }
 
-std::string minuscules(std::string_view s) {
+std::string minusculesUnicode(std::string_view s) {
   // Decoded first: the capital sigma looks at its neighbours, past the marks that do not count for case.
   struct Car {
     char32_t c;

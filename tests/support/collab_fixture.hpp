@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "collab/wifi_runtime.hpp"
+#include "collab/contexte.hpp"
 
 namespace korval::test {
 

@@ -1,4 +1,4 @@
-#include "collab/echange.hpp"
+#include "collab/synchronisation.hpp"
 
 #include <algorithm>
 

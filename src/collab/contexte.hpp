@@ -1,6 +1,7 @@
 #pragma once
-// Shared collaboration runtime: registered once at start-up and shared by the command handlers and the server's
-// threads. The running flag lives outside the lock; everything in EtatServeur is guarded by the one mutex.
+// The collaboration context (what the server runs on): registered once at start-up and shared by the command handlers
+// and the server's threads. The running flag lives outside the lock; everything in EtatServeur is guarded by the one
+// mutex.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -139,7 +140,7 @@ struct ControleServeur {
   std::condition_variable finBoucle;  // signalled when an accept loop lets go of its port
 };
 
-struct WifiRuntime {
+struct ContexteCollaboration {
   std::shared_ptr<std::atomic<bool>> actif = std::make_shared<std::atomic<bool>>(false);
   std::shared_ptr<Protege<EtatServeur>> etat = std::make_shared<Protege<EtatServeur>>();
   std::shared_ptr<const Environnement> env = environnementSysteme();

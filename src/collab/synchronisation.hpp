@@ -1,14 +1,14 @@
 #pragma once
-// The data exchange between the principal and its collaborators: publication of a snapshot (with the replay of the
-// changes the principal has not pulled yet), the collaborator's copy, one mutation with its role, duplicate and
+// Synchronisation of the data between the principal and its collaborators: publication of a snapshot (with the replay
+// of the changes the principal has not pulled yet), the collaborator's copy, one mutation with its role, duplicate and
 // version checks, and the pull. Every function here runs with the lock of the state held: the pure steps take the
 // state itself, the mutation (which appends to the journal) takes the handle of the lock.
 #include <cstdint>
 #include <nlohmann/json.hpp>
 
+#include "collab/contexte.hpp"
 #include "collab/demande.hpp"
 #include "collab/reponse.hpp"
-#include "collab/wifi_runtime.hpp"
 
 namespace korval::collab {
 
