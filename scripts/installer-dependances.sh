@@ -6,7 +6,7 @@ paquets=(
   build-essential cmake pkg-config git
   libwebkit2gtk-4.1-dev libbrotli-dev brotli nlohmann-json3-dev libgtest-dev
   librsvg2-bin zbar-tools
-  clang libclang-rt-14-dev libfuzzer-14-dev
+  clang clang-format libclang-rt-14-dev libfuzzer-14-dev
   chromium xvfb xauth dbus
   poppler-utils
   strace python3

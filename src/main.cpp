@@ -10,8 +10,8 @@
 
 #include "app/commandes.hpp"
 #include "app/config.hpp"
+#include "collab/contexte.hpp"
 #include "collab/serveur.hpp"
-#include "collab/wifi_runtime.hpp"
 #include "platform/console.hpp"
 #include "platform/random.hpp"
 #include "shell/headless.hpp"
@@ -61,7 +61,7 @@ Arguments lireArguments(int argc, char** argv) {
 
 // Closing the window or a signal: calls still running (a long save, a server command) are let finish, within
 // reason, and the collaboration state file gets its last write before the process ends.
-void terminer(const korval::bridge::Pont& pont, const korval::collab::WifiRuntime& runtime) {
+void terminer(const korval::bridge::Pont& pont, const korval::collab::ContexteCollaboration& runtime) {
   pont.appels->attendre(std::chrono::seconds(10));
   korval::collab::arreter(runtime);
 }
@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
   }
 
   // Registered exactly once, before anything can reach it; lives as long as the process.
-  const korval::collab::WifiRuntime runtime;
+  const korval::collab::ContexteCollaboration runtime;
   // Shared with every thread that runs a call: a call may outlive the window that made it.
   const korval::bridge::Pont pont{
       std::make_shared<const korval::bridge::TableCommandes>(korval::app::tableCommandes(runtime))};
@@ -118,7 +118,8 @@ int main(int argc, char** argv) {
     if (korval::shell::initialiserAffichage(&argc, &argv)) {
       ignorerSigpipe();
       std::string erreur;
-      const int code = korval::shell::executerFenetre(*resultat.config, pont, {jeton, args.verifierPage, args.mesurerDemarrage, debut}, erreur);
+      const int code = korval::shell::executerFenetre(*resultat.config, pont,
+                                                      {jeton, args.verifierPage, args.mesurerDemarrage, debut}, erreur);
       if (code != 0) std::cerr << "Erreur au démarrage de l'application KORVAL: " << erreur << std::endl;
       terminer(pont, runtime);
       return code;

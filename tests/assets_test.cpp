@@ -12,8 +12,8 @@ TEST(TableFichiers, RegleDeRecherche) {
   const Cas cas[] = {
       {"/index.html", "/index.html"},
       {"/assets/app.js", "/assets/app.js"},
-      {"/aide", "/aide.html"},            // path + ".html"
-      {"/docs", "/docs/index.html"},      // path + "/index.html"
+      {"/aide", "/aide.html"},        // path + ".html"
+      {"/docs", "/docs/index.html"},  // path + "/index.html"
       {"/docs/", "/docs/index.html"},
       {"/", "/index.html"},
       {"/inconnu/chemin", "/index.html"},  // anything else: the page, never a file from disk

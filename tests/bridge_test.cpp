@@ -9,7 +9,8 @@ using nlohmann::json;
 namespace {
 TableCommandes tableExemple(int* appels) {
   TableCommandes t;
-  t.ajouter("ecrire", {{"nom", TypeArgument::Texte}, {"ouvrir", TypeArgument::Booleen}, {"port", TypeArgument::Entier16NonSigne}},
+  t.ajouter("ecrire",
+            {{"nom", TypeArgument::Texte}, {"ouvrir", TypeArgument::Booleen}, {"port", TypeArgument::Entier16NonSigne}},
             [appels](const json& a) {
               ++*appels;
               return Resultat::succes(a["nom"].get<std::string>() + ":" + std::to_string(a["port"].get<int>()));

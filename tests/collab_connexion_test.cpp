@@ -4,9 +4,9 @@
 #include <regex>
 
 #include "collab/connexion.hpp"
-#include "collab/echange.hpp"
 #include "collab/routes.hpp"
 #include "collab/sessions.hpp"
+#include "collab/synchronisation.hpp"
 #include "support/collab_fixture.hpp"
 
 using namespace korval;
@@ -24,9 +24,12 @@ class CollabConnexion : public ::testing::Test {
     r.corps = corps.dump();
     r.jeton = jeton;
     r.requete = requete;
-    return traiterSousVerrou(route, etat_, Demande(r, adresse), *env_);
+    test::Verrou verrou(etat_);
+    return traiterSousVerrou(route, verrou.v, Demande(r, adresse), *env_);
   }
-  Reponse depuis(const std::string& adresse, Route route, const json& corps) { return appel(route, corps, "", "", adresse); }
+  Reponse depuis(const std::string& adresse, Route route, const json& corps) {
+    return appel(route, corps, "", "", adresse);
+  }
   json corpsDe(const Reponse& r) { return json::parse(r.corps); }
   Reponse tirerMutationsPourTest() { return reponseJson(200, tirerMutations(etat_, horloge_())); }
 

@@ -5,9 +5,10 @@
 #include <fstream>
 
 #include "collab/connexion.hpp"
-#include "collab/echange.hpp"
 #include "collab/fichier_etat.hpp"
+#include "collab/synchronisation.hpp"
 #include "platform/dossier_etat.hpp"
+#include "platform/fichier.hpp"
 #include "support/collab_fixture.hpp"
 
 using namespace korval;
@@ -21,7 +22,8 @@ Reponse muter(EtatServeur& etat, const Environnement& env, const std::string& je
   Requete r;
   r.jeton = jeton;
   r.corps = corps.dump();
-  return traiterMutation(etat, r, env);
+  test::Verrou verrou(etat);
+  return traiterMutation(verrou.v, r, env);
 }
 
 std::string connecter(EtatServeur& etat, const Environnement& env) {
@@ -166,8 +168,8 @@ TEST(CollabFichier, LignesHostilesDeLaFileRefusees) {
     return e.dump();
   };
   const std::string lignes[] = {
-      avec("record", "chaîne"),                  // record that is not an object
-      avec("record.id", ""),                     // empty id: would replace a published record
+      avec("record", "chaîne"),  // record that is not an object
+      avec("record.id", ""),     // empty id: would replace a published record
       avec("record.id", 7),
       avec("record.version_enregistrement", -1),
       avec("record.op_uuid", "autre"),
@@ -240,7 +242,10 @@ TEST(CollabFichier, LaFileSurvitAuProcessus) {
   EXPECT_EQ(encore.file_mutations.size(), 5u);
   const json tirage = tirerMutations(relance, h());
   EXPECT_EQ(tirage["mutations"].size(), 5u);
-  reecrireFile(relance, *env);
+  {
+    test::Verrou verrou(relance);
+    reecrireJournalSousVerrou(verrou.v, *env);
+  }
   EXPECT_EQ(lire(fichierFile), "");
   EtatServeur apres;
   apres.identifiant_paquet = "com.korval.festivo";

@@ -15,11 +15,12 @@
 #include <thread>
 
 #include "collab/commandes.hpp"
-#include "collab/echange.hpp"
 #include "collab/ecrivain.hpp"
 #include "collab/fichier_etat.hpp"
 #include "collab/serveur.hpp"
+#include "collab/synchronisation.hpp"
 #include "platform/dossier_etat.hpp"
+#include "platform/fichier.hpp"
 #include "support/client_http.hpp"
 #include "support/collab_fixture.hpp"
 #include "support/collab_serveur_fixture.hpp"

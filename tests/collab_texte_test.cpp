@@ -63,7 +63,7 @@ TEST(CollabTexte, MinusculesDeQuelquesEcritures) {
       {"\xC3", "\xC3"},
       {"", ""},
   };
-  for (const auto& [entree, attendu] : cas) EXPECT_EQ(minuscules(entree), attendu) << entree;
+  for (const auto& [entree, attendu] : cas) EXPECT_EQ(minusculesUnicode(entree), attendu) << entree;
 }
 
 TEST(CollabTexte, TableAJourEtConformeANode) {
@@ -83,7 +83,7 @@ TEST(CollabTexte, TableAJourEtConformeANode) {
     ASSERT_NE(pv, std::string::npos) << ligne;
     const std::string entree = utf8(ligne.substr(0, pv)), attendu = utf8(ligne.substr(pv + 1));
     ++n;
-    if (minuscules(entree) != attendu && ++ecarts <= 10) ADD_FAILURE() << "écart pour " << ligne.substr(0, pv);
+    if (minusculesUnicode(entree) != attendu && ++ecarts <= 10) ADD_FAILURE() << "écart pour " << ligne.substr(0, pv);
   }
   EXPECT_GT(n, 300'000u);
   EXPECT_EQ(ecarts, 0u);

@@ -16,6 +16,7 @@
 #include "files/commandes.hpp"
 #include "files/ecriture.hpp"
 #include "platform/documents.hpp"
+#include "platform/fichier.hpp"
 
 namespace fs = std::filesystem;
 using namespace korval;
@@ -184,15 +185,15 @@ TEST_F(DossierTemporaire, EcritureInterrompueLaisseLAncienFichierIntact) {
   limite = sauve;
   limite.rlim_cur = 4096;
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limite), 0);
-  const auto erreur = files::remplacerFichier(cible, gros);
+  const auto ecriture = platform::ecrireFichierAtomique(cible, gros, {.prive = false});
   ::setrlimit(RLIMIT_FSIZE, &sauve);
   ::sigaction(SIGXFSZ, &avant, nullptr);
 
-  ASSERT_TRUE(erreur.has_value());
+  ASSERT_FALSE(ecriture);
   EXPECT_EQ(lire(cible), "ancien contenu complet");
   EXPECT_EQ(fichiers(), std::vector<fs::path>{cible});
 
-  EXPECT_FALSE(files::remplacerFichier(cible, gros).has_value());
+  EXPECT_TRUE(platform::ecrireFichierAtomique(cible, gros, {.prive = false}));
   EXPECT_EQ(lire(cible), gros);
 }
 

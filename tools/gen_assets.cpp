@@ -79,17 +79,19 @@ int main(int argc, char** argv) {
     }
     const std::string sym = "korval_asset_" + std::to_string(i);
     if (coff)
-      assembleur << "\t.globl " << sym << "\n\t.balign 16\n" << sym << ":\n\t.incbin \"" << echapper(blob.string())
-                 << "\"\n";
+      assembleur << "\t.globl " << sym << "\n\t.balign 16\n"
+                 << sym << ":\n\t.incbin \"" << echapper(blob.string()) << "\"\n";
     else
-      code << "__asm__(\".section .rodata\\n.balign 16\\n" << sym << ":\\n.incbin \\\"" << echapper(blob.string())
-           << "\\\"\\n.previous\\n\");\n";
+      code << "__asm__(\".section .rodata\\n.balign 16\\n"
+           << sym << ":\\n.incbin \\\"" << echapper(blob.string()) << "\\\"\\n.previous\\n\");\n";
     code << "extern \"C\" const unsigned char " << sym << "[] __asm__(\"" << sym << "\");\n";
     entrees << "    {\"" << echapper(chemin) << "\", " << sym << ", " << compresse.size() << ", \""
             << korval::assets::typeMediaPour(chemin) << "\"},\n";
   }
   code << "\nnamespace korval::assets {\nnamespace {\nconst Entree kTable[] = {\n"
-       << entrees.str() << "};\n}  // namespace\n\nstd::span<const Entree> table() { return kTable; }\n\n}  // namespace korval::assets\n";
+       << entrees.str()
+       << "};\n}  // namespace\n\nstd::span<const Entree> table() { return kTable; }\n\n}  // namespace "
+          "korval::assets\n";
   const std::string texte = code.str();
   if (!fs::exists(sortie) || lire(sortie) != texte) std::ofstream(sortie, std::ios::binary) << texte;
   if (coff) {

@@ -5,16 +5,16 @@
 #include <algorithm>
 #include <atomic>
 #include <csignal>
-#include <vector>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <thread>
+#include <vector>
 
 #include "collab/commandes.hpp"
 #include "collab/connexion.hpp"
-#include "collab/echange.hpp"
 #include "collab/fichier_etat.hpp"
+#include "collab/synchronisation.hpp"
 
 using namespace korval;
 using nlohmann::json;
@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
   auto env = std::make_shared<collab::Environnement>(*collab::environnementSysteme());
   env->dossierEtat = [dossier](const std::string& p) { return std::optional<std::filesystem::path>(dossier / p); };
   env->candidatsLan = {};
-  collab::WifiRuntime rt;
+  collab::ContexteCollaboration rt;
   rt.env = env;
   bridge::TableCommandes table;
   collab::enregistrerCommandes(table, rt);

@@ -48,11 +48,9 @@ add_library(korval_assets_embarques OBJECT "${KORVAL_TABLE_CPP}" "${KORVAL_TABLE
 target_include_directories(korval_assets_embarques PRIVATE src)
 
 # ---------------------------------------------------------------- host
-file(GLOB KORVAL_CORE_SOURCES CONFIGURE_DEPENDS
-     src/app/*.cpp src/assets/*.cpp src/bridge/*.cpp src/collab/*.cpp src/files/*.cpp src/platform/*_win.cpp
-     src/platform/*_common.cpp src/shell/pages.cpp src/shell/headless.cpp)
+include("${CMAKE_SOURCE_DIR}/cmake/sources.cmake")
 add_library(korval_core STATIC ${KORVAL_CORE_SOURCES})
-target_include_directories(korval_core PUBLIC src)
+target_include_directories(korval_core PUBLIC src "${KORVAL_GENERE}")
 target_link_libraries(korval_core PUBLIC korval_json korval_brotlidec Threads::Threads ws2_32 bcrypt)
 target_compile_options(korval_core PRIVATE -Wall -Wextra)
 
@@ -89,7 +87,7 @@ configure_file("${CMAKE_SOURCE_DIR}/cmake/windows/korval.rc.in" "${KORVAL_RC}" @
 configure_file("${CMAKE_SOURCE_DIR}/cmake/windows/korval.manifest" "${CMAKE_BINARY_DIR}/ressources/korval.manifest" COPYONLY)
 set_source_files_properties("${KORVAL_RC}" PROPERTIES OBJECT_DEPENDS "${KORVAL_ICONE}")
 
-add_executable(korval-festivo WIN32 src/main.cpp src/shell/window_win.cpp "${KORVAL_RC}"
+add_executable(korval-festivo WIN32 ${KORVAL_FENETRE_SOURCES} "${KORVAL_RC}"
                $<TARGET_OBJECTS:korval_assets_embarques>)
 target_include_directories(korval-festivo SYSTEM PRIVATE "${KORVAL_WEBVIEW2}/include" "${KORVAL_DEPS_WINDOWS}/include")
 target_link_libraries(korval-festivo PRIVATE korval_core ole32 shlwapi user32 gdi32 shell32)

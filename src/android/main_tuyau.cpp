@@ -16,8 +16,8 @@
 #include "android/tuyau.hpp"
 #include "app/commandes.hpp"
 #include "bridge/appels.hpp"
+#include "collab/contexte.hpp"
 #include "collab/serveur.hpp"
-#include "collab/wifi_runtime.hpp"
 
 namespace {
 
@@ -50,7 +50,7 @@ int main() {
   // reading thread outside that lock, and a line could go out twice.
   std::cin.tie(nullptr);
 
-  const korval::collab::WifiRuntime runtime{.env = environnement()};
+  const korval::collab::ContexteCollaboration runtime{.env = environnement()};
   const korval::bridge::Pont pont{
       std::make_shared<const korval::bridge::TableCommandes>(korval::app::tableCommandes(runtime))};
   auto sortie = std::make_shared<Sortie>();

@@ -5,7 +5,7 @@
 
 namespace korval::app {
 
-bridge::TableCommandes tableCommandes(const collab::WifiRuntime& runtime) {
+bridge::TableCommandes tableCommandes(const collab::ContexteCollaboration& runtime) {
   bridge::TableCommandes table;
   files::enregistrerCommandes(table);
   collab::enregistrerCommandes(table, runtime);

@@ -1,44 +1,26 @@
 #include "app/config.hpp"
 
-#include <pthread.h>
-
 #include <exception>
 #include <stdexcept>
 
 #include "assets/asset_table.hpp"
+#include "platform/fil.hpp"
 
 namespace korval::app {
 
-namespace {
-struct Travail {
-  const std::function<Configuration()>* construire;
-  ResultatConfig resultat;
-};
-
-void* executer(void* p) {
-  auto* t = static_cast<Travail*>(p);
-  try {
-    t->resultat.config = (*t->construire)();
-  } catch (const std::exception& e) {
-    t->resultat.erreur = e.what();
-  } catch (...) {
-    t->resultat.erreur = "erreur inconnue";
-  }
-  return nullptr;
-}
-}  // namespace
-
 ResultatConfig construireSurThread8Mio(const std::function<Configuration()>& construire) {
-  Travail travail{&construire, {}};
-  pthread_attr_t attr;
-  if (pthread_attr_init(&attr) != 0) return {std::nullopt, "unable to create thread with 8MiB stack", true};
-  pthread_attr_setstacksize(&attr, 8u * 1024u * 1024u);
-  pthread_t thread;
-  const int rc = pthread_create(&thread, &attr, &executer, &travail);
-  pthread_attr_destroy(&attr);
-  if (rc != 0) return {std::nullopt, "unable to create thread with 8MiB stack", true};
-  pthread_join(thread, nullptr);
-  return std::move(travail.resultat);
+  ResultatConfig resultat;
+  const bool lance = platform::executerAvecPile(8u * 1024u * 1024u, [&] {
+    try {
+      resultat.config = construire();
+    } catch (const std::exception& e) {
+      resultat.erreur = e.what();
+    } catch (...) {
+      resultat.erreur = "erreur inconnue";
+    }
+  });
+  if (!lance) return {std::nullopt, "unable to create thread with 8MiB stack", true};
+  return resultat;
 }
 
 Configuration configurationParDefaut() {

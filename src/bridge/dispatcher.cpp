@@ -7,17 +7,22 @@ namespace korval::bridge {
 namespace {
 std::string_view libelle(TypeArgument t) {
   switch (t) {
-    case TypeArgument::Texte: return "texte";
-    case TypeArgument::Booleen: return "booléen";
-    case TypeArgument::Entier16NonSigne: return "entier de 0 à 65535";
+    case TypeArgument::Texte:
+      return "texte";
+    case TypeArgument::Booleen:
+      return "booléen";
+    case TypeArgument::Entier16NonSigne:
+      return "entier de 0 à 65535";
   }
   return "?";
 }
 
 bool conforme(const nlohmann::json& v, TypeArgument t) {
   switch (t) {
-    case TypeArgument::Texte: return v.is_string();
-    case TypeArgument::Booleen: return v.is_boolean();
+    case TypeArgument::Texte:
+      return v.is_string();
+    case TypeArgument::Booleen:
+      return v.is_boolean();
     case TypeArgument::Entier16NonSigne:
       if (v.is_number_unsigned()) return v.get<std::uint64_t>() <= 65535;
       if (v.is_number_integer()) return v.get<std::int64_t>() >= 0 && v.get<std::int64_t>() <= 65535;

@@ -1,10 +1,9 @@
 #pragma once
 // One handler for every host command: exact-name lookup, typed argument checks before the command runs, and a
 // result or one French error text back. Both the window and the headless bridge go through here.
-#include <nlohmann/json.hpp>
-
 #include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>

@@ -7,8 +7,7 @@ namespace korval::bridge {
 bool jetonValide(std::string_view attendu, std::string_view recu) {
   if (attendu.empty() || attendu.size() != recu.size()) return false;
   unsigned char diff = 0;
-  for (std::size_t i = 0; i < attendu.size(); ++i)
-    diff |= static_cast<unsigned char>(attendu[i] ^ recu[i]);
+  for (std::size_t i = 0; i < attendu.size(); ++i) diff |= static_cast<unsigned char>(attendu[i] ^ recu[i]);
   return diff == 0;
 }
 
@@ -41,15 +40,16 @@ ReponseHttp traiterRequeteBridge(const TableCommandes& table, std::string_view j
 }
 
 std::string injecterPont(std::string_view html, std::string_view jeton) {
-  const std::string bloc = std::string("<meta name=\"korval-host-bridge\" content=\"") + std::string(jeton) +
-                           "\" />\n<script>(function(){var m=document.querySelector('meta[name=\"korval-host-bridge\"]');"
-                           "var t=m?m.getAttribute('content'):'';"
-                           "function invoke(c,a){return fetch('/__hote/invoke',{method:'POST',headers:{'Content-Type':"
-                           "'application/json','X-Korval-Bridge':t},body:JSON.stringify({commande:c,args:a||{}})})"
-                           ".then(function(r){if(!r.ok)throw 'Pont hôte indisponible ('+r.status+')';return r.json();})"
-                           ".then(function(j){if(j.ok)return j.resultat;throw j.erreur;});}"
-                           "var p=Object.freeze({invoke:invoke});window.korvalHote=p;window.__korvalHote=p;})();"
-                           "</script>\n";
+  const std::string bloc =
+      std::string("<meta name=\"korval-host-bridge\" content=\"") + std::string(jeton) +
+      "\" />\n<script>(function(){var m=document.querySelector('meta[name=\"korval-host-bridge\"]');"
+      "var t=m?m.getAttribute('content'):'';"
+      "function invoke(c,a){return fetch('/__hote/invoke',{method:'POST',headers:{'Content-Type':"
+      "'application/json','X-Korval-Bridge':t},body:JSON.stringify({commande:c,args:a||{}})})"
+      ".then(function(r){if(!r.ok)throw 'Pont hôte indisponible ('+r.status+')';return r.json();})"
+      ".then(function(j){if(j.ok)return j.resultat;throw j.erreur;});}"
+      "var p=Object.freeze({invoke:invoke});window.korvalHote=p;window.__korvalHote=p;})();"
+      "</script>\n";
   std::string page(html);
   const auto pos = page.find("</head>");
   if (pos == std::string::npos) return bloc + page;

@@ -4,14 +4,14 @@
 
 #include "bridge/json_borne.hpp"
 #include "collab/connexion.hpp"
-#include "collab/echange.hpp"
 #include "collab/fichier_etat.hpp"
 #include "collab/json_outils.hpp"
 #include "collab/serveur.hpp"
+#include "collab/synchronisation.hpp"
 
 namespace korval::collab {
 
-void enregistrerCommandes(bridge::TableCommandes& table, const WifiRuntime& runtime) {
+void enregistrerCommandes(bridge::TableCommandes& table, const ContexteCollaboration& runtime) {
   using bridge::Resultat;
   using bridge::TypeArgument;
   table.ajouter(
@@ -48,7 +48,7 @@ void enregistrerCommandes(bridge::TableCommandes& table, const WifiRuntime& runt
       r = tirerMutations(*etat, runtime.env->maintenantMs());
       // Every 2 seconds, mostly with nothing pulled: the disk is touched only when the queue actually changed.
       // Under the lock, so that no accepted change is appended between the pull and the rewrite; flushed after it.
-      if (!r["mutations"].empty()) ticket = reecrireFile(*etat, *runtime.env);
+      if (!r["mutations"].empty()) ticket = reecrireJournalSousVerrou(etat, *runtime.env);
     }
     if (ticket && runtime.env->vidage) runtime.env->vidage->attendre(ticket);
     return Resultat::succes(compact(r));

@@ -31,7 +31,8 @@ void limiterSessions(EtatServeur& etat, const std::string& compteId) {
     if (texteDe(etat.sessions[i], "compte_id") == compteId) siennes.push_back(i);
   if (siennes.size() < kSessionsParCompte) return;
   auto activite = [&](std::size_t i) { return entierNonNegatif(etat.sessions[i], "derniere_activite_ms").value_or(0); };
-  std::stable_sort(siennes.begin(), siennes.end(), [&](std::size_t a, std::size_t b) { return activite(a) < activite(b); });
+  std::stable_sort(siennes.begin(), siennes.end(),
+                   [&](std::size_t a, std::size_t b) { return activite(a) < activite(b); });
   std::vector<bool> retirer(etat.sessions.size(), false);
   for (std::size_t k = 0; k + kSessionsParCompte <= siennes.size(); ++k) retirer[siennes[k]] = true;
   std::size_t i = 0;
@@ -55,7 +56,7 @@ std::string valeurRequete(std::string_view requete, std::string_view cle) {
 }
 
 Reponse demanderSel(EtatServeur& etat, const Demande& requete, const Environnement&) {
-  const std::string identifiant = minuscules(rogner(valeurRequete(requete.requete, "identifiant")));
+  const std::string identifiant = minusculesUnicode(rogner(valeurRequete(requete.requete, "identifiant")));
   const auto i = compteParIdentifiant(etat, identifiant);
   if (!i) return refus(404, "Identifiant collaborateur introuvable sur l'appareil maître.");
   const json& compte = etat.comptes[*i];
@@ -70,7 +71,8 @@ Reponse verifierCode(EtatServeur& etat, const Demande& requete, const Environnem
   const json& corps = requete.corps;
   const std::string code(rogner(texteDe(corps, "code")));
   const std::int64_t maintenant = env.maintenantMs();
-  if (auto s = secondesDeBlocage(etat.tentativesCode, requete.adresse, maintenant)) return refus(400, messageBlocage(*s));
+  if (auto s = secondesDeBlocage(etat.tentativesCode, requete.adresse, maintenant))
+    return refus(400, messageBlocage(*s));
   json* invitation = nullptr;
   for (auto& inv : etat.invitations)
     if (memeCode(inv, code)) {
@@ -91,11 +93,11 @@ Reponse verifierCode(EtatServeur& etat, const Demande& requete, const Environnem
     return refus(400, "Cette invitation de 15 minutes a expiré. Demandez-en une nouvelle au propriétaire.");
   }
   const std::string collaborateur = texteDe(*invitation, "collaborateur_id");
-  const std::string identifiant = minuscules(texteDe(*invitation, "identifiant"));
+  const std::string identifiant = minusculesUnicode(texteDe(*invitation, "identifiant"));
   const json* compte = nullptr;
   for (const auto& c : etat.comptes) {
     const bool parId = !collaborateur.empty() && texteDe(c, "id") == collaborateur;
-    const bool parIdentifiant = !identifiant.empty() && minuscules(texteDe(c, "identifiant")) == identifiant;
+    const bool parIdentifiant = !identifiant.empty() && minusculesUnicode(texteDe(c, "identifiant")) == identifiant;
     if (parId || parIdentifiant) {
       compte = &c;
       break;
@@ -116,7 +118,7 @@ Reponse verifierCode(EtatServeur& etat, const Demande& requete, const Environnem
 
 Reponse ouvrirSession(EtatServeur& etat, const Demande& requete, const Environnement& env) {
   const json& corps = requete.corps;
-  const std::string identifiant = minuscules(rogner(texteDe(corps, "identifiant")));
+  const std::string identifiant = minusculesUnicode(rogner(texteDe(corps, "identifiant")));
   const std::string codeInvite(rogner(texteDe(corps, "code_invite")));
   const std::string nouveauSel = texteDe(corps, "nouveau_sel_hex");
   const std::string nouveauPin = texteDe(corps, "nouveau_pin_hash_hex");

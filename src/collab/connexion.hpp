@@ -4,9 +4,9 @@
 // itself; only derivations reach the server, and they are compared in constant time.
 #include <string_view>
 
-#include "collab/reponse.hpp"
+#include "collab/contexte.hpp"
 #include "collab/demande.hpp"
-#include "collab/wifi_runtime.hpp"
+#include "collab/reponse.hpp"
 
 namespace korval::collab {
 

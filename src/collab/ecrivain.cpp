@@ -3,7 +3,7 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/dossier_etat.hpp"
+#include "platform/fichier.hpp"
 
 namespace korval::collab {
 
@@ -14,47 +14,50 @@ constexpr auto kPause = std::chrono::milliseconds(100);
 }  // namespace
 
 void EcrivainDiffere::deposer(const std::filesystem::path& fichier, std::string contenu) {
-  std::unique_lock<std::mutex> g(m_);
-  enAttente_[fichier] = std::move(contenu);
-  if (!lance_) {
-    try {
-      std::thread([soi = shared_from_this()] { soi->boucle(); }).detach();
-      lance_ = true;
-    } catch (...) {
-      // No thread to be had: write here and now rather than not at all (unflushed: the caller holds the server's
-      // lock, which a flush must never stall).
-      auto a = std::move(enAttente_);
-      enAttente_.clear();
-      g.unlock();
-      for (const auto& [f, c] : a) platform::ecrireFichierAtomique(f, c, false);
-      return;
+  std::map<std::filesystem::path, std::string> sansFil;
+  {
+    auto file = file_.verrouiller();
+    file->enAttente[fichier] = std::move(contenu);
+    if (!file->lance) {
+      try {
+        std::thread([soi = shared_from_this()] { soi->boucle(); }).detach();
+        file->lance = true;
+      } catch (...) {
+        // No thread to be had: written here and now rather than not at all.
+        sansFil = std::move(file->enAttente);
+        file->enAttente.clear();
+      }
     }
   }
   cv_.notify_all();
+  // Unflushed: the caller may hold the server's lock, which a flush must never stall.
+  for (const auto& [f, c] : sansFil) platform::ecrireFichierAtomique(f, c, {.vider = false});
 }
 
 void EcrivainDiffere::attendre() {
-  std::unique_lock<std::mutex> g(m_);
-  ++presses_;
+  auto file = file_.verrouiller();
+  ++file->presses;
   cv_.notify_all();
-  cv_.wait(g, [this] { return enAttente_.empty() && !enCours_; });
-  --presses_;
+  file.attendre(cv_, [](const File& f) { return f.enAttente.empty() && !f.enCours; });
+  --file->presses;
 }
 
 void EcrivainDiffere::boucle() {
-  std::unique_lock<std::mutex> g(m_);
   for (;;) {
-    cv_.wait(g, [this] { return !enAttente_.empty(); });
-    auto lot = std::move(enAttente_);
-    enAttente_.clear();
-    enCours_ = true;
-    g.unlock();
+    std::map<std::filesystem::path, std::string> lot;
+    {
+      auto file = file_.verrouiller();
+      file.attendre(cv_, [](const File& f) { return !f.enAttente.empty(); });
+      lot = std::move(file->enAttente);
+      file->enAttente.clear();
+      file->enCours = true;
+    }
     for (const auto& [f, c] : lot) platform::ecrireFichierAtomique(f, c);
-    g.lock();
-    enCours_ = false;
+    auto file = file_.verrouiller();
+    file->enCours = false;
     cv_.notify_all();
     // Someone waiting for the last state (a stop) skips the pause.
-    cv_.wait_for(g, kPause, [this] { return presses_ > 0; });
+    file.attendrePendant(cv_, kPause, [](const File& f) { return f.presses > 0; });
   }
 }
 

@@ -8,8 +8,9 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
+
+#include "collab/verrouille.hpp"
 
 namespace korval::collab {
 
@@ -21,13 +22,15 @@ class EcrivainDiffere : public std::enable_shared_from_this<EcrivainDiffere> {
   void attendre();
 
  private:
+  struct File {
+    std::map<std::filesystem::path, std::string> enAttente;
+    bool enCours = false;
+    bool lance = false;
+    int presses = 0;  // callers of attendre(): no pause between writes while there are any
+  };
   void boucle();
-  std::mutex m_;
+  Protege<File> file_;
   std::condition_variable cv_;
-  std::map<std::filesystem::path, std::string> enAttente_;
-  bool enCours_ = false;
-  bool lance_ = false;
-  int presses_ = 0;  // callers of attendre(): no pause between writes while there are any
 };
 
 }  // namespace korval::collab

@@ -1,7 +1,7 @@
 #include <chrono>
 
+#include "collab/contexte.hpp"
 #include "collab/ecrivain.hpp"
-#include "collab/wifi_runtime.hpp"
 #include "platform/dossier_etat.hpp"
 
 namespace korval::collab {

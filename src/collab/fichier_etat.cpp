@@ -4,10 +4,11 @@
 #include <set>
 
 #include "bridge/json_borne.hpp"
-#include "collab/echange.hpp"
 #include "collab/ecrivain.hpp"
 #include "collab/json_outils.hpp"
+#include "collab/synchronisation.hpp"
 #include "platform/dossier_etat.hpp"
+#include "platform/fichier.hpp"
 
 namespace korval::collab {
 
@@ -40,7 +41,7 @@ std::string paquetSur(std::string_view id) {
   while (!v.empty() && estEspaceAscii(v.back())) v.remove_suffix(1);
   while (!v.empty() && v.front() == '.') v.remove_prefix(1);
   while (!v.empty() && v.back() == '.') v.remove_suffix(1);
-  if (v.empty() || v.find("..") != std::string_view::npos) return "com.korval.app";
+  if (v.empty() || v.find("..") != std::string_view::npos) return std::string(kPaquetSecours);
   return std::string(v);
 }
 
@@ -78,28 +79,95 @@ std::string serialiserEtat(const EtatServeur& etat) {
   return s;
 }
 
-bool appliquerFichierEtat(EtatServeur& etat, std::string_view texte, std::int64_t maintenant) {
+std::optional<EtatLu> analyserFichierEtat(std::string_view texte) {
   const auto lu = bridge::lireJsonBorne(texte);
-  if (!lu) return false;
+  if (!lu) return std::nullopt;
   const json& j = *lu;
+  EtatLu r;
+  if (const json* s = membre(j, "sessions"); s && s->is_array()) r.sessions.emplace(s->begin(), s->end());
+  if (const json* a = membre(j, "applied_op_uuids"); a && a->is_array()) {
+    r.operations.emplace();
+    for (const auto& op : *a)
+      if (op.is_string()) r.operations->push_back(op.get<std::string>());
+  }
+  if (const json* v = membre(j, "revision"))
+    // Beyond 2^53 - 1 the interface cannot even represent it, and the next change would wrap it: ignored.
+    if (auto n = entierNonNegatif(*v); n && *n <= kEntierSurMax) r.revision = *n;
+  return r;
+}
+
+void appliquerEtatLu(EtatServeur& etat, EtatLu lu, std::int64_t maintenant) {
   const auto m = static_cast<std::uint64_t>(maintenant < 0 ? 0 : maintenant);
-  if (const json* s = membre(j, "sessions"); s && s->is_array()) {
+  if (lu.sessions) {
     etat.sessions.clear();
-    for (const auto& session : *s) {
+    for (auto& session : *lu.sessions) {
       const auto expire = entierNonNegatif(session, "expire_le_ms");
-      if (!estVrai(session, "revoquee") && expire && *expire > m) etat.sessions.push_back(session);
+      if (!estVrai(session, "revoquee") && expire && *expire > m) etat.sessions.push_back(std::move(session));
     }
   }
-  if (const json* a = membre(j, "applied_op_uuids"); a && a->is_array()) {
-    etat.applied_op_uuids.clear();
-    etat.indexOperations.clear();
-    for (const auto& op : *a)
-      if (op.is_string()) etat.applied_op_uuids.push_back(op.get<std::string>());
+  if (lu.operations) {
+    etat.applied_op_uuids = std::move(*lu.operations);
+    changerDerivees(etat);
   }
-  if (const json* r = membre(j, "revision"))
-    // Beyond 2^53 - 1 the interface cannot even represent it, and the next change would wrap it: ignored.
-    if (auto v = entierNonNegatif(*r); v && *v > etat.revision && *v <= kEntierSurMax) etat.revision = *v;
+  if (lu.revision && *lu.revision > etat.revision) etat.revision = *lu.revision;
+}
+
+bool appliquerFichierEtat(EtatServeur& etat, std::string_view texte, std::int64_t maintenant) {
+  auto lu = analyserFichierEtat(texte);
+  if (!lu) return false;
+  appliquerEtatLu(etat, std::move(*lu), maintenant);
   return true;
+}
+
+FileLue analyserFile(std::string_view reste) {
+  FileLue r;
+  while (!reste.empty()) {
+    const auto fin = reste.find('\n');
+    const auto ligne = reste.substr(0, fin);
+    reste = fin == std::string_view::npos ? std::string_view{} : reste.substr(fin + 1);
+    if (ligne.empty()) continue;
+    auto lue = bridge::lireJsonBorne(ligne);
+    // Only what the mutation handler itself would have queued goes back to the tables and to the principal.
+    if (!lue || !entreeFileValide(*lue)) {
+      ++r.lignesRejetees;
+      continue;
+    }
+    r.entrees.push_back(std::move(*lue));
+  }
+  return r;
+}
+
+void appliquerFileLue(EtatServeur& etat, FileLue lue) {
+  etat.lignesFileRejetees = lue.lignesRejetees;
+  std::set<std::string> connues;
+  for (const auto& e : etat.file_mutations) connues.insert(texteDe(e, "op_uuid"));
+  bool ajout = false;
+  for (auto& e : lue.entrees) {
+    const std::string op = texteDe(e, "op_uuid");
+    if (!connues.insert(op).second) continue;
+    rejouerEntree(etat.tables, e);
+    // The state file may lag behind the journal by the last write: the duplicate check must still know them.
+    if (std::find(etat.applied_op_uuids.begin(), etat.applied_op_uuids.end(), op) == etat.applied_op_uuids.end())
+      etat.applied_op_uuids.push_back(op);
+    etat.file_mutations.push_back(std::move(e));
+    ajout = true;
+  }
+  if (ajout) changerDerivees(etat);
+}
+
+DossierLu lireDossier(const std::filesystem::path& dossier) {
+  DossierLu r{dossier, std::nullopt, std::nullopt};
+  if (auto texte = platform::lireFichier(dossier / kNomEtat)) r.etat = analyserFichierEtat(*texte);
+  if (auto texte = platform::lireFichier(dossier / kNomFile)) r.file = analyserFile(*texte);
+  return r;
+}
+
+void appliquerDossier(EtatServeur& etat, DossierLu lu, std::int64_t maintenant) {
+  if (etat.dossierConnu == lu.dossier) return;
+  if (lu.etat) appliquerEtatLu(etat, std::move(*lu.etat), maintenant);
+  etat.dossierConnu = lu.dossier;
+  etat.lignesFileRejetees = 0;
+  if (lu.file) appliquerFileLue(etat, std::move(*lu.file));
 }
 
 void ecrireEtat(EtatServeur& etat, const Environnement& env) {
@@ -109,7 +177,7 @@ void ecrireEtat(EtatServeur& etat, const Environnement& env) {
   if (env.ecrivain)
     env.ecrivain->deposer(*d / kNomEtat, serialiserEtat(etat));
   else  // no background writer (tests): written at once, but never flushed with the lock held
-    platform::ecrireFichierAtomique(*d / kNomEtat, serialiserEtat(etat), false);
+    platform::ecrireFichierAtomique(*d / kNomEtat, serialiserEtat(etat), {.vider = false});
 }
 
 void chargerEtat(EtatServeur& etat, const Environnement& env, std::int64_t maintenant) {
@@ -118,60 +186,28 @@ void chargerEtat(EtatServeur& etat, const Environnement& env, std::int64_t maint
   if (auto texte = platform::lireFichier(*d / kNomEtat)) appliquerFichierEtat(etat, *texte, maintenant);
 }
 
-std::uint64_t noterDansFile(const EtatServeur& etat, const Environnement& env, const json& entree) {
-  const auto d = dossierFichiers(etat, env);
-  // The leading line feed closes a line that a crash may have left cut, so this entry never merges into it.
-  if (!d || !platform::ajouterAuFichier(*d / kNomFile, "\n" + compact(entree))) return 0;
-  return env.vidage ? env.vidage->noter(*d / kNomFile, false) : 0;
-}
-
-std::uint64_t reecrireFile(const EtatServeur& etat, const Environnement& env) {
-  const auto d = dossierFichiers(etat, env);
-  if (!d) return 0;
-  std::string texte;
-  for (const auto& e : etat.file_mutations) texte += compact(e) + "\n";
-  if (!platform::ecrireFichierAtomique(*d / kNomFile, texte, false)) return 0;
-  return env.vidage ? env.vidage->noter(*d / kNomFile, true) : 0;
-}
-
 void chargerFile(EtatServeur& etat, const Environnement& env) {
   const auto d = dossierFichiers(etat, env);
   if (!d || etat.dossierConnu == *d) return;
   etat.dossierConnu = *d;
   etat.lignesFileRejetees = 0;
-  const auto texte = platform::lireFichier(*d / kNomFile);
-  if (!texte) return;
-  std::set<std::string> connues;
-  for (const auto& e : etat.file_mutations) connues.insert(texteDe(e, "op_uuid"));
-  bool ajout = false;
-  std::string_view reste = *texte;
-  while (!reste.empty()) {
-    const auto fin = reste.find('\n');
-    const auto ligne = reste.substr(0, fin);
-    reste = fin == std::string_view::npos ? std::string_view{} : reste.substr(fin + 1);
-    if (ligne.empty()) continue;
-    auto lue = bridge::lireJsonBorne(ligne);
-    // Only what the mutation handler itself would have queued goes back to the tables and to the principal.
-    if (!lue || !entreeFileValide(*lue)) {
-      ++etat.lignesFileRejetees;
-      continue;
-    }
-    json e = std::move(*lue);
-    const std::string op = texteDe(e, "op_uuid");
-    if (!connues.insert(op).second) continue;
-    rejouerEntree(etat.tables, e);
-    // The state file may lag behind the journal by the last write: the duplicate check must still know them.
-    if (std::find(etat.applied_op_uuids.begin(), etat.applied_op_uuids.end(), op) == etat.applied_op_uuids.end()) {
-      etat.applied_op_uuids.push_back(op);
-      etat.indexOperations.clear();
-    }
-    etat.file_mutations.push_back(std::move(e));
-    ajout = true;
-  }
-  if (ajout) {
-    etat.cache.valide = false;
-    etat.indexLignes.clear();
-  }
+  if (auto texte = platform::lireFichier(*d / kNomFile)) appliquerFileLue(etat, analyserFile(*texte));
+}
+
+std::uint64_t ajouterAuJournalSousVerrou(Verrouille<EtatServeur>& etat, const Environnement& env, const json& entree) {
+  const auto d = dossierFichiers(*etat, env);
+  // The leading line feed closes a line that a crash may have left cut, so this entry never merges into it.
+  if (!d || !platform::ajouterAuFichier(*d / kNomFile, "\n" + compact(entree))) return 0;
+  return env.vidage ? env.vidage->noter(*d / kNomFile, false) : 0;
+}
+
+std::uint64_t reecrireJournalSousVerrou(Verrouille<EtatServeur>& etat, const Environnement& env) {
+  const auto d = dossierFichiers(*etat, env);
+  if (!d) return 0;
+  std::string texte;
+  for (const auto& e : etat->file_mutations) texte += compact(e) + "\n";
+  if (!platform::ecrireFichierAtomique(*d / kNomFile, texte, {.vider = false})) return 0;
+  return env.vidage ? env.vidage->noter(*d / kNomFile, true) : 0;
 }
 
 }  // namespace korval::collab

@@ -2,7 +2,7 @@
 
 #include "assets/asset_table.hpp"
 #include "collab/texte.hpp"
-#include "platform/dossier_etat.hpp"
+#include "platform/fichier.hpp"
 
 namespace korval::collab {
 

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "collab/wifi_runtime.hpp"
+#include "collab/contexte.hpp"
 
 namespace korval::collab {
 

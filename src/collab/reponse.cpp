@@ -44,6 +44,15 @@ std::string Reponse::texte() const {
   return t;
 }
 
+namespace {
+// A line break inside a value would end the head early and let the rest pass for headers or body: a value is
+// written without any.
+void ajouterSurUneLigne(std::string& t, std::string_view valeur) {
+  for (char c : valeur)
+    if (c != '\r' && c != '\n') t += c;
+}
+}  // namespace
+
 std::string tete(const Reponse& r) {
   std::string t;
   t.reserve(160 + r.type.size());
@@ -52,9 +61,15 @@ std::string tete(const Reponse& r) {
   t += ' ';
   t += raison(r.statut);
   t += "\r\nContent-Type: ";
-  t += r.type;
+  ajouterSurUneLigne(t, r.type);
   t += "\r\nContent-Length: ";
   t += std::to_string(r.taille());
+  for (const auto& [nom, valeur] : r.entetes) {
+    t += "\r\n";
+    ajouterSurUneLigne(t, nom);
+    t += ": ";
+    ajouterSurUneLigne(t, valeur);
+  }
   t += "\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n";
   return t;
 }

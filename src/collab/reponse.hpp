@@ -1,5 +1,7 @@
 #pragma once
-// The one response shape of the server: five head lines, never more, then the body; one response per connection.
+// The one response shape of the host's HTTP servers (the collaboration server, the headless port): the status line,
+// Content-Type, Content-Length, the extra headers a server adds, Cache-Control: no-store and Connection: close,
+// then the body; one response per connection.
 #include <cstdint>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -19,6 +21,8 @@ struct Reponse {
   std::vector<std::pair<std::shared_ptr<const std::string>, std::string>> suite = {};
   // Queue journal ticket that must be on stable storage before this answer leaves (0: none).
   std::uint64_t aVider = 0;
+  // Further head lines, name and value, in this order.
+  std::vector<std::pair<std::string, std::string>> entetes = {};
 
   std::size_t taille() const;
   std::string texte() const;  // the whole body
@@ -27,6 +31,7 @@ struct Reponse {
 inline constexpr std::string_view kTypeJson = "application/json; charset=utf-8";
 inline constexpr std::string_view kTypeTexte = "text/plain";
 
+// The status table: the reason phrase of every status the host answers; any other reads as a server error.
 std::string_view raison(int statut);
 
 // The head block, empty line included; Content-Length is the body's length even when the body is left out (HEAD).

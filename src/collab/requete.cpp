@@ -33,7 +33,7 @@ std::string decoderPourcent(std::string_view s) {
   return utf8Valide(octets);
 }
 
-std::size_t lireLongueurContenu(std::string_view v) {
+std::size_t lireLongueurContenu(std::string_view v, std::size_t plafond) {
   if (!v.empty() && v.front() == '+') v.remove_prefix(1);
   if (v.empty()) return 0;
   std::uint64_t n = 0;
@@ -43,7 +43,7 @@ std::size_t lireLongueurContenu(std::string_view v) {
     if (n > (std::numeric_limits<std::uint64_t>::max() - chiffre) / 10) return 0;
     n = n * 10 + chiffre;
   }
-  return n > kCorpsMax ? kCorpsMax : static_cast<std::size_t>(n);
+  return n > plafond ? plafond : static_cast<std::size_t>(n);
 }
 
 std::optional<std::string> jetonBearer(std::string_view v) {
@@ -52,7 +52,13 @@ std::optional<std::string> jetonBearer(std::string_view v) {
   return std::string(rogner(v.substr(7)));
 }
 
-std::optional<Requete> analyserTete(std::string_view octets) {
+std::optional<std::string_view> Requete::entete(std::string_view nom) const {
+  for (auto it = entetes.rbegin(); it != entetes.rend(); ++it)
+    if (it->first == nom) return it->second;
+  return std::nullopt;
+}
+
+std::optional<Requete> analyserTete(std::string_view octets, std::size_t longueurMax) {
   const std::string texte = utf8Valide(octets);
   std::string_view t = texte;
   const auto lf = t.find('\n');
@@ -62,6 +68,8 @@ std::optional<Requete> analyserTete(std::string_view octets) {
   if (m.size() < 2) return std::nullopt;
   Requete r;
   r.methode = std::string(m[0]);
+  r.cible = std::string(m[1]);
+  if (m.size() > 2) r.version = std::string(m[2]);
   const auto q = m[1].find('?');
   r.chemin = decoderPourcent(m[1].substr(0, q));
   if (q != std::string_view::npos) r.requete = std::string(m[1].substr(q + 1));
@@ -79,8 +87,9 @@ std::optional<Requete> analyserTete(std::string_view octets) {
     if (nom == "authorization") {
       if (auto j = jetonBearer(valeur)) r.jeton = std::move(*j);
     } else if (nom == "content-length") {
-      r.longueur = lireLongueurContenu(valeur);
+      r.longueur = lireLongueurContenu(valeur, longueurMax);
     }
+    r.entetes.emplace_back(nom, valeur);
   }
   return r;
 }
@@ -104,7 +113,7 @@ LecteurRequete::Etat LecteurRequete::recevoir(std::string_view octets) {
     if (tampon_.size() > kTeteMax) etat_ = Etat::Abandon;
     return etat_;
   }
-  auto r = analyserTete(std::string_view(tampon_).substr(0, fin + 4));
+  auto r = analyserTete(std::string_view(tampon_).substr(0, fin + 4), longueurMax_);
   if (!r) return etat_ = Etat::Abandon;
   requete_ = std::move(*r);
   teteLue_ = true;
@@ -124,8 +133,8 @@ LecteurRequete::Etat LecteurRequete::finDuFlux() {
   return etat_;
 }
 
-std::optional<Requete> lireRequete(const Lecture& lire, PlafondCorps plafond) {
-  LecteurRequete lecteur(std::move(plafond));
+std::optional<Requete> lireRequete(const Lecture& lire, PlafondCorps plafond, std::size_t longueurMax) {
+  LecteurRequete lecteur(std::move(plafond), longueurMax);
   char bloc[kMorceau];
   while (lecteur.etat() == LecteurRequete::Etat::Incomplete) {
     const long n = lire(bloc, sizeof bloc);

@@ -1,11 +1,14 @@
 #pragma once
-// Reading one HTTP/1.1 request of a collaborator's browser. Everything here is a pure function of the bytes, so the
-// odd requests that phones and proxies send can be checked one by one (and fuzzed) without a socket.
+// Reading one HTTP/1.1 request: the one request reader of the host, for the collaboration server (phones and
+// proxies) and the headless port (the page in a local browser). Everything here is a pure function of the bytes, so
+// the odd requests they send can be checked one by one (and fuzzed) without a socket.
 #include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace korval::collab {
 
@@ -15,12 +18,18 @@ inline constexpr std::size_t kMorceau = 4096;      // bytes per read
 
 struct Requete {
   std::string methode;  // as sent, case-sensitive
+  std::string cible;    // the request target as sent: path and query, not decoded
+  std::string version;  // the request line's third word ("HTTP/1.1"), empty when it has none
   std::string chemin;   // percent-decoded
   std::string requete;  // after the first "?", not decoded
   std::string jeton;    // bearer token of the last valid Authorization header
+  std::vector<std::pair<std::string, std::string>> entetes;  // in order; names in ASCII lower case, values trimmed
   std::size_t longueur = 0;
   std::string corps;
   bool corpsRefuse = false;  // announced longer than its route accepts: not read at all
+
+  // The value of the last header of that name (given in lower case); nullopt when there is none.
+  std::optional<std::string_view> entete(std::string_view nom) const;
 };
 
 // The body bytes a request may carry, decided from its parsed head (its route); the default is 4 MiB.
@@ -29,21 +38,24 @@ using PlafondCorps = std::function<std::size_t(const Requete&)>;
 // "+" is a space, "%hh" a byte, a lone "%" stays; the result is read as UTF-8 (invalid sequences → U+FFFD).
 std::string decoderPourcent(std::string_view s);
 
-// Decimal with one optional leading "+"; anything else, or an overflow, is 0; capped at 4 MiB.
-std::size_t lireLongueurContenu(std::string_view valeur);
+// Decimal with one optional leading "+"; anything else, or an overflow, is 0; capped at `plafond`.
+std::size_t lireLongueurContenu(std::string_view valeur, std::size_t plafond = kCorpsMax);
 
 // "Bearer xyz" or "bearer xyz" (value longer than 6 bytes) → "xyz" trimmed; nullopt otherwise.
 std::optional<std::string> jetonBearer(std::string_view valeur);
 
 // tete: the bytes up to and including the first CR LF CR LF. nullopt when the request line has no target.
-std::optional<Requete> analyserTete(std::string_view tete);
+// Content-Length is read up to `longueurMax`.
+std::optional<Requete> analyserTete(std::string_view tete, std::size_t longueurMax = kCorpsMax);
 
 // One request fed as its bytes arrive, so that the server can gather many requests on one thread and give a thread
 // only to a complete one.
 class LecteurRequete {
  public:
   enum class Etat { Incomplete, Complete, Abandon };
-  explicit LecteurRequete(PlafondCorps plafond = {}) : plafond_(std::move(plafond)) {}
+  // `longueurMax`: the largest body any request may announce (the collaboration server's 4 MiB by default).
+  explicit LecteurRequete(PlafondCorps plafond = {}, std::size_t longueurMax = kCorpsMax)
+      : plafond_(std::move(plafond)), longueurMax_(longueurMax) {}
   Etat recevoir(std::string_view octets);
   // The peer closed, or a read failed or timed out: a body cut short is complete as it arrived; a head is not.
   Etat finDuFlux();
@@ -53,6 +65,7 @@ class LecteurRequete {
  private:
   Etat terminerCorps();
   PlafondCorps plafond_;
+  std::size_t longueurMax_;
   std::string tampon_;
   std::size_t dejaVu_ = 0;
   bool teteLue_ = false;
@@ -65,6 +78,6 @@ using Lecture = std::function<long(char* tampon, std::size_t taille)>;
 
 // One whole request, or nullopt when it must be dropped without an answer (time-out or close before the end of the
 // head, oversized head, request line without target). A body cut short is returned as it arrived.
-std::optional<Requete> lireRequete(const Lecture& lire, PlafondCorps plafond = {});
+std::optional<Requete> lireRequete(const Lecture& lire, PlafondCorps plafond = {}, std::size_t longueurMax = kCorpsMax);
 
 }  // namespace korval::collab

@@ -4,54 +4,19 @@
 #include <vector>
 
 #include "collab/connexion.hpp"
-#include "collab/echange.hpp"
+#include "collab/envoi.hpp"
 #include "collab/fichiers.hpp"
 #include "collab/json_outils.hpp"
+#include "collab/synchronisation.hpp"
 
 namespace korval::collab {
 
 namespace {
 constexpr int kDelaiMs = 5000;
-// An answer gets this long in all to leave: a phone that reads a byte now and then must not keep a thread forever.
-constexpr auto kEcritureMax = std::chrono::seconds(30);
-constexpr std::size_t kTranche = 256 * 1024;
 
 int msRestantes(Instant limite) {
   const auto reste = std::chrono::duration_cast<std::chrono::milliseconds>(limite - std::chrono::steady_clock::now());
   return static_cast<int>(std::clamp<std::int64_t>(reste.count(), 0, kDelaiMs));
-}
-
-void ecrire(const platform::Socket& s, const Reponse& r, bool avecCorps = true) {
-  const std::string t = tete(r);
-  std::vector<std::string_view> morceaux = {t};
-  if (avecCorps) {
-    morceaux.push_back(r.corps);
-    for (const auto& [partage, litteral] : r.suite) {
-      morceaux.push_back(*partage);
-      morceaux.push_back(litteral);
-    }
-  }
-  // In slices of at most 256 KiB, each with what is left of the whole answer's time as its write time-out.
-  const Instant limite = std::chrono::steady_clock::now() + kEcritureMax;
-  std::vector<std::string_view> tranche;
-  std::size_t taille = 0;
-  auto envoyer = [&] {
-    const int reste = msRestantes(limite);
-    const bool ok = reste > 0 && platform::delais(s, kDelaiMs, reste) && platform::ecrireMorceaux(s, tranche);
-    tranche.clear();
-    taille = 0;
-    return ok;
-  };
-  for (std::string_view m : morceaux) {
-    while (!m.empty()) {
-      const std::size_t k = std::min(m.size(), kTranche - taille);
-      tranche.push_back(m.substr(0, k));
-      taille += k;
-      m.remove_prefix(k);
-      if (taille == kTranche && !envoyer()) return;  // a client gone away or too slow is not our concern
-    }
-  }
-  if (!tranche.empty()) envoyer();
 }
 }  // namespace
 
@@ -95,7 +60,9 @@ Reponse informations(const EtatServeur& etat) {
                            {"revision", etat.revision}});
 }
 
-Reponse traiterSousVerrou(Route route, EtatServeur& etat, const Demande& demande, const Environnement& env) {
+Reponse traiterSousVerrou(Route route, Verrouille<EtatServeur>& verrou, const Demande& demande,
+                          const Environnement& env) {
+  EtatServeur& etat = *verrou;
   switch (route) {
     case Route::Info:
       return informations(etat);
@@ -110,14 +77,14 @@ Reponse traiterSousVerrou(Route route, EtatServeur& etat, const Demande& demande
     case Route::Snapshot:
       return copieCollaborateur(etat, demande, env);
     case Route::Mutate:
-      return traiterMutation(etat, demande, env);
+      return traiterMutation(verrou, demande, env);
     default:
       return reponseTexte(500, "Internal Server Error");
   }
 }
 
 void servirConnexion(const platform::Socket& s, LecteurRequete lecteur, const std::string& adresse,
-                     const WifiRuntime& runtime, Instant limite) {
+                     const ContexteCollaboration& runtime, Instant limite) {
   try {
     if (!platform::bloquant(s)) return;
     char bloc[kMorceau];
@@ -135,14 +102,14 @@ void servirConnexion(const platform::Socket& s, LecteurRequete lecteur, const st
     const Route route = router(requete.methode, requete.chemin);
     switch (route) {
       case Route::Options:
-        return ecrire(s, {204, std::string(kTypeTexte), {}});
+        return envoyer(s, {204, std::string(kTypeTexte), {}});
       case Route::NonPermise:
-        return ecrire(s, reponseTexte(405, "Method Not Allowed"));
+        return envoyer(s, reponseTexte(405, "Method Not Allowed"));
       case Route::Fichiers:
-        return ecrire(s, servirFichiers(requete.chemin, runtime.env->dossierSecours), requete.methode != "HEAD");
+        return envoyer(s, servirFichiers(requete.chemin, runtime.env->dossierSecours), requete.methode != "HEAD");
       default: {
         if (requete.corpsRefuse) {
-          ecrire(s, refus(400, "Requête trop volumineuse."));
+          envoyer(s, refus(400, "Requête trop volumineuse."));
           // What the client already sent is read and dropped (a little of it, briefly): closing on unread bytes
           // would reset the connection and could lose the answer on the way.
           char poubelle[kMorceau];
@@ -159,11 +126,11 @@ void servirConnexion(const platform::Socket& s, LecteurRequete lecteur, const st
         Reponse r;
         {
           auto etat = runtime.etat->verrouiller();
-          r = traiterSousVerrou(route, *etat, demande, *runtime.env);
+          r = traiterSousVerrou(route, etat, demande, *runtime.env);
         }
         // "Accepted" must survive a power cut: the change's queue line is flushed first, shared with its neighbours.
         if (r.aVider && runtime.env->vidage) runtime.env->vidage->attendre(r.aVider);
-        ecrire(s, r);
+        envoyer(s, r);
       }
     }
   } catch (...) {

@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
+#include "collab/contexte.hpp"
 #include "collab/demande.hpp"
 #include "collab/reponse.hpp"
 #include "collab/requete.hpp"
-#include "collab/wifi_runtime.hpp"
 #include "platform/socket.hpp"
 
 namespace korval::collab {
@@ -28,13 +28,13 @@ std::size_t plafondCorpsRequete(const Requete& requete);
 Reponse informations(const EtatServeur& etat);
 
 // The answer of a route that reads or changes the state, computed with the lock held.
-Reponse traiterSousVerrou(Route route, EtatServeur& etat, const Demande& demande, const Environnement& env);
+Reponse traiterSousVerrou(Route route, Verrouille<EtatServeur>& etat, const Demande& demande, const Environnement& env);
 
 using Instant = std::chrono::steady_clock::time_point;
 
 // The rest of one connection's life on its own thread: finish reading the request if it is not complete yet
 // (blocking, until `limite`) and answer it once; the caller closes it. Never throws.
 void servirConnexion(const platform::Socket& connexion, LecteurRequete lecteur, const std::string& adresse,
-                     const WifiRuntime& runtime, Instant limite);
+                     const ContexteCollaboration& runtime, Instant limite);
 
 }  // namespace korval::collab

@@ -7,11 +7,11 @@
 #include <thread>
 
 #include "bridge/json_borne.hpp"
-#include "collab/echange.hpp"
 #include "collab/ecrivain.hpp"
 #include "collab/fichier_etat.hpp"
 #include "collab/routes.hpp"
 #include "collab/sessions.hpp"
+#include "collab/synchronisation.hpp"
 #include "platform/udp.hpp"
 
 namespace korval::collab {
@@ -29,7 +29,8 @@ using Horloge = std::chrono::steady_clock;
 class PlaceAdresse {
  public:
   PlaceAdresse() = default;
-  PlaceAdresse(std::shared_ptr<ControleServeur> c, std::string adresse) : c_(std::move(c)), adresse_(std::move(adresse)) {}
+  PlaceAdresse(std::shared_ptr<ControleServeur> c, std::string adresse)
+      : c_(std::move(c)), adresse_(std::move(adresse)) {}
   PlaceAdresse(PlaceAdresse&& o) noexcept : c_(std::move(o.c_)), adresse_(std::move(o.adresse_)) {}
   PlaceAdresse& operator=(PlaceAdresse&& o) noexcept {
     if (this != &o) {
@@ -43,23 +44,25 @@ class PlaceAdresse {
   const std::string& adresse() const { return adresse_; }
   void rendre() {
     if (!c_) return;
-    std::lock_guard<std::mutex> g(c_->mAdresses);
-    if (auto it = c_->parAdresse.find(adresse_); it != c_->parAdresse.end() && --it->second == 0)
-      c_->parAdresse.erase(it);
+    {
+      auto parAdresse = c_->parAdresse.verrouiller();
+      if (auto it = parAdresse->find(adresse_); it != parAdresse->end() && --it->second == 0) parAdresse->erase(it);
+    }
     c_.reset();
   }
 
  private:
-
   std::shared_ptr<ControleServeur> c_;
   std::string adresse_;
 };
 
-std::optional<PlaceAdresse> prendrePlace(const WifiRuntime& rt, const std::string& adresse) {
-  std::lock_guard<std::mutex> g(rt.controle->mAdresses);
-  auto& n = rt.controle->parAdresse[adresse];
-  if (n >= rt.env->connexionsParAdresse) return std::nullopt;
-  ++n;
+std::optional<PlaceAdresse> prendrePlace(const ContexteCollaboration& rt, const std::string& adresse) {
+  {
+    auto parAdresse = rt.controle->parAdresse.verrouiller();
+    auto& n = (*parAdresse)[adresse];
+    if (n >= rt.env->connexionsParAdresse) return std::nullopt;
+    ++n;
+  }
   return PlaceAdresse(rt.controle, adresse);
 }
 
@@ -74,7 +77,7 @@ struct EnCours {
 // A connection gets a thread only once its whole request is in: an idle phone (or a thousand), or a client
 // trickling its head a byte at a time, holds a file descriptor and a buffer, never a thread, and the threads stay
 // bounded. The reading happens here, in one poll loop, as the bytes arrive.
-bool lancer(EnCours& c, const WifiRuntime& rt) {
+bool lancer(EnCours& c, const ContexteCollaboration& rt) {
   auto& enCours = rt.controle->connexionsEnCours;
   if (static_cast<std::size_t>(enCours.load()) >= rt.env->connexionsMax) return false;
   ++enCours;
@@ -107,7 +110,7 @@ bool lireDisponible(EnCours& c, std::vector<char>& tampon, Horloge::time_point m
          LecteurRequete::Etat::Abandon;
 }
 
-void boucleAcceptation(platform::Socket ecoute, WifiRuntime rt, std::uint64_t generation) {
+void boucleAcceptation(platform::Socket ecoute, ContexteCollaboration rt, std::uint64_t generation) {
   std::deque<EnCours> connexions;
   std::vector<char> tampon(kLectureBoucle);
   bool erreur = false;
@@ -159,17 +162,16 @@ void boucleAcceptation(platform::Socket ecoute, WifiRuntime rt, std::uint64_t ge
         connexions[indices[k]].abandon = true;
     // Dropped without an answer: unreadable, silent for 5 s, or not complete within the request's time.
     std::erase_if(connexions, [&](const EnCours& c) {
-      return c.abandon || (!complete(c) && (maintenant - c.dernierOctet >= kSilenceMax ||
-                                            maintenant - c.accepte >= requeteMax));
+      return c.abandon ||
+             (!complete(c) && (maintenant - c.dernierOctet >= kSilenceMax || maintenant - c.accepte >= requeteMax));
     });
   }
   ecoute.fermer();
   // Connections already accepted are still served to their end (their threads finish reading them), as far as
   // threads allow.
   for (auto& c : connexions) lancer(c, rt);
-  std::lock_guard<std::mutex> g(rt.controle->m);
-  --rt.controle->bouclesActives;
-  rt.controle->cv.notify_all();
+  --*rt.controle->bouclesActives.verrouiller();
+  rt.controle->finBoucle.notify_all();
 }
 }  // namespace
 
@@ -213,7 +215,7 @@ std::string adresseLan(const std::vector<std::string>& candidats) {
   return "127.0.0.1";
 }
 
-nlohmann::json statut(const WifiRuntime& rt) {
+nlohmann::json statut(const ContexteCollaboration& rt) {
   const bool actif = rt.actif->load();
   auto verrou = rt.etat->verrouiller();
   const auto& e = *verrou;
@@ -225,14 +227,23 @@ nlohmann::json statut(const WifiRuntime& rt) {
           {"revision", e.revision}};
 }
 
-Demarrage demarrer(const WifiRuntime& rt, std::uint16_t port, std::string_view snapshotJson) {
+Demarrage demarrer(const ContexteCollaboration& rt, std::uint16_t port, std::string_view snapshotJson) {
   std::lock_guard<std::mutex> demarrage(rt.controle->demarrage);
   if (auto snapshot = bridge::lireJsonBorne(snapshotJson)) {
-    auto etat = rt.etat->verrouiller();
-    appliquerSnapshot(*etat, std::move(*snapshot));
-    // Read from disk at the first start only (per folder): afterwards memory is newer than the files.
-    chargerEtat(*etat, *rt.env, rt.env->maintenantMs());
-    chargerFile(*etat, *rt.env);
+    std::optional<std::filesystem::path> aLire;
+    {
+      auto etat = rt.etat->verrouiller();
+      appliquerSnapshot(*etat, std::move(*snapshot));
+      aLire = dossierFichiers(*etat, *rt.env);
+      if (aLire && etat->dossierConnu == *aLire) aLire.reset();
+    }
+    // Read from disk at the first start only (per folder): afterwards memory is newer than the files. Read and
+    // parsed with the lock let go; applied (unless the server wrote that folder meanwhile) with it held.
+    if (aLire) {
+      auto lu = lireDossier(*aLire);
+      auto etat = rt.etat->verrouiller();
+      appliquerDossier(*etat, std::move(lu), rt.env->maintenantMs());
+    }
   }
   if (rt.actif->load()) return {statut(rt), {}};
 
@@ -251,31 +262,25 @@ Demarrage demarrer(const WifiRuntime& rt, std::uint16_t port, std::string_view s
   }
   const auto generation = ++rt.controle->generation;
   rt.actif->store(true);
-  {
-    std::lock_guard<std::mutex> g(rt.controle->m);
-    ++rt.controle->bouclesActives;
-  }
+  ++*rt.controle->bouclesActives.verrouiller();
   try {
     std::thread(boucleAcceptation, std::move(liaison.socket), rt, generation).detach();
   } catch (const std::exception& e) {
     rt.actif->store(false);
-    std::lock_guard<std::mutex> g(rt.controle->m);
-    --rt.controle->bouclesActives;
+    --*rt.controle->bouclesActives.verrouiller();
     return {std::nullopt, std::string("Impossible de démarrer le serveur Wi-Fi local : ") + e.what()};
   }
   return {statut(rt), {}};
 }
 
-void arreter(const WifiRuntime& rt) {
+void arreter(const ContexteCollaboration& rt) {
   rt.actif->store(false);
-  {
-    std::unique_lock<std::mutex> g(rt.controle->m);
-    rt.controle->cv.wait_for(g, std::chrono::seconds(1), [&] { return rt.controle->bouclesActives == 0; });
-  }
+  rt.controle->bouclesActives.verrouiller().attendrePendant(rt.controle->finBoucle, std::chrono::seconds(1),
+                                                            [](int n) { return n == 0; });
   ecrireEnAttente(rt);
 }
 
-void ecrireEnAttente(const WifiRuntime& rt) {
+void ecrireEnAttente(const ContexteCollaboration& rt) {
   if (rt.env->ecrivain) rt.env->ecrivain->attendre();
 }
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "collab/wifi_runtime.hpp"
+#include "collab/contexte.hpp"
 #include "platform/socket.hpp"
 
 namespace korval::collab {
@@ -26,19 +26,19 @@ Liaison lier(std::uint16_t port);
 bool adresseLanAcceptable(std::string_view ip);
 std::string adresseLan(const std::vector<std::string>& candidats);
 
-nlohmann::json statut(const WifiRuntime& rt);
+nlohmann::json statut(const ContexteCollaboration& rt);
 
 struct Demarrage {
   std::optional<nlohmann::json> statut;
   std::string erreur;
 };
-Demarrage demarrer(const WifiRuntime& rt, std::uint16_t port, std::string_view snapshotJson);
+Demarrage demarrer(const ContexteCollaboration& rt, std::uint16_t port, std::string_view snapshotJson);
 
 // Clears the running flag and waits (briefly) until the accept loop has let go of its port, so that a restart
 // gets the same port back; then waits until the state file holds the last state.
-void arreter(const WifiRuntime& rt);
+void arreter(const ContexteCollaboration& rt);
 
 // Waits until the background writer has put the last state on disk (stop, exit).
-void ecrireEnAttente(const WifiRuntime& rt);
+void ecrireEnAttente(const ContexteCollaboration& rt);
 
 }  // namespace korval::collab

@@ -64,7 +64,7 @@ std::optional<std::size_t> compteParId(const EtatServeur& etat, std::string_view
 std::optional<std::size_t> compteParIdentifiant(const EtatServeur& etat, std::string_view identifiantMinuscule) {
   for (std::size_t i = 0; i < etat.comptes.size(); ++i) {
     const json* v = membre(etat.comptes[i], "identifiant");
-    if (v && v->is_string() && minuscules(v->get_ref<const std::string&>()) == identifiantMinuscule) return i;
+    if (v && v->is_string() && minusculesUnicode(v->get_ref<const std::string&>()) == identifiantMinuscule) return i;
   }
   return std::nullopt;
 }

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "collab/wifi_runtime.hpp"
+#include "collab/contexte.hpp"
 
 namespace korval::collab {
 

@@ -76,8 +76,8 @@ struct Plage {
 
 template <class T, std::size_t N>
 const T* plageDe(const T (&table)[N], char32_t c) {
-  const T* it = std::upper_bound(std::begin(table), std::end(table), c,
-                                 [](char32_t v, const T& p) { return v < p.debut; });
+  const T* it =
+      std::upper_bound(std::begin(table), std::end(table), c, [](char32_t v, const T& p) { return v < p.debut; });
   if (it == std::begin(table)) return nullptr;
   --it;
   return c <= it->fin ? it : nullptr;
@@ -190,7 +190,7 @@ std::vector<std::string_view> mots(std::string_view s) {
   return r;
 }
 
-std::string minuscules(std::string_view s) {
+std::string minusculesUnicode(std::string_view s) {
   // Decoded first: the capital sigma looks at its neighbours, past the marks that do not count for case.
   struct Car {
     char32_t c;

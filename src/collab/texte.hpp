@@ -19,9 +19,11 @@ std::string_view rogner(std::string_view s);
 // Words separated by runs of Unicode white space.
 std::vector<std::string_view> mots(std::string_view s);
 
-// Lower case for identifiers, exactly as the browser's toLowerCase gives it (all of Unicode, the final sigma
-// included), so that the principal and the server find the same account.
-std::string minuscules(std::string_view s);
+// Two lower cases, named apart because they differ beyond ASCII. minusculesUnicode: for identifiers, exactly as the
+// browser's toLowerCase gives it (all of Unicode, the final sigma included), so that the principal and the server
+// find the same account. minusculesAscii: A-Z only, every other byte kept, for protocol names (HTTP header names,
+// host names, file extensions).
+std::string minusculesUnicode(std::string_view s);
 std::string minusculesAscii(std::string_view s);
 
 // The first n Unicode scalar values.

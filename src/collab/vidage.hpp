@@ -7,8 +7,9 @@
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
-#include <mutex>
 #include <set>
+
+#include "collab/verrouille.hpp"
 
 namespace korval::collab {
 
@@ -22,14 +23,16 @@ class VidageGroupe {
   void attendre(std::uint64_t ticket);
 
  private:
-  std::mutex m_;
+  struct Suivi {
+    std::uint64_t note = 0;
+    std::uint64_t vide = 0;
+    bool enCours = false;
+    std::set<std::filesystem::path> fichiers;
+    std::set<std::filesystem::path> dossiers;
+    std::set<std::filesystem::path> dossiersConnus;  // folders already flushed since this process opened them
+  };
+  Protege<Suivi> suivi_;
   std::condition_variable cv_;
-  std::uint64_t note_ = 0;
-  std::uint64_t vide_ = 0;
-  bool enCours_ = false;
-  std::set<std::filesystem::path> fichiers_;
-  std::set<std::filesystem::path> dossiers_;
-  std::set<std::filesystem::path> dossiersConnus_;  // folders already flushed since this process opened them
 };
 
 }  // namespace korval::collab

@@ -23,6 +23,7 @@ class Socket {
   void fermer();
 
  private:
+  static void fermerNatif(intptr_t fd);  // the one system call that differs (close, closesocket)
   intptr_t fd_ = -1;
 };
 

@@ -7,32 +7,17 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
-#include <vector>
-
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <vector>
 
 #include "platform/socket.hpp"
 
 namespace korval::platform {
 
-Socket& Socket::operator=(Socket&& o) noexcept {
-  if (this != &o) {
-    fermer();
-    fd_ = o.fd_;
-    o.fd_ = -1;
-  }
-  return *this;
-}
-
-Socket::~Socket() { fermer(); }
-
-void Socket::fermer() {
-  if (fd_ >= 0) ::close(static_cast<int>(fd_));
-  fd_ = -1;
-}
+void Socket::fermerNatif(intptr_t fd) { ::close(static_cast<int>(fd)); }
 
 std::string texteErreurSysteme(int code) { return std::strerror(code); }
 int derniereErreur() { return errno; }

@@ -31,21 +31,7 @@ int attendre(std::vector<WSAPOLLFD>& p, int timeoutMs) {
 }
 }  // namespace
 
-Socket& Socket::operator=(Socket&& o) noexcept {
-  if (this != &o) {
-    fermer();
-    fd_ = o.fd_;
-    o.fd_ = -1;
-  }
-  return *this;
-}
-
-Socket::~Socket() { fermer(); }
-
-void Socket::fermer() {
-  if (fd_ >= 0) ::closesocket(static_cast<SOCKET>(fd_));
-  fd_ = -1;
-}
+void Socket::fermerNatif(intptr_t fd) { ::closesocket(static_cast<SOCKET>(fd)); }
 
 std::string texteErreurSysteme(int code) { return messageSysteme(static_cast<unsigned long>(code)); }
 int derniereErreur() { return ::WSAGetLastError(); }

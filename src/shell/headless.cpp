@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <cctype>
-#include <map>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <thread>
 
 #include "app/identity.hpp"
 #include "bridge/endpoint.hpp"
+#include "collab/envoi.hpp"
+#include "collab/requete.hpp"
+#include "collab/texte.hpp"
 #include "platform/socket.hpp"
 #include "shell/pages.hpp"
 
@@ -16,145 +19,91 @@ namespace korval::shell {
 
 namespace {
 
-constexpr std::size_t kTeteMax = 64 * 1024;
 constexpr std::size_t kCorpsMax = 256u * 1024u * 1024u;  // saves carry whole files in Base64
+constexpr std::string_view kTypeTexte = "text/plain; charset=utf-8";
+constexpr std::string_view kRequeteInvalide = "Requête invalide";
 
-struct Requete {
-  std::string methode, cible;
-  std::map<std::string, std::string> entetes;  // lower-case names
-  std::string corps;
+std::string entete(const collab::Requete& r, std::string_view nom) {
+  return std::string(r.entete(nom).value_or(std::string_view()));
+}
+
+std::string jetonRecu(const collab::Requete& r) { return entete(r, collab::minusculesAscii(bridge::kEnteteJeton)); }
+
+// Stricter than the collaboration server: a page of ours never sends anything but plain digits, so anything else
+// is refused rather than guessed at.
+std::optional<std::size_t> longueurAnnoncee(const collab::Requete& r) {
+  const auto v = r.entete("content-length");
+  if (!v) return 0;
+  if (v->empty() || v->size() > 12 ||
+      !std::all_of(v->begin(), v->end(), [](unsigned char c) { return std::isdigit(c); }))
+    return std::nullopt;
+  const auto n = std::stoull(std::string(*v));
+  if (n > kCorpsMax) return std::nullopt;
+  return static_cast<std::size_t>(n);
+}
+
+void repondre(const platform::Socket& s, int statut, std::string_view type, std::string corps, bool tete = false) {
+  collab::Reponse r{statut, std::string(type), std::move(corps)};
+  r.entetes = {{"Content-Security-Policy", std::string(app::kPolitiqueSecurite)},
+               {"X-Content-Type-Options", "nosniff"}};
+  collab::envoyer(s, r, !tete);
+}
+
+// What an invoke may be refused for before its body is read, in the order the checks are made; 0 when it may go on.
+struct Refus {
+  int statut = 0;
+  std::string_view corps;
 };
-
-std::string minuscules(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-  return s;
-}
-
-std::string_view rogner(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-  return s;
-}
-
-// The head only; the body is read once the request has passed its checks.
-bool lireTete(const platform::Socket& s, Requete& r) {
-  std::string tampon;
-  char bloc[16384];
-  std::size_t finTete;
-  for (;;) {
-    finTete = tampon.find("\r\n\r\n");
-    if (finTete != std::string::npos) break;
-    if (tampon.size() > kTeteMax) return false;
-    const long n = platform::lire(s, bloc, sizeof bloc);
-    if (n <= 0) return false;
-    tampon.append(bloc, static_cast<std::size_t>(n));
-  }
-  std::string_view tete(tampon.data(), finTete);
-  const auto finLigne = tete.find("\r\n");
-  std::string_view ligne = tete.substr(0, finLigne);
-  const auto e1 = ligne.find(' ');
-  const auto e2 = ligne.find(' ', e1 == std::string_view::npos ? 0 : e1 + 1);
-  if (e1 == std::string_view::npos || e2 == std::string_view::npos) return false;
-  r.methode = ligne.substr(0, e1);
-  r.cible = ligne.substr(e1 + 1, e2 - e1 - 1);
-  std::string_view reste = finLigne == std::string_view::npos ? std::string_view{} : tete.substr(finLigne + 2);
-  while (!reste.empty()) {
-    const auto fin = reste.find("\r\n");
-    std::string_view l = reste.substr(0, fin);
-    const auto dp = l.find(':');
-    if (dp != std::string_view::npos) r.entetes[minuscules(std::string(rogner(l.substr(0, dp))))] = rogner(l.substr(dp + 1));
-    if (fin == std::string_view::npos) break;
-    reste.remove_prefix(fin + 2);
-  }
-  r.corps = tampon.substr(finTete + 4);
-  return true;
-}
-
-bool lireCorps(const platform::Socket& s, Requete& r) {
-  std::size_t longueur = 0;
-  if (auto it = r.entetes.find("content-length"); it != r.entetes.end()) {
-    const auto& v = it->second;
-    if (v.empty() || v.size() > 12 || !std::all_of(v.begin(), v.end(), [](unsigned char c) { return std::isdigit(c); }))
-      return false;
-    longueur = std::stoull(v);
-    if (longueur > kCorpsMax) return false;
-  }
-  char bloc[16384];
-  while (r.corps.size() < longueur) {
-    const long n = platform::lire(s, bloc, sizeof bloc);
-    if (n <= 0) return false;
-    r.corps.append(bloc, static_cast<std::size_t>(n));
-  }
-  r.corps.resize(longueur);
-  return true;
-}
-
-std::string entete(const Requete& r, const std::string& nom) {
-  const auto it = r.entetes.find(nom);
-  return it == r.entetes.end() ? std::string() : it->second;
-}
-
-std::string_view raison(int statut) {
-  switch (statut) {
-    case 200: return "OK";
-    case 400: return "Bad Request";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 405: return "Method Not Allowed";
-    default: return "Internal Server Error";
-  }
-}
-
-void repondre(const platform::Socket& s, int statut, std::string_view type, std::string_view corps, bool tete = false) {
-  std::string r = "HTTP/1.1 " + std::to_string(statut) + " " + std::string(raison(statut)) + "\r\n";
-  r += "Content-Type: " + std::string(type) + "\r\n";
-  r += "Content-Length: " + std::to_string(corps.size()) + "\r\n";
-  r += "Content-Security-Policy: " + std::string(app::kPolitiqueSecurite) + "\r\n";
-  r += "Cache-Control: no-store\r\nX-Content-Type-Options: nosniff\r\nConnection: close\r\n\r\n";
-  if (!tete) r += corps;
-  platform::ecrireTout(s, r);
+Refus refusInvocation(const collab::Requete& r, const OptionsHeadless& options, std::uint16_t port) {
+  if (r.methode != "POST") return {405, R"({"ok":false,"erreur":"Méthode non autorisée."})"};
+  const std::string_view acces = R"({"ok":false,"erreur":"Accès refusé."})";
+  if (!hoteLocal(entete(r, "host"), port) || !origineLocale(entete(r, "origin"), port)) return {403, acces};
+  // Checked before the body is read: without the token nobody gets to send us megabytes.
+  if (!bridge::jetonValide(options.jeton, jetonRecu(r))) return {403, acces};
+  return {};
 }
 
 void servirConnexion(platform::Socket s, const OptionsHeadless& options, std::uint16_t port, const bridge::Pont& pont) {
   platform::delais(s, 10000, 10000);
-  Requete r;
-  if (!lireTete(s, r)) {
-    repondre(s, 400, "text/plain; charset=utf-8", "Requête invalide");
-    return;
-  }
+  // Only an invoke that passed its checks gets its body read; every other request is answered from its head.
+  auto plafond = [&](const collab::Requete& r) -> std::size_t {
+    if (cheminSeul(r.cible) != bridge::kCheminInvoke || refusInvocation(r, options, port).statut) return 0;
+    return longueurAnnoncee(r).value_or(0);
+  };
+  const auto lue =
+      collab::lireRequete([&](char* t, std::size_t n) { return platform::lire(s, t, n); }, plafond, kCorpsMax);
+  if (!lue || lue->version.empty()) return repondre(s, 400, kTypeTexte, std::string(kRequeteInvalide));
+  const collab::Requete& r = *lue;
   const bool local = hoteLocal(entete(r, "host"), port);
   const std::string_view chemin = cheminSeul(r.cible);
   if (chemin == bridge::kCheminInvoke) {
-    const std::string refus = R"({"ok":false,"erreur":"Accès refusé."})";
-    if (r.methode != "POST") return repondre(s, 405, "application/json", R"({"ok":false,"erreur":"Méthode non autorisée."})");
-    if (!local || !origineLocale(entete(r, "origin"), port)) return repondre(s, 403, "application/json", refus);
-    // Checked before the body is read: without the token nobody gets to send us megabytes.
-    const std::string jeton = entete(r, minuscules(std::string(bridge::kEnteteJeton)));
-    if (!bridge::jetonValide(options.jeton, jeton)) return repondre(s, 403, "application/json", refus);
-    if (!lireCorps(s, r)) return repondre(s, 400, "text/plain; charset=utf-8", "Requête invalide");
+    if (const auto refus = refusInvocation(r, options, port); refus.statut)
+      return repondre(s, refus.statut, "application/json", std::string(refus.corps));
+    const auto longueur = longueurAnnoncee(r);
+    if (!longueur || r.corps.size() != *longueur) return repondre(s, 400, kTypeTexte, std::string(kRequeteInvalide));
     bridge::ReponseHttp rep;
     {
       const bridge::AppelsEnCours::Jeton enVol(pont.appels);
-      rep = bridge::traiterRequeteBridge(*pont.table, options.jeton, jeton, r.corps);
+      rep = bridge::traiterRequeteBridge(*pont.table, options.jeton, jetonRecu(r), r.corps);
     }
-    return repondre(s, rep.statut, "application/json; charset=utf-8", rep.corps);
+    return repondre(s, rep.statut, "application/json; charset=utf-8", std::move(rep.corps));
   }
-  if (r.methode != "GET" && r.methode != "HEAD") return repondre(s, 405, "text/plain; charset=utf-8", "Méthode non autorisée");
+  if (r.methode != "GET" && r.methode != "HEAD") return repondre(s, 405, kTypeTexte, "Méthode non autorisée");
   // Under another name the page is served as to any browser: without the bridge and its token.
-  const Fichier f = servirFichier(chemin, local ? std::string_view(options.jeton) : std::string_view());
-  repondre(s, f.statut, f.typeMedia, f.corps, r.methode == "HEAD");
+  Fichier f = servirFichier(chemin, local ? std::string_view(options.jeton) : std::string_view());
+  repondre(s, f.statut, f.typeMedia, std::move(f.corps), r.methode == "HEAD");
 }
 
 }  // namespace
 
 bool hoteLocal(std::string_view hote, std::uint16_t port) {
-  const std::string h = minuscules(std::string(hote));
+  const std::string h = collab::minusculesAscii(hote);
   const std::string p = ":" + std::to_string(port);
   return h == "127.0.0.1" + p || h == "localhost" + p;
 }
 
 bool origineLocale(std::string_view origine, std::uint16_t port) {
-  const std::string o = minuscules(std::string(origine));
+  const std::string o = collab::minusculesAscii(origine);
   const std::string p = ":" + std::to_string(port);
   return o == "http://127.0.0.1" + p || o == "http://localhost" + p;
 }

@@ -14,7 +14,7 @@ inline constexpr std::uint16_t kPortInterfaceParDefaut = 47810;
 
 struct OptionsHeadless {
   std::uint16_t port = kPortInterfaceParDefaut;  // 0: any free port
-  std::string jeton;                              // 64 hex digits
+  std::string jeton;                             // 64 hex digits
 };
 
 // The page is ours only under the names of this machine: a Host header naming anything else may be a page of

@@ -16,7 +16,7 @@ Navigation decisionNavigation(std::string_view uri, std::string_view origine) {
   // The origin exactly, or followed by the path, query or fragment (never "korval://localhost.evil").
   const std::string_view reste = uri.substr(origine.size());
   return reste.empty() || reste.front() == '/' || reste.front() == '?' || reste.front() == '#' ? Navigation::Autorisee
-                                                                                                : Navigation::Externe;
+                                                                                               : Navigation::Externe;
 }
 
 std::optional<std::string_view> cheminSousOrigine(std::string_view url, std::string_view origine) {
@@ -32,7 +32,8 @@ Fichier servirFichier(std::string_view chemin, std::string_view jetonPont) {
   if (!entree) return {404, "text/plain; charset=utf-8", "Introuvable"};
   auto contenu = assets::decompresser(*entree);
   if (!contenu) return {500, "text/plain; charset=utf-8", "Fichier embarqué illisible"};
-  if (entree->chemin == "/index.html" && !jetonPont.empty()) return {200, std::string(entree->typeMedia), bridge::injecterPont(*contenu, jetonPont)};
+  if (entree->chemin == "/index.html" && !jetonPont.empty())
+    return {200, std::string(entree->typeMedia), bridge::injecterPont(*contenu, jetonPont)};
   return {200, std::string(entree->typeMedia), std::move(*contenu)};
 }
 

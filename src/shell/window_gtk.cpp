@@ -10,12 +10,11 @@
 #include <string>
 #include <thread>
 
-#include <nlohmann/json.hpp>
-
 #include "assets/asset_table.hpp"
 #include "bridge/endpoint.hpp"
 #include "shell/pages.hpp"
 #include "shell/rendu.hpp"
+#include "shell/sondes.hpp"
 #include "shell/window.hpp"
 
 namespace korval::shell {
@@ -44,8 +43,8 @@ void repondre(WebKitURISchemeRequest* requete, int statut, const std::string& ty
               const std::string& politique) {
   auto* copie = new std::string(std::move(corps));
   const auto taille = copie->size();
-  GBytes* octets = g_bytes_new_with_free_func(copie->data(), taille,
-                                              [](gpointer p) { delete static_cast<std::string*>(p); }, copie);
+  GBytes* octets = g_bytes_new_with_free_func(
+      copie->data(), taille, [](gpointer p) { delete static_cast<std::string*>(p); }, copie);
   GInputStream* flux = g_memory_input_stream_new_from_bytes(octets);
   g_bytes_unref(octets);
   WebKitURISchemeResponse* reponse = webkit_uri_scheme_response_new(flux, static_cast<gint64>(taille));
@@ -79,8 +78,8 @@ void traiterInvocation(WebKitURISchemeRequest* requete, const Contexte* ctx) {
   SoupMessageHeaders* entetes = webkit_uri_scheme_request_get_http_headers(requete);
   const char* jeton = entetes ? soup_message_headers_get_one(entetes, "X-Korval-Bridge") : nullptr;
   GInputStream* corps = webkit_uri_scheme_request_get_http_body(requete);  // transfer full, may be null
-  auto inv = std::make_unique<Invocation>(
-      Invocation{WEBKIT_URI_SCHEME_REQUEST(g_object_ref(requete)), ctx->politique, {}});
+  auto inv =
+      std::make_unique<Invocation>(Invocation{WEBKIT_URI_SCHEME_REQUEST(g_object_ref(requete)), ctx->politique, {}});
   // The thread owns what it uses (table, token, count of calls in flight): closing the window or a signal during a
   // long save cannot pull them from under it.
   auto travail = [inv = inv.get(), corps, jetonRecu = std::string(jeton ? jeton : ""), pont = ctx->pont,
@@ -165,47 +164,10 @@ void poserIcone(GtkWindow* fenetre) {
   g_object_unref(chargeur);
 }
 
-constexpr const char* kScriptVerification = R"JS(
-const r = { secure: window.isSecureContext, origine: location.origin };
-try {
-  const h = await crypto.subtle.digest('SHA-256', new TextEncoder().encode('abc'));
-  r.subtle = Array.from(new Uint8Array(h)).map(b => b.toString(16).padStart(2, '0')).join('');
-} catch (e) { r.subtle = 'echec: ' + e; }
-try {
-  r.indexedDB = await new Promise((ok, ko) => {
-    const q = indexedDB.open('korval-verification', 1);
-    q.onupgradeneeded = () => q.result.createObjectStore('t');
-    q.onerror = () => ko(q.error);
-    q.onsuccess = () => {
-      const db = q.result;
-      const tx = db.transaction('t', 'readwrite');
-      tx.objectStore('t').put('valeur', 'cle');
-      tx.oncomplete = () => {
-        const lu = db.transaction('t').objectStore('t').get('cle');
-        lu.onsuccess = () => { db.close(); ok(lu.result); };
-        lu.onerror = () => ko(lu.error);
-      };
-      tx.onerror = () => ko(tx.error);
-    };
-  });
-} catch (e) { r.indexedDB = 'echec: ' + e; }
-try {
-  r.pont = await window.korvalHote.invoke('etat_serveur_wifi', {});
-} catch (e) { r.pont = 'echec: ' + e; }
-try {
-  await window.korvalHote.invoke('commande_inexistante', {});
-} catch (e) { r.erreurPont = String(e); }
-// The window never leaves its origin: a stray location change and a new window are both refused.
-location.href = 'https://exemple.invalid/fiche';
-await new Promise(ok => setTimeout(ok, 500));
-r.apresNavigation = location.origin;
-r.nouvelleFenetre = window.open('https://exemple.invalid/') === null ? 'refusee' : 'ouverte';
-return JSON.stringify(r);
-)JS";
-
 void verifierPage(WebKitWebView* vue) {
   webkit_web_view_call_async_javascript_function(
-      vue, kScriptVerification, -1, nullptr, nullptr, nullptr, nullptr,
+      vue, kScriptVerification.data(), static_cast<gssize>(kScriptVerification.size()), nullptr, nullptr, nullptr,
+      nullptr,
       [](GObject* objet, GAsyncResult* res, gpointer) {
         GError* err = nullptr;
         JSCValue* valeur = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(objet), res, &err);
@@ -223,28 +185,9 @@ void verifierPage(WebKitWebView* vue) {
       nullptr);
 }
 
-// First paint: two animation frames after load, whatever the page shows (the loading face at first). Usable face:
-// two frames after the root shows something other than the loading face. Times in ms from navigation start.
-constexpr const char* kScriptMesure = R"JS(
-const image = () => new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)));
-await image();
-const peinture = performance.now();
-const limite = peinture + 30000;
-while (performance.now() < limite) {
-  const racine = document.getElementById('root');
-  if (racine && racine.firstElementChild && !document.querySelector('.korval-chargement')) break;
-  await new Promise(r => requestAnimationFrame(r));
-}
-await image();
-const n = performance.getEntriesByType('navigation')[0];
-return JSON.stringify({dcl: Math.round(n.domContentLoadedEventEnd), load: Math.round(n.loadEventEnd),
-  peinture: Math.round(peinture), face: Math.round(performance.now()), fin: performance.now()});
-)JS";
-
 void mesurerPeinture(WebKitWebView* vue, const OptionsFenetre* options) {
   webkit_web_view_call_async_javascript_function(
-      vue, kScriptMesure, -1, nullptr,
-      nullptr, nullptr, nullptr,
+      vue, kScriptMesure.data(), static_cast<gssize>(kScriptMesure.size()), nullptr, nullptr, nullptr, nullptr,
       [](GObject* objet, GAsyncResult* res, gpointer donnees) {
         const auto* opts = static_cast<const OptionsFenetre*>(donnees);
         std::string detail;
@@ -254,22 +197,12 @@ void mesurerPeinture(WebKitWebView* vue, const OptionsFenetre* options) {
           g_free(t);
           g_object_unref(v);
         }
-        const double total = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - opts->debut).count();
-        // The page's clock and ours run at the same rate: each page-side instant maps back onto process time.
-        double peinture = 0, face = 0, fin = 0;
-        try {
-          const auto j = nlohmann::json::parse(detail);
-          peinture = j.at("peinture").get<double>();
-          face = j.at("face").get<double>();
-          fin = j.at("fin").get<double>();
-        } catch (const std::exception&) {
-        }
-        const auto depuisDebut = [&](double instant) { return static_cast<long>(total - (fin - instant)); };
-        const bool gpu = webkit_settings_get_hardware_acceleration_policy(webkit_web_view_get_settings(WEBKIT_WEB_VIEW(objet))) ==
-                         WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS;
-        // Page-side times (ms from navigation start) tell the page's share from the process and web view start-up.
-        std::cout << "PEINTURE_MS " << depuisDebut(peinture) << " FACE_MS " << depuisDebut(face) << " COMPOSITION "
-                  << (gpu ? "gpu" : "cpu") << " " << detail << std::endl;
+        const double total =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - opts->debut).count();
+        const bool gpu =
+            webkit_settings_get_hardware_acceleration_policy(webkit_web_view_get_settings(WEBKIT_WEB_VIEW(objet))) ==
+            WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS;
+        std::cout << ligneMesurePeinture(detail, total, gpu) << std::endl;
       },
       const_cast<OptionsFenetre*>(options));
 }
@@ -319,14 +252,16 @@ int executerFenetre(const app::Configuration& config, const bridge::Pont& pont, 
   g_signal_connect(vue, "decide-policy", G_CALLBACK(surDecision), &contexte);
   // A signal ends the window like closing it does, so that the host's exit steps run (calls in flight, state file).
   for (int signal : {SIGINT, SIGTERM})
-    g_unix_signal_add(signal, +[](gpointer) -> gboolean {
-      gtk_main_quit();
-      return G_SOURCE_REMOVE;
-    }, nullptr);
+    g_unix_signal_add(
+        signal,
+        +[](gpointer) -> gboolean {
+          gtk_main_quit();
+          return G_SOURCE_REMOVE;
+        },
+        nullptr);
   // window.open and the like: no second window, ever (returning no view refuses it).
-  g_signal_connect(vue, "create", G_CALLBACK(+[](WebKitWebView*, WebKitNavigationAction*, gpointer) -> GtkWidget* {
-                     return nullptr;
-                   }),
+  g_signal_connect(vue, "create",
+                   G_CALLBACK(+[](WebKitWebView*, WebKitNavigationAction*, gpointer) -> GtkWidget* { return nullptr; }),
                    nullptr);
   if (options.mesurerDemarrage) {
     g_signal_connect(vue, "load-changed", G_CALLBACK(+[](WebKitWebView* v, WebKitLoadEvent e, gpointer o) {

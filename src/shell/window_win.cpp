@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "bridge/endpoint.hpp"
+#include "platform/com_win.hpp"
 #include "platform/texte_win.hpp"
 #include "shell/pages.hpp"
 #include "shell/window.hpp"
@@ -40,65 +41,9 @@ constexpr IID kIidRessourceDemandee = {0xab00b74c, 0x15f1, 0x4646, {0x80, 0xe8, 
 constexpr IID kIidNouvelleFenetre = {0xd4c185fe, 0xc81c, 0x4989, {0x97, 0xaf, 0x2d, 0x3f, 0xa7, 0xab, 0x56, 0x51}};
 constexpr IID kIidNavigationDebut = {0x9adbe429, 0xf36d, 0x432b, {0x9d, 0xdc, 0xf8, 0x88, 0x1f, 0xbd, 0x76, 0xe3}};
 
-// One COM callback object around a std::function; every WebView2 handler has a two-argument Invoke.
-template <typename Interface, typename A, typename B>
-class Rappel final : public Interface {
- public:
-  Rappel(const IID& iid, std::function<HRESULT(A, B)> fn) : iid_(iid), fn_(std::move(fn)) {}
-  ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&refs_)); }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const LONG n = InterlockedDecrement(&refs_);
-    if (n == 0) delete this;
-    return static_cast<ULONG>(n);
-  }
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** objet) override {
-    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, iid_)) {
-      *objet = static_cast<Interface*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *objet = nullptr;
-    return E_NOINTERFACE;
-  }
-  HRESULT STDMETHODCALLTYPE Invoke(A a, B b) override { return fn_(a, b); }
-
- private:
-  ~Rappel() = default;
-  LONG refs_ = 1;
-  IID iid_;
-  std::function<HRESULT(A, B)> fn_;
-};
-
-template <typename Interface, typename A, typename B>
-Interface* rappel(const IID& iid, std::function<HRESULT(A, B)> fn) {
-  return new Rappel<Interface, A, B>(iid, std::move(fn));  // COM reference counting owns it from here
-}
-
-// A COM pointer that releases what it holds.
-template <typename T>
-struct Com {
-  T* p = nullptr;
-  Com() = default;
-  Com(const Com&) = delete;
-  Com& operator=(const Com&) = delete;
-  ~Com() { reset(); }
-  void reset(T* nouveau = nullptr) {
-    if (p) p->Release();
-    p = nouveau;
-  }
-  T** adresse() {
-    reset();
-    return &p;
-  }
-  T* operator->() const { return p; }
-  explicit operator bool() const { return p != nullptr; }
-};
-
-struct TexteCom {  // strings handed out by WebView2 are freed with CoTaskMemFree
-  LPWSTR p = nullptr;
-  ~TexteCom() { CoTaskMemFree(p); }
-  std::string utf8() const { return p ? platform::versUtf8(p) : std::string(); }
-};
+using platform::Com;
+using platform::rappel;
+using platform::TexteCom;
 
 struct Etat {
   const app::Configuration* config = nullptr;
@@ -253,16 +198,16 @@ HRESULT surControleur(HRESULT resultat, ICoreWebView2Controller* controleur) {
   gEtat.vue->add_WebResourceRequested(ressource, &jeton);
   ressource->Release();
   // The window never leaves its origin, which holds every user's data: other addresses go to the link rules.
-  auto* navigation = rappel<ICoreWebView2NavigationStartingEventHandler, ICoreWebView2*,
-                            ICoreWebView2NavigationStartingEventArgs*>(
-      kIidNavigationDebut, [](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* a) {
-        TexteCom uri;
-        const std::string adresse = SUCCEEDED(a->get_Uri(&uri.p)) ? uri.utf8() : std::string();
-        if (decisionNavigation(adresse, kOrigine) == Navigation::Autorisee) return S_OK;
-        a->put_Cancel(TRUE);
-        ouvrirAilleurs(adresse);
-        return S_OK;
-      });
+  auto* navigation =
+      rappel<ICoreWebView2NavigationStartingEventHandler, ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs*>(
+          kIidNavigationDebut, [](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* a) {
+            TexteCom uri;
+            const std::string adresse = SUCCEEDED(a->get_Uri(&uri.p)) ? uri.utf8() : std::string();
+            if (decisionNavigation(adresse, kOrigine) == Navigation::Autorisee) return S_OK;
+            a->put_Cancel(TRUE);
+            ouvrirAilleurs(adresse);
+            return S_OK;
+          });
   gEtat.vue->add_NavigationStarting(navigation, &jeton);
   navigation->Release();
   // One window only: a link that asks for another one is not opened inside the application.

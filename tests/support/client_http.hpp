@@ -70,7 +70,8 @@ inline ReponseClient analyser(std::string brut) {
   std::size_t pos = tete.find("\r\n");
   while (pos != std::string_view::npos && pos < tete.size()) {
     const auto suivant = tete.find("\r\n", pos + 2);
-    std::string_view ligne = tete.substr(pos + 2, suivant == std::string_view::npos ? std::string_view::npos : suivant - pos - 2);
+    std::string_view ligne =
+        tete.substr(pos + 2, suivant == std::string_view::npos ? std::string_view::npos : suivant - pos - 2);
     const auto dp = ligne.find(':');
     if (dp != std::string_view::npos) {
       std::string nom(ligne.substr(0, dp));

@@ -4,13 +4,21 @@
 #include <atomic>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <string>
 
-#include "collab/wifi_runtime.hpp"
+#include "collab/contexte.hpp"
 
 namespace korval::test {
+
+// The handle a server thread would hold, around a state that only this test sees.
+struct Verrou {
+  explicit Verrou(collab::EtatServeur& etat) : v(m, etat) {}
+  std::mutex m;
+  collab::Verrouille<collab::EtatServeur> v;
+};
 
 struct HorlogeManuelle {
   std::shared_ptr<std::atomic<std::int64_t>> ms = std::make_shared<std::atomic<std::int64_t>>(1'700'000'000'000);

@@ -40,7 +40,7 @@ class ServeurCollab : public ::testing::Test {
   HorlogeManuelle horloge_;
   DossierTemporaire dossier_;
   std::shared_ptr<collab::Environnement> env_ = environnementTest(horloge_, dossier_.chemin());
-  collab::WifiRuntime runtime_;
+  collab::ContexteCollaboration runtime_;
   bridge::TableCommandes table_;
   std::uint16_t port_ = 0;
 };

@@ -14,6 +14,7 @@
 #include "files/commandes.hpp"
 #include "platform/documents.hpp"
 #include "platform/dossier_etat.hpp"
+#include "platform/fichier.hpp"
 #include "platform/random.hpp"
 #include "platform/socket.hpp"
 #include "platform/texte_win.hpp"

@@ -4,8 +4,8 @@
 #include <limits>
 
 #include "collab/connexion.hpp"
-#include "collab/echange.hpp"
 #include "collab/routes.hpp"
+#include "collab/synchronisation.hpp"
 #include "support/collab_fixture.hpp"
 
 using namespace korval;
@@ -13,7 +13,7 @@ using namespace korval::collab;
 using nlohmann::json;
 
 namespace {
-class CollabEchange : public ::testing::Test {
+class CollabSynchronisation : public ::testing::Test {
  protected:
   void SetUp() override {
     appliquerSnapshot(etat_, test::snapshotTest());
@@ -30,7 +30,8 @@ class CollabEchange : public ::testing::Test {
     Requete r;
     r.jeton = jetons_[qui];
     r.corps = corps.dump();
-    return traiterMutation(etat_, r, *env_);
+    test::Verrou verrou(etat_);
+    return traiterMutation(verrou.v, r, *env_);
   }
   static json upsert(const std::string& op, const json& record, std::optional<int> base = std::nullopt,
                      bool force = false) {
@@ -60,7 +61,7 @@ class CollabEchange : public ::testing::Test {
 };
 }  // namespace
 
-TEST_F(CollabEchange, RefusDeMutation) {
+TEST_F(CollabSynchronisation, RefusDeMutation) {
   struct Cas {
     std::string qui;
     json corps;
@@ -105,13 +106,16 @@ TEST_F(CollabEchange, RefusDeMutation) {
   Requete brut;
   brut.jeton = jetons_["gerant"];
   brut.corps = "{pas du json";
-  EXPECT_EQ(traiterMutation(etat_, brut, *env_).statut, 400);
-  brut.corps = std::string(10'000, '[');
-  EXPECT_EQ(traiterMutation(etat_, brut, *env_).statut, 400);
+  {
+    test::Verrou verrou(etat_);
+    EXPECT_EQ(traiterMutation(verrou.v, brut, *env_).statut, 400);
+    brut.corps = std::string(10'000, '[');
+    EXPECT_EQ(traiterMutation(verrou.v, brut, *env_).statut, 400);
+  }
   EXPECT_EQ(muter("personne", upsert("o9", {{"id", "x"}})).statut, 401);
 }
 
-TEST_F(CollabEchange, VersionsEtConflits) {
+TEST_F(CollabSynchronisation, VersionsEtConflits) {
   struct Cas {
     std::optional<int> base;
     bool force;
@@ -155,7 +159,7 @@ TEST_F(CollabEchange, VersionsEtConflits) {
 }
 
 // A version past what the interface can hold once wrapped the record to 0, after which stale edits passed.
-TEST_F(CollabEchange, VersionsBornees) {
+TEST_F(CollabSynchronisation, VersionsBornees) {
   const std::uint64_t max = (std::uint64_t{1} << 53) - 1;
   struct Cas {
     json base;
@@ -178,11 +182,11 @@ TEST_F(CollabEchange, VersionsBornees) {
   EXPECT_EQ(muter("serveur", upsert("b-stale", {{"id", "r1"}}, 3)).statut, 409);  // stale edits still conflict
   // A published record already beyond it cannot be bumped past it either.
   etat_.tables["module1"][0]["version_enregistrement"] = std::numeric_limits<std::uint64_t>::max();
-  etat_.indexLignes.clear();
+  changerDerivees(etat_);
   EXPECT_EQ(muter("serveur", upsert("b-pub", {{"id", "r1"}}, std::nullopt, true)).statut, 400);
 }
 
-TEST_F(CollabEchange, DoublonsSuppressionsEtTombstones) {
+TEST_F(CollabSynchronisation, DoublonsSuppressionsEtTombstones) {
   ASSERT_EQ(muter("serveur", upsert("op-1", {{"id", "a"}})).statut, 200);
   const auto revision = etat_.revision;
   auto deuxieme = muter("serveur", upsert("op-1", {{"id", "autre"}, {"nom", "différent"}}));
@@ -212,7 +216,7 @@ TEST_F(CollabEchange, DoublonsSuppressionsEtTombstones) {
   EXPECT_EQ(etat_.file_mutations[2]["utilisateur"], "Patron");
 }
 
-TEST_F(CollabEchange, OperationsRetenuesLimiteesA1000) {
+TEST_F(CollabSynchronisation, OperationsRetenuesLimiteesA1000) {
   for (int i = 0; i <= 1000; ++i)
     ASSERT_EQ(muter("serveur", upsert("op-" + std::to_string(i), {{"id", "a"}})).statut, 200);
   EXPECT_EQ(etat_.applied_op_uuids.size(), 1000u);
@@ -222,7 +226,7 @@ TEST_F(CollabEchange, OperationsRetenuesLimiteesA1000) {
   EXPECT_TRUE(json::parse(muter("serveur", upsert("op-1000", {{"id", "a"}})).corps).contains("idempotent"));
 }
 
-TEST_F(CollabEchange, PublicationRejoueLaFileEtRespecteLesDrapeaux) {
+TEST_F(CollabSynchronisation, PublicationRejoueLaFileEtRespecteLesDrapeaux) {
   ASSERT_EQ(muter("serveur", upsert("op-1", {{"id", "r1"}, {"nom", "Collab"}}, 3)).statut, 200);
   ASSERT_EQ(muter("gerant", {{"op_uuid", "op-2"}, {"type", "delete"}, {"table", "module2"}, {"id", "z"}}).statut, 200);
   json snap = test::snapshotTest();
@@ -267,22 +271,26 @@ TEST_F(CollabEchange, PublicationRejoueLaFileEtRespecteLesDrapeaux) {
   EXPECT_EQ(etat_.comptes[5]["pin_hash_hex"], test::pin());
 }
 
-TEST_F(CollabEchange, PublicationRevoqueLesSessionsDesComptesRetires) {
+TEST_F(CollabSynchronisation, PublicationRevoqueLesSessionsDesComptesRetires) {
   json snap = test::snapshotTest();
   snap["comptes"][2]["actif"] = false;  // serveur
   snap["comptes"].erase(1);             // gerant
   appliquerSnapshot(etat_, snap);
-  EXPECT_EQ(traiterSousVerrou(Route::Snapshot, etat_, Requete{.jeton = jetons_["serveur"]}, *env_).statut, 401);
-  EXPECT_EQ(json::parse(
-                traiterSousVerrou(Route::Snapshot, etat_, Requete{.jeton = jetons_["gerant"]}, *env_).corps)["erreur"],
-            "Session révoquée par le Propriétaire.");
+  {
+    test::Verrou verrou(etat_);
+    EXPECT_EQ(traiterSousVerrou(Route::Snapshot, verrou.v, Requete{.jeton = jetons_["serveur"]}, *env_).statut, 401);
+    EXPECT_EQ(
+        json::parse(
+            traiterSousVerrou(Route::Snapshot, verrou.v, Requete{.jeton = jetons_["gerant"]}, *env_).corps)["erreur"],
+        "Session révoquée par le Propriétaire.");
+  }
   EXPECT_EQ(copie("patron")["ok"], true);
   snap["comptes"] = json::array();
   appliquerSnapshot(etat_, snap);
   for (const auto& s : etat_.sessions) EXPECT_EQ(s["revoquee"], true);
 }
 
-TEST_F(CollabEchange, CopieDuCollaborateurSuitLaRevision) {
+TEST_F(CollabSynchronisation, CopieDuCollaborateurSuitLaRevision) {
   const json c = copie("lecteur1");
   EXPECT_EQ(c["revision"], etat_.revision);
   EXPECT_EQ(c["compte"]["identifiant"], "lecteur1");
@@ -302,7 +310,7 @@ TEST_F(CollabEchange, CopieDuCollaborateurSuitLaRevision) {
   EXPECT_EQ(copie("serveur")["revision"], etat_.revision);
 }
 
-TEST_F(CollabEchange, UnUpsertRemplaceToujoursLaBonneFiche) {
+TEST_F(CollabSynchronisation, UnUpsertRemplaceToujoursLaBonneFiche) {
   // Positions move with every publication and deletion; an upsert must still land on its own record.
   appliquerSnapshot(
       etat_,

@@ -8,11 +8,11 @@
 
 #include "bridge/endpoint.hpp"
 #include "collab/connexion.hpp"
-#include "collab/echange.hpp"
 #include "collab/fichiers.hpp"
 #include "collab/json_outils.hpp"
 #include "collab/requete.hpp"
 #include "collab/routes.hpp"
+#include "collab/synchronisation.hpp"
 #include "collab/texte.hpp"
 #include "shell/headless.hpp"
 #include "support/collab_fixture.hpp"
@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
   bridge::traiterRequeteBridge(tablePont(), std::string(64, 'a'), std::string(64, 'a'), octets);
   shell::hoteLocal(octets, 47810);
   shell::origineLocale(octets, 47810);
-  minuscules(utf8Valide(octets));
+  minusculesUnicode(utf8Valide(octets));
 
   auto requete = lireRequete(
       [&](char* t, std::size_t n) -> long {
@@ -77,7 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     if (route == Route::Fichiers) {
       servirFichiers(requete->chemin, environnement().dossierSecours);
     } else if (route != Route::Options && route != Route::NonPermise) {
-      traiterSousVerrou(route, etat, *requete, environnement());
+      test::Verrou verrou(etat);
+      traiterSousVerrou(route, verrou.v, *requete, environnement());
     }
   }
   // The same bytes as a body for every JSON handler, with a valid session.
@@ -85,8 +86,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
   corps.corps = octets;
   corps.jeton = jeton;
   corps.requete = octets;
-  for (Route r : {Route::Sel, Route::Rejoindre, Route::Mutate, Route::Snapshot, Route::Login, Route::Logout})
-    traiterSousVerrou(r, etat, corps, environnement());
+  for (Route r : {Route::Sel, Route::Rejoindre, Route::Mutate, Route::Snapshot, Route::Login, Route::Logout}) {
+    test::Verrou verrou(etat);
+    traiterSousVerrou(r, verrou.v, corps, environnement());
+  }
   appliquerSnapshot(etat, lireCorps(octets));
   tirerMutations(etat, environnement().maintenantMs());
   return 0;

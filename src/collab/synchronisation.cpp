@@ -1,4 +1,4 @@
-#include "collab/echange.hpp"
+#include "collab/synchronisation.hpp"
 
 #include <algorithm>
 
@@ -19,32 +19,43 @@ std::vector<json> tableau(json& v) {
   return std::vector<json>(std::make_move_iterator(v.begin()), std::make_move_iterator(v.end()));
 }
 
+// A change the collaborators see: a new revision, and a new data generation. The derived values this change kept up
+// to date itself (the indexes of operations and of records) go along with it; the serialised copy does not.
 void changerDonnees(EtatServeur& etat) {
+  const auto avant = etat.generation;
   ++etat.revision;
-  etat.cache.valide = false;
+  changerDerivees(etat);
+  etat.derivees.operations.suivre(avant, etat.generation);
+  etat.derivees.lignes.suivre(avant, etat.generation);
 }
 
-bool operationConnue(EtatServeur& etat, const std::string& op) {
-  if (etat.indexOperations.size() != etat.applied_op_uuids.size())
-    etat.indexOperations = {etat.applied_op_uuids.begin(), etat.applied_op_uuids.end()};
-  return etat.indexOperations.count(op) != 0;
+std::unordered_set<std::string>& indexOperations(EtatServeur& etat) {
+  const bool aJour = etat.derivees.operations.aJour(etat.generation);
+  auto& index = etat.derivees.operations.pour(etat.generation);
+  if (!aJour) index = {etat.applied_op_uuids.begin(), etat.applied_op_uuids.end()};
+  return index;
 }
+
+bool operationConnue(EtatServeur& etat, const std::string& op) { return indexOperations(etat).count(op) != 0; }
 
 void noterOperation(EtatServeur& etat, const std::string& op, bool limiter) {
+  auto& index = indexOperations(etat);
   etat.applied_op_uuids.push_back(op);
-  etat.indexOperations.insert(op);
+  index.insert(op);
   if (!limiter || etat.applied_op_uuids.size() <= kOperationsRetenues) return;
   const auto retirees = static_cast<std::ptrdiff_t>(etat.applied_op_uuids.size() - kOperationsRetenues);
-  for (auto it = etat.applied_op_uuids.begin(); it != etat.applied_op_uuids.begin() + retirees; ++it)
-    etat.indexOperations.erase(*it);
+  for (auto it = etat.applied_op_uuids.begin(); it != etat.applied_op_uuids.begin() + retirees; ++it) index.erase(*it);
   etat.applied_op_uuids.erase(etat.applied_op_uuids.begin(), etat.applied_op_uuids.begin() + retirees);
 }
+
+auto& indexLignes(EtatServeur& etat) { return etat.derivees.lignes.pour(etat.generation); }
 
 // First record with this id, through the table's index (checked against the record itself, rebuilt when stale).
 json::iterator chercherEnregistrement(EtatServeur& etat, const std::string& table, json& lignes,
                                       const std::string& id) {
+  auto& indexTables = indexLignes(etat);
   for (int essai = 0; essai < 2; ++essai) {
-    auto [it, nouveau] = etat.indexLignes.try_emplace(table);
+    auto [it, nouveau] = indexTables.try_emplace(table);
     auto& index = it->second;
     if (nouveau)
       for (std::size_t i = 0; i < lignes.size(); ++i) {
@@ -55,7 +66,7 @@ json::iterator chercherEnregistrement(EtatServeur& etat, const std::string& tabl
     if (pos == index.end() && nouveau) return lignes.end();
     if (pos != index.end() && pos->second < lignes.size() && memeId(lignes[pos->second], id))
       return lignes.begin() + static_cast<std::ptrdiff_t>(pos->second);
-    etat.indexLignes.erase(it);  // stale: rebuild once
+    indexTables.erase(it);  // stale: rebuild once
   }
   return std::find_if(lignes.begin(), lignes.end(), [&](const json& r) { return memeId(r, id); });
 }
@@ -108,8 +119,7 @@ void appliquerSnapshot(EtatServeur& etat, json snap) {
     return it == snap.end() ? nullptr : &*it;
   };
   if (json* v = prendre("app_nom"); v && v->is_string()) etat.app_nom = std::move(v->get_ref<std::string&>());
-  if (json* v = prendre("app_version"); v && v->is_string())
-    etat.app_version = std::move(v->get_ref<std::string&>());
+  if (json* v = prendre("app_version"); v && v->is_string()) etat.app_version = std::move(v->get_ref<std::string&>());
   if (json* v = prendre("identifiant_paquet"); v && v->is_string())
     etat.identifiant_paquet = std::move(v->get_ref<std::string&>());
   if (json* v = prendre("structure"); v && v->is_object()) etat.structure = std::move(*v);
@@ -127,7 +137,7 @@ void appliquerSnapshot(EtatServeur& etat, json snap) {
     json copie = std::move(*v);
     for (const auto& e : etat.file_mutations) rejouerEntree(copie, e);
     etat.tables = std::move(copie);
-    etat.indexLignes.clear();
+    changerDerivees(etat);  // the tables' indexes do not follow a new publication
   }
   if (json* v = prendre("tombstones"); v && v->is_array()) etat.tombstones = tableau(*v);
   changerDonnees(etat);
@@ -155,12 +165,11 @@ json tirerMutations(EtatServeur& etat, std::int64_t maintenant) {
 Reponse copieCollaborateur(EtatServeur& etat, const Demande& requete, const Environnement& env) {
   const auto verification = verifierSession(etat, requete.jeton, env.maintenantMs());
   if (!verification.compte) return refus(401, verification.message);
-  auto& cache = etat.cache;
-  if (!cache.valide || cache.revision != etat.revision) {
+  const bool aJour = etat.derivees.copie.aJour(etat.generation);
+  auto& cache = etat.derivees.copie.pour(etat.generation);
+  if (!aJour) {
     cache.tables = std::make_shared<const std::string>(compact(etat.tables));
     cache.tombstones = std::make_shared<const std::string>(compact(json(etat.tombstones)));
-    cache.revision = etat.revision;
-    cache.valide = true;
   }
   // Assembled around the cached tables: only the small members are written per request, and the tables
   // themselves are shared, not copied (a later revision makes new texts; this answer keeps its own).
@@ -172,7 +181,8 @@ Reponse copieCollaborateur(EtatServeur& etat, const Demande& requete, const Envi
   return r;
 }
 
-Reponse traiterMutation(EtatServeur& etat, const Demande& requete, const Environnement& env) {
+Reponse traiterMutation(Verrouille<EtatServeur>& verrou, const Demande& requete, const Environnement& env) {
+  EtatServeur& etat = *verrou;
   const std::int64_t maintenant = env.maintenantMs();
   const auto verification = verifierSession(etat, requete.jeton, maintenant);
   if (!verification.compte) return refus(401, verification.message);
@@ -201,14 +211,14 @@ Reponse traiterMutation(EtatServeur& etat, const Demande& requete, const Environ
     if (id.empty()) return refus(400, "Identifiant à supprimer manquant.");
     if (auto it = etat.tables.find(table); it != etat.tables.end() && it->is_array()) {
       it->erase(std::remove_if(it->begin(), it->end(), [&](const json& r) { return memeId(r, id); }), it->end());
-      etat.indexLignes.erase(table);
+      indexLignes(etat).erase(table);
     }
     retirerTombstone(etat, table, id);
     etat.tombstones.push_back(
         {{"table", table}, {"id", id}, {"deleted_at", iso8601(maintenant)}, {"deleted_by", utilisateur}});
     noterOperation(etat, op, false);
     json entree = {{"op_uuid", op}, {"type", "delete"}, {"table", table}, {"id", id}, {"utilisateur", utilisateur}};
-    const auto ticket = noterDansFile(etat, env, entree);
+    const auto ticket = ajouterAuJournalSousVerrou(verrou, env, entree);
     etat.file_mutations.push_back(std::move(entree));
     changerDonnees(etat);
     ecrireEtat(etat, env);
@@ -230,7 +240,7 @@ Reponse traiterMutation(EtatServeur& etat, const Demande& requete, const Environ
   // A published table that is not a list cannot hold records; it becomes one rather than refusing every change.
   if (!lignes.is_array()) {
     lignes = json::array();
-    etat.indexLignes.erase(table);
+    indexLignes(etat).erase(table);
   }
   auto trouve = chercherEnregistrement(etat, table, lignes, id);
   std::uint64_t version = 1;
@@ -258,14 +268,14 @@ Reponse traiterMutation(EtatServeur& etat, const Demande& requete, const Environ
     *trouve = record;
   } else {
     lignes.push_back(record);
-    if (auto it = etat.indexLignes.find(table); it != etat.indexLignes.end())
+    if (auto it = indexLignes(etat).find(table); it != indexLignes(etat).end())
       it->second.try_emplace(id, lignes.size() - 1);
   }
   retirerTombstone(etat, table, id);
   noterOperation(etat, op, true);
   json entree = {
       {"op_uuid", op}, {"type", "upsert"}, {"table", table}, {"record", record}, {"utilisateur", utilisateur}};
-  const auto ticket = noterDansFile(etat, env, entree);
+  const auto ticket = ajouterAuJournalSousVerrou(verrou, env, entree);
   etat.file_mutations.push_back(std::move(entree));
   changerDonnees(etat);
   ecrireEtat(etat, env);

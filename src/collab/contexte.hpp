@@ -1,6 +1,7 @@
 #pragma once
-// Shared collaboration runtime: registered once at start-up and shared by the command handlers and the server's
-// threads. The running flag lives outside the lock; everything in EtatServeur is guarded by the one mutex.
+// The collaboration context (what the server runs on): registered once at start-up and shared by the command handlers
+// and the server's threads. The running flag lives outside the lock; everything in EtatServeur is guarded by the one
+// mutex.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "app/identity.hpp"
 #include "collab/verrouille.hpp"
 #include "collab/vidage.hpp"
 
@@ -29,19 +31,51 @@ struct Tentatives {
   std::int64_t bloqueJusquaMs = 0;
 };
 
-// The collaborator's copy serialises every table at each request unless cached; the tables only change with the
-// revision, so one serialisation per revision serves every phone.
-struct CacheCopie {
-  bool valide = false;
-  std::uint64_t revision = 0;
+// Derived data: built from the state, never stored nor sent as such, rebuilt at will. One rule keeps it true: a
+// value is valid for the data generation it was built at (EtatServeur::generation, moved on by every change to the
+// tables, the tombstones or the applied operations), and is emptied when asked for at another; a change that kept
+// a value up to date itself carries it along to the new generation (suivre).
+template <class T>
+class SelonGeneration {
+ public:
+  bool aJour(std::uint64_t generation) const { return generation_ == generation; }
+  // The value for this generation, empty when it was built for another one.
+  T& pour(std::uint64_t generation) {
+    if (generation_ != generation) {
+      valeur_ = T{};
+      generation_ = generation;
+    }
+    return valeur_;
+  }
+  // After a change from `avant` to `apres` that kept this value up to date.
+  void suivre(std::uint64_t avant, std::uint64_t apres) {
+    if (generation_ == avant) generation_ = apres;
+  }
+
+ private:
+  std::uint64_t generation_ = UINT64_MAX;
+  T valeur_{};
+};
+
+// The collaborator's copy serialises every table at each request unless cached: one serialisation per generation
+// serves every phone.
+struct CopieSerialisee {
   std::shared_ptr<const std::string> tables;
   std::shared_ptr<const std::string> tombstones;
 };
 
+struct Derivees {
+  SelonGeneration<CopieSerialisee> copie;
+  SelonGeneration<std::unordered_set<std::string>> operations;  // applied_op_uuids, for the duplicate check
+  // Position of each record by id, per table, for upserts; a table missing here is indexed when next needed.
+  SelonGeneration<std::map<std::string, std::unordered_map<std::string, std::size_t>, std::less<>>> lignes;
+};
+
 struct EtatServeur {
-  std::string app_nom = "KORVAL";
-  std::string app_version = "1.2.0";
-  std::string identifiant_paquet = "com.korval.app";
+  // Until the principal publishes its own (it always sends all three), the server speaks for this build.
+  std::string app_nom = std::string(app::kNomProduit);
+  std::string app_version = std::string(app::kVersion);
+  std::string identifiant_paquet = std::string(app::kIdentifiant);
   nlohmann::json structure = nlohmann::json::object();
   std::vector<nlohmann::json> comptes;
   std::vector<nlohmann::json> invitations;
@@ -62,11 +96,15 @@ struct EtatServeur {
   // later start must not read them back over what happened since (a new session lost, a revoked one revived).
   std::optional<std::filesystem::path> dossierConnu;
   std::size_t lignesFileRejetees = 0;  // queue journal lines refused at the last reload
-  CacheCopie cache;
-  std::unordered_set<std::string> indexOperations;  // mirror of applied_op_uuids for the duplicate check
-  // Position of each record by id, per table, for upserts; a table missing here is rebuilt when next needed.
-  std::map<std::string, std::unordered_map<std::string, std::size_t>, std::less<>> indexLignes;
+
+  // Moved on by changerDerivees at every change of the data the derived values are built from.
+  std::uint64_t generation = 0;
+  // Apart from the state above: never written, never compared, only rebuilt from it.
+  Derivees derivees;
 };
+
+// The data the derived values are built from changed: every derived value is stale from now on.
+inline void changerDerivees(EtatServeur& etat) { ++etat.generation; }
 
 class EcrivainDiffere;
 
@@ -93,17 +131,16 @@ std::shared_ptr<const Environnement> environnementSysteme();
 // Lifecycle of the listener, outside the lock of the state: starts are serialised, and a stop can wait until the
 // previous accept loop has let go of its port.
 struct ControleServeur {
+  // Guards no data: starts take turns through it (bind, flag, loop), so it stays a plain mutex.
   std::mutex demarrage;
   std::atomic<std::uint64_t> generation{0};
   std::atomic<int> connexionsEnCours{0};
-  std::mutex mAdresses;
-  std::unordered_map<std::string, std::size_t> parAdresse;  // open connections per client address
-  std::mutex m;
-  std::condition_variable cv;
-  int bouclesActives = 0;
+  Protege<std::unordered_map<std::string, std::size_t>> parAdresse;  // open connections per client address
+  Protege<int> bouclesActives;
+  std::condition_variable finBoucle;  // signalled when an accept loop lets go of its port
 };
 
-struct WifiRuntime {
+struct ContexteCollaboration {
   std::shared_ptr<std::atomic<bool>> actif = std::make_shared<std::atomic<bool>>(false);
   std::shared_ptr<Protege<EtatServeur>> etat = std::make_shared<Protege<EtatServeur>>();
   std::shared_ptr<const Environnement> env = environnementSysteme();

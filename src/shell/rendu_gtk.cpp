@@ -1,10 +1,10 @@
-#include "shell/rendu.hpp"
-
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <string>
 #include <system_error>
+
+#include "shell/rendu.hpp"
 
 namespace korval::shell {
 

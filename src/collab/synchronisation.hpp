@@ -1,13 +1,14 @@
 #pragma once
-// The data exchange between the principal and its collaborators: publication of a snapshot (with the replay of the
-// changes the principal has not pulled yet), the collaborator's copy, one mutation with its role, duplicate and
-// version checks, and the pull. Every function here runs with the lock of the state held.
+// Synchronisation of the data between the principal and its collaborators: publication of a snapshot (with the replay
+// of the changes the principal has not pulled yet), the collaborator's copy, one mutation with its role, duplicate and
+// version checks, and the pull. Every function here runs with the lock of the state held: the pure steps take the
+// state itself, the mutation (which appends to the journal) takes the handle of the lock.
 #include <cstdint>
 #include <nlohmann/json.hpp>
 
-#include "collab/reponse.hpp"
+#include "collab/contexte.hpp"
 #include "collab/demande.hpp"
-#include "collab/wifi_runtime.hpp"
+#include "collab/reponse.hpp"
 
 namespace korval::collab {
 
@@ -29,6 +30,6 @@ nlohmann::json tirerMutations(EtatServeur& etat, std::int64_t maintenant);
 Reponse copieCollaborateur(EtatServeur& etat, const Demande& requete, const Environnement& env);
 // POST /api/wifi/mutate. An accepted change's answer carries its queue journal ticket (aVider), to be flushed before
 // the answer is sent.
-Reponse traiterMutation(EtatServeur& etat, const Demande& requete, const Environnement& env);
+Reponse traiterMutation(Verrouille<EtatServeur>& etat, const Demande& requete, const Environnement& env);
 
 }  // namespace korval::collab

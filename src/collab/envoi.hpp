@@ -1,0 +1,17 @@
+#pragma once
+// The one response writer: a response put on a connection, as the host's HTTP servers send it.
+#include <chrono>
+
+#include "collab/reponse.hpp"
+#include "platform/socket.hpp"
+
+namespace korval::collab {
+
+// An answer gets this long in all to leave: a phone that reads a byte now and then must not keep a thread forever.
+inline constexpr std::chrono::seconds kEcritureMax{30};
+
+// Writes the head, then the body unless `avecCorps` is false (HEAD). A client gone away or too slow is not the
+// server's concern: the answer is simply dropped.
+void envoyer(const platform::Socket& connexion, const Reponse& r, bool avecCorps = true);
+
+}  // namespace korval::collab

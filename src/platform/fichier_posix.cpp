@@ -1,0 +1,105 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "platform/fichier.hpp"
+#include "platform/random.hpp"
+
+namespace korval::platform {
+
+namespace {
+bool ecrireTout(int fd, std::string_view donnees) {
+  while (!donnees.empty()) {
+    const ssize_t n = ::write(fd, donnees.data(), donnees.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    donnees.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+std::filesystem::path dossierDe(const std::filesystem::path& fichier) {
+  auto d = fichier.parent_path();
+  return d.empty() ? std::filesystem::path(".") : d;
+}
+
+// Opens with the given flags, creating the missing folders only when the first try says they are missing.
+int ouvrirEnCreantDossiers(const std::filesystem::path& fichier, int drapeaux, mode_t droits = 0600) {
+  int fd = ::open(fichier.c_str(), drapeaux, droits);
+  if (fd < 0 && errno == ENOENT) {
+    std::error_code ec;
+    std::filesystem::create_directories(fichier.parent_path(), ec);
+    fd = ::open(fichier.c_str(), drapeaux, droits);
+  }
+  return fd;
+}
+
+bool viderDescripteur(int fd, bool dossier) {
+  int r;
+  // A file's data (and the size that reads it back) is enough; a folder's entries need the full flush.
+  do r = dossier ? ::fsync(fd) : ::fdatasync(fd);
+  while (r != 0 && errno == EINTR);
+  return r == 0;
+}
+
+ResultatEcriture echec(int code) { return {false, std::strerror(code)}; }
+}  // namespace
+
+ResultatEcriture ecrireFichierAtomique(const std::filesystem::path& fichier, std::string_view contenu,
+                                       OptionsEcriture options) {
+  // A unique temporary name: two writers never share one, and a leftover from a killed process is harmless.
+  const std::string suffixe = hexAleatoire(6);
+  if (suffixe.empty()) return {false, "source aléatoire du système indisponible"};
+  const auto temporaire = nomTemporaire(fichier, suffixe);
+  // O_EXCL: never reuse an existing file, even one planted under our temporary name.
+  const int fd =
+      ouvrirEnCreantDossiers(temporaire, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, options.prive ? 0600 : 0666);
+  if (fd < 0) return echec(errno);
+  // The bytes reach the disk before the new name does: a power cut must never leave the name on an empty file.
+  const bool ecrit = ecrireTout(fd, contenu) && (!options.vider || viderDescripteur(fd, false));
+  int erreur = ecrit ? 0 : errno;
+  if (::close(fd) != 0 && !erreur) erreur = errno;
+  if (!erreur && ::rename(temporaire.c_str(), fichier.c_str()) != 0) erreur = errno;
+  if (erreur) {
+    ::unlink(temporaire.c_str());
+    return echec(erreur);
+  }
+  if (options.vider && !viderSurDisque(dossierDe(fichier))) return echec(errno);
+  return {};
+}
+
+bool ajouterAuFichier(const std::filesystem::path& fichier, std::string_view contenu) {
+  const int fd = ouvrirEnCreantDossiers(fichier, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ecrit = ecrireTout(fd, contenu);
+  return ::close(fd) == 0 && ecrit;
+}
+
+bool viderSurDisque(const std::filesystem::path& chemin) {
+  const int fd = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat s {};
+  const bool ok = viderDescripteur(fd, ::fstat(fd, &s) == 0 && S_ISDIR(s.st_mode));
+  const int e = errno;
+  ::close(fd);
+  errno = e;
+  return ok;
+}
+
+std::optional<std::string> lireFichier(const std::filesystem::path& fichier) {
+  std::ifstream f(fichier, std::ios::binary);
+  if (!f) return std::nullopt;
+  std::string s((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  if (f.bad()) return std::nullopt;
+  return s;
+}
+
+}  // namespace korval::platform

@@ -1,0 +1,135 @@
+// Windows variant of fichier_posix.cpp. The guarantees are the same: a replaced file is either the old one or the
+// new one, never a mix, and appends land whole at the end. Files are opened with every sharing mode so that a
+// reader never blocks a replacement (Windows refuses to rename over a file that is open without FILE_SHARE_DELETE).
+#include <windows.h>
+
+#include <algorithm>
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+#include "platform/fichier.hpp"
+#include "platform/random.hpp"
+#include "platform/texte_win.hpp"
+
+namespace korval::platform {
+
+namespace {
+constexpr DWORD kPartageTotal = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+struct Poignee {
+  HANDLE h;
+  explicit Poignee(HANDLE v) : h(v) {}
+  Poignee(const Poignee&) = delete;
+  Poignee& operator=(const Poignee&) = delete;
+  ~Poignee() {
+    if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+  }
+  bool valide() const { return h != INVALID_HANDLE_VALUE; }
+};
+
+// Opens, creating the missing folders only when the first try says they are missing.
+HANDLE ouvrirEnCreantDossiers(const std::filesystem::path& fichier, DWORD acces, DWORD creation) {
+  HANDLE h = CreateFileW(fichier.c_str(), acces, kPartageTotal, nullptr, creation, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE && GetLastError() == ERROR_PATH_NOT_FOUND) {
+    std::error_code ec;
+    std::filesystem::create_directories(fichier.parent_path(), ec);
+    h = CreateFileW(fichier.c_str(), acces, kPartageTotal, nullptr, creation, FILE_ATTRIBUTE_NORMAL, nullptr);
+  }
+  return h;
+}
+
+bool ecrireTout(HANDLE h, std::string_view donnees) {
+  while (!donnees.empty()) {
+    DWORD ecrit = 0;
+    const DWORD n = static_cast<DWORD>(std::min<std::size_t>(donnees.size(), 1u << 30));
+    if (!WriteFile(h, donnees.data(), n, &ecrit, nullptr)) return false;
+    donnees.remove_prefix(ecrit);
+  }
+  return true;
+}
+
+// A virus scanner or the search indexer may hold the target for a moment without sharing it: try again briefly
+// rather than lose the replacement.
+bool remplacer(const std::filesystem::path& source, const std::filesystem::path& cible) {
+  for (int essai = 0;; ++essai) {
+    if (MoveFileExW(source.c_str(), cible.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+    const DWORD e = GetLastError();
+    if (essai == 20 || (e != ERROR_ACCESS_DENIED && e != ERROR_SHARING_VIOLATION)) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+ResultatEcriture echec(DWORD code) {
+  std::string texte = messageSysteme(code);
+  if (texte.empty()) texte = "erreur système " + std::to_string(code);
+  return {false, std::move(texte)};
+}
+}  // namespace
+
+// Access rights come from the folder on Windows (the profile's data folders are the user's own): `prive` changes
+// nothing here. The folder needs no flush of its own: NTFS journals its entries, and the replacement is made with
+// MOVEFILE_WRITE_THROUGH.
+ResultatEcriture ecrireFichierAtomique(const std::filesystem::path& fichier, std::string_view contenu,
+                                       OptionsEcriture options) {
+  // A unique temporary name: two writers never share one, and a leftover from a killed process is harmless.
+  const std::string suffixe = hexAleatoire(6);
+  if (suffixe.empty()) return {false, "source aléatoire du système indisponible"};
+  const auto temporaire = nomTemporaire(fichier, suffixe);
+  bool ok;
+  DWORD erreur = 0;
+  {
+    // CREATE_NEW: never reuse an existing file, even one planted under our temporary name.
+    Poignee h(ouvrirEnCreantDossiers(temporaire, GENERIC_WRITE, CREATE_NEW));
+    if (!h.valide()) return echec(GetLastError());
+    // Flushed before the rename when asked, so a power cut leaves the old file or the whole new one.
+    ok = ecrireTout(h.h, contenu) && (!options.vider || FlushFileBuffers(h.h));
+    if (!ok) erreur = GetLastError();
+  }
+  if (ok && !remplacer(temporaire, fichier)) {
+    ok = false;
+    erreur = GetLastError();
+  }
+  if (!ok) {
+    DeleteFileW(temporaire.c_str());
+    return echec(erreur);
+  }
+  return {};
+}
+
+bool ajouterAuFichier(const std::filesystem::path& fichier, std::string_view contenu) {
+  // FILE_APPEND_DATA alone: each write goes to the end of the file, whoever else appends. Appends of this process
+  // also take turns: wine emulates that mode with a seek then a write, and two threads could land on one offset.
+  static std::mutex tour;
+  const std::lock_guard<std::mutex> garde(tour);
+  Poignee h(ouvrirEnCreantDossiers(fichier, FILE_APPEND_DATA, OPEN_ALWAYS));
+  return h.valide() && ecrireTout(h.h, contenu);
+}
+
+bool viderSurDisque(const std::filesystem::path& chemin) {
+  std::error_code ec;
+  // NTFS journals its folder entries itself, and the replacement above is made with MOVEFILE_WRITE_THROUGH.
+  if (std::filesystem::is_directory(chemin, ec)) return true;
+  HANDLE h = CreateFileW(chemin.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  const BOOL ok = FlushFileBuffers(h);
+  CloseHandle(h);
+  return ok != 0;
+}
+
+std::optional<std::string> lireFichier(const std::filesystem::path& fichier) {
+  Poignee h(CreateFileW(fichier.c_str(), GENERIC_READ, kPartageTotal, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                        nullptr));
+  if (!h.valide()) return std::nullopt;
+  std::string r;
+  char tampon[65536];
+  for (;;) {
+    DWORD lu = 0;
+    if (!ReadFile(h.h, tampon, sizeof tampon, &lu, nullptr)) return std::nullopt;
+    if (lu == 0) return r;
+    r.append(tampon, lu);
+  }
+}
+
+}  // namespace korval::platform

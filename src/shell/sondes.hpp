@@ -1,0 +1,71 @@
+#pragma once
+// Probes that the window runs inside its own page for the test command and the start-up benchmark, whatever web view
+// shows it. Each is the body of an async function; what it returns is printed on one line of stdout.
+#include <string>
+#include <string_view>
+
+namespace korval::shell {
+
+// Test-only (--verification-page): a secure context, crypto.subtle, IndexedDB, the bridge, and the window kept on
+// its own origin. Printed as "VERIFICATION <json>".
+inline constexpr std::string_view kScriptVerification = R"JS(
+const r = { secure: window.isSecureContext, origine: location.origin };
+try {
+  const h = await crypto.subtle.digest('SHA-256', new TextEncoder().encode('abc'));
+  r.subtle = Array.from(new Uint8Array(h)).map(b => b.toString(16).padStart(2, '0')).join('');
+} catch (e) { r.subtle = 'echec: ' + e; }
+try {
+  r.indexedDB = await new Promise((ok, ko) => {
+    const q = indexedDB.open('korval-verification', 1);
+    q.onupgradeneeded = () => q.result.createObjectStore('t');
+    q.onerror = () => ko(q.error);
+    q.onsuccess = () => {
+      const db = q.result;
+      const tx = db.transaction('t', 'readwrite');
+      tx.objectStore('t').put('valeur', 'cle');
+      tx.oncomplete = () => {
+        const lu = db.transaction('t').objectStore('t').get('cle');
+        lu.onsuccess = () => { db.close(); ok(lu.result); };
+        lu.onerror = () => ko(lu.error);
+      };
+      tx.onerror = () => ko(tx.error);
+    };
+  });
+} catch (e) { r.indexedDB = 'echec: ' + e; }
+try {
+  r.pont = await window.korvalHote.invoke('etat_serveur_wifi', {});
+} catch (e) { r.pont = 'echec: ' + e; }
+try {
+  await window.korvalHote.invoke('commande_inexistante', {});
+} catch (e) { r.erreurPont = String(e); }
+// The window never leaves its origin: a stray location change and a new window are both refused.
+location.href = 'https://exemple.invalid/fiche';
+await new Promise(ok => setTimeout(ok, 500));
+r.apresNavigation = location.origin;
+r.nouvelleFenetre = window.open('https://exemple.invalid/') === null ? 'refusee' : 'ouverte';
+return JSON.stringify(r);
+)JS";
+
+// First paint: two animation frames after load, whatever the page shows (the loading face at first). Usable face:
+// two frames after the root shows something other than the loading face. Times in ms from navigation start.
+inline constexpr std::string_view kScriptMesure = R"JS(
+const image = () => new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)));
+await image();
+const peinture = performance.now();
+const limite = peinture + 30000;
+while (performance.now() < limite) {
+  const racine = document.getElementById('root');
+  if (racine && racine.firstElementChild && !document.querySelector('.korval-chargement')) break;
+  await new Promise(r => requestAnimationFrame(r));
+}
+await image();
+const n = performance.getEntriesByType('navigation')[0];
+return JSON.stringify({dcl: Math.round(n.domContentLoadedEventEnd), load: Math.round(n.loadEventEnd),
+  peinture: Math.round(peinture), face: Math.round(performance.now()), fin: performance.now()});
+)JS";
+
+// The line printed for kScriptMesure's result: `detail` is what the page returned, `totalMs` the process time from
+// its start until that result came back, `gpu` whether the view composites on the GPU.
+std::string ligneMesurePeinture(std::string_view detail, double totalMs, bool gpu);
+
+}  // namespace korval::shell
