@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <system_error>
+#include <vector>
 
 #include "platform/fichier.hpp"
 #include "platform/random.hpp"
@@ -31,12 +32,29 @@ std::filesystem::path dossierDe(const std::filesystem::path& fichier) {
   return d.empty() ? std::filesystem::path(".") : d;
 }
 
-// Opens with the given flags, creating the missing folders only when the first try says they are missing.
+bool viderDescripteur(int fd, bool dossier);
+
+// Opens with the given flags, creating the missing folders only when the first try says they are missing. A folder
+// made here is durable only once its parent's entries are flushed: without that, a power cut could take the whole
+// folder away with the changes already answered from it. Each new folder's parent is flushed, top-down.
 int ouvrirEnCreantDossiers(const std::filesystem::path& fichier, int drapeaux, mode_t droits = 0600) {
   int fd = ::open(fichier.c_str(), drapeaux, droits);
   if (fd < 0 && errno == ENOENT) {
+    std::vector<std::filesystem::path> nouveaux;
     std::error_code ec;
+    for (auto d = fichier.parent_path(); !d.empty() && !std::filesystem::exists(d, ec); d = d.parent_path()) {
+      nouveaux.push_back(d);
+      if (d == d.parent_path()) break;
+    }
     std::filesystem::create_directories(fichier.parent_path(), ec);
+    for (auto it = nouveaux.rbegin(); it != nouveaux.rend(); ++it) {
+      const auto parent = it->parent_path().empty() ? std::filesystem::path(".") : it->parent_path();
+      const int d = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      if (d >= 0) {
+        viderDescripteur(d, true);
+        ::close(d);
+      }
+    }
     fd = ::open(fichier.c_str(), drapeaux, droits);
   }
   return fd;

@@ -67,7 +67,8 @@ class Disque:
             self.vivant[chemin] = chemin
 
     def _suivi(self, chemin: str) -> bool:
-        return chemin.startswith(self.racine + '/')
+        # The root itself too: flushing it is what makes a folder the server created there durable.
+        return chemin == self.racine or chemin.startswith(self.racine + '/')
 
     def _nouvel_inode(self) -> Inode:
         i = Inode(len(self.inodes))
