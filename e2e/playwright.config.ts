@@ -17,8 +17,10 @@ export default defineConfig({
     launchOptions: optionsLancement(),
   },
   projects: [
-    { name: 'suites', testIgnore: '**/chaos-*.spec.ts' },
+    { name: 'suites', testIgnore: ['**/chaos-*.spec.ts', '**/android-*.spec.ts'] },
     // The chaos run kills its host and needs the same sharing port back: no other suite may start a server meanwhile.
     { name: 'chaos', testMatch: '**/chaos-*.spec.ts', dependencies: ['suites'] },
+    // The Android files need the arm64 server that the Android stage builds: that stage alone asks for them.
+    ...(process.env.KORVAL_ANDROID ? [{ name: 'android', testMatch: '**/android-*.spec.ts' }] : []),
   ],
 });

@@ -12,7 +12,7 @@ binaire="$build/korval-festivo"
 logo="$racine/interface/public/favicon.svg"
 [ -x "$binaire" ] || { echo "Hôte introuvable : $binaire (lancez d'abord scripts/construire.sh)" >&2; exit 1; }
 
-version=$(sed -n 's/^project(korval_festivo VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+version=$(node -p "require('./package.json').version")
 arch=$(dpkg --print-architecture)
 paquet=korval-festivo
 travail=$(mktemp -d)

@@ -90,5 +90,5 @@ echo "APK vérifié : $taille octets, serveur $(stat -c %s "$sortie/serveur-apk.
 
 echo "== Bout en bout : serveur arm64 sous qemu par le tuyau, interface mobile dans Chromium"
 KORVAL_BINAIRE="$racine/tests/android/pilote-tuyau.mjs" KORVAL_DELAI_ANNONCE_MS=60000 \
-  isoler npx playwright test --config e2e/playwright.config.ts --project=suites \
+  KORVAL_ANDROID=1 isoler npx playwright test --config e2e/playwright.config.ts --project=suites --project=android \
   e2e/collaboration.spec.ts e2e/collaborateur.spec.ts e2e/android-mobile.spec.ts

@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 wine=/usr/lib/wine/wine64
 setup=$(ls build-windows/KORVAL-Festivo-Pro-*-Setup.exe)
-version=$(sed -n 's/^project(korval_festivo VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+version=$(node -p "require('./package.json').version")
 echec() { echo "ÉCHEC : $*" >&2; exit 1; }
 
 profil_w=$("$wine" cmd /c 'echo %USERPROFILE%' | tr -d '\r')
