@@ -72,21 +72,7 @@ fi
 
 # ---------------------------------------------------------------- the server, cross-built for arm64
 ln -sfn /usr/include/nlohmann "$deps/include/nlohmann"
-brotli_paquet=iltorb@2.4.5
-if [ "$(cat "$deps/brotli.version" 2>/dev/null)" != "$brotli_paquet" ] || [ ! -f "$deps/brotli/LICENSE" ]; then
-  echo "Brotli (sources C de $brotli_paquet, registre npm)"
-  tmp=$(mktemp -d)
-  (cd "$tmp" && npm pack "$brotli_paquet" --silent >/dev/null && tar xzf iltorb-*.tgz)
-  rm -rf "$deps/brotli"
-  mkdir -p "$deps/brotli/c"
-  # The encoder only serves the host suites, which compress their own small table.
-  cp -r "$tmp/package/brotli/c/common" "$tmp/package/brotli/c/dec" "$tmp/package/brotli/c/enc" \
-    "$tmp/package/brotli/c/include" "$deps/brotli/c/"
-  # Its licence goes into the APK's third-party notices.
-  cp "$tmp/package/brotli/LICENSE" "$deps/brotli/"
-  rm -rf "$tmp"
-  echo "$brotli_paquet" >"$deps/brotli.version"
-fi
+bash scripts/sources-brotli.sh "$deps"
 cmake -S cmake/android -B "$sortie/serveur" -DCMAKE_TOOLCHAIN_FILE="$racine/cmake/android/aarch64-linux-gnu.toolchain.cmake" \
   -DCMAKE_BUILD_TYPE=Release -DKORVAL_DEPS_ANDROID="$deps" >/dev/null
 cmake --build "$sortie/serveur" -j"${KORVAL_JOBS:-2}" --target korvalcollab -- --no-print-directory >/dev/null

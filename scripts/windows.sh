@@ -22,21 +22,7 @@ mkdir -p "$deps/include"
 # nlohmann/json alone, not the whole of /usr/include, which belongs to the Linux toolchain.
 ln -sfn /usr/include/nlohmann "$deps/include/nlohmann"
 
-brotli_paquet=iltorb@2.4.5
-if [ "$(cat "$deps/brotli.version" 2>/dev/null)" != "$brotli_paquet" ] || [ ! -f "$deps/brotli/LICENSE" ]; then
-  echo "Brotli (sources C de $brotli_paquet, registre npm)"
-  tmp=$(mktemp -d)
-  (cd "$tmp" && npm pack "$brotli_paquet" --silent >/dev/null && tar xzf iltorb-*.tgz)
-  rm -rf "$deps/brotli"
-  mkdir -p "$deps/brotli/c"
-  # The encoder only serves the test suites, which compress their own small tables.
-  cp -r "$tmp/package/brotli/c/common" "$tmp/package/brotli/c/dec" "$tmp/package/brotli/c/enc" \
-    "$tmp/package/brotli/c/include" "$deps/brotli/c/"
-  # Its licence goes into the installer's third-party notices.
-  cp "$tmp/package/brotli/LICENSE" "$deps/brotli/"
-  rm -rf "$tmp"
-  echo "$brotli_paquet" >"$deps/brotli.version"
-fi
+bash scripts/sources-brotli.sh "$deps"
 
 # WebView2.h names <EventToken.h>; mingw-w64 ships it in lower case, and this file system cares.
 printf '#pragma once\n#include <eventtoken.h>\n' >"$deps/include/EventToken.h"
