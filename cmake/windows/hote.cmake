@@ -100,21 +100,13 @@ include("${CMAKE_SOURCE_DIR}/cmake/windows/installateur.cmake")
 
 # ---------------------------------------------------------------- host suites, run under wine
 if(KORVAL_TESTS)
-  set(KORVAL_GTEST /usr/src/googletest/googletest)
-  if(NOT EXISTS "${KORVAL_GTEST}/src/gtest-all.cc")
-    message(FATAL_ERROR "Sources de GoogleTest absentes : installez le paquet Debian « libgtest-dev ».")
-  endif()
-  add_library(korval_gtest STATIC "${KORVAL_GTEST}/src/gtest-all.cc" "${KORVAL_GTEST}/src/gtest_main.cc")
-  target_include_directories(korval_gtest SYSTEM PUBLIC "${KORVAL_GTEST}/include" PRIVATE "${KORVAL_GTEST}")
-  target_link_libraries(korval_gtest PUBLIC Threads::Threads)
+  include("${CMAKE_SOURCE_DIR}/cmake/gtest_sources.cmake")
+  korval_gtest_depuis_sources("${KORVAL_DEPS_WINDOWS}/brotli")
   # The suites that speak only through the platform seam run here too; the ones that drive POSIX directly
   # (descriptor limits, zombies, permissions by mode bits) have Windows counterparts in tests/win/.
   include("${CMAKE_SOURCE_DIR}/cmake/windows/suites.cmake")
   add_executable(korval-tests ${KORVAL_SUITES_WINDOWS} tests/support/table_test.cpp)
   target_include_directories(korval-tests PRIVATE src tests)
-  file(GLOB KORVAL_BROTLI_ENC_SOURCES "${KORVAL_DEPS_WINDOWS}/brotli/c/enc/*.c")
-  add_library(korval_brotlienc STATIC ${KORVAL_BROTLI_ENC_SOURCES})
-  target_link_libraries(korval_brotlienc PUBLIC korval_brotlidec)
   target_link_libraries(korval-tests PRIVATE korval_core korval_gtest korval_brotlienc)
 endif()
 
