@@ -11,7 +11,7 @@ const MIO = 1024 * 1024;
 export const TAILLE_MAX_SAUVEGARDE = 384 * MIO;
 
 /**
- * A package is the records as indented JSON, about 0.9 kio per record: 128 Mio holds well over 100,000 records,
+ * A package is the records as indented JSON, about 1 kio per record: 128 Mio holds over 100,000 records,
  * and the import parses the whole text at once, which takes several times its size in memory.
  */
 export const TAILLE_MAX_PAQUET = 128 * MIO;
