@@ -4,6 +4,7 @@ import { readFileSync } from 'node:fs';
 import type { Page } from '@playwright/test';
 import { expect, test } from './hote';
 import { cheminAnnonce, ouvrirEquipe } from './echanges';
+import { fichierCreux, surveillerLectures } from './fichiers-sauvegarde';
 import { lireTable, modifierFiche } from './support/base.mjs';
 import { arreterHote, demarrerHote } from './support/hote.mjs';
 import { installerProprietaire } from './parcours';
@@ -104,4 +105,27 @@ test('two devices exchange packages and settle a conflict each way', async ({ pa
     await pageB.close();
     await arreterHote(hoteB);
   }
+});
+
+test('a package too large is refused before a byte of it is read', async ({ page, hote }) => {
+  await installerProprietaire(page, hote.url);
+  await page.getByTestId('charger-exemples-accueil').click();
+  await expect(page.getByTestId('total-enregistrements')).toHaveText('15');
+  const avant = await lireTable(page, T1);
+  await ouvrirEquipe(page);
+  const creux = fichierCreux(128 * 1024 * 1024 + 1);
+  const veille = await surveillerLectures(creux.chemin);
+  try {
+    await page.getByTestId('input-importer-paquet-sync').setInputFiles(creux.chemin);
+    await expect(page.getByTestId('message-equipe')).toHaveText(
+      "Fichier trop volumineux (129 Mo) : un paquet de synchronisation ne dépasse pas 128 Mo. Le fichier n'a pas été lu et aucune donnée n'a été modifiée.",
+    );
+    await expect(page.getByTestId('input-importer-paquet-sync')).toBeEnabled();
+    await page.screenshot({ path: test.info().outputPath('paquet-trop-gros.png') });
+    expect(veille.lectures()).toBe(0);
+  } finally {
+    veille.arreter();
+    creux.effacer();
+  }
+  expect(await lireTable(page, T1)).toEqual(avant);
 });

@@ -1,9 +1,12 @@
 // Encrypted backup through the real headless host: the file lands under the test HOME, a wrong phrase changes
 // nothing, the right one brings every record back.
+import { randomBytes } from 'node:crypto';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
+import type { Page } from '@playwright/test';
 import { expect, test } from './hote';
 import { cheminAnnonce, ouvrirParametres } from './echanges';
+import { fichierCreux, sauvegardeChiffree, surveillerLectures, texteEnveloppe } from './fichiers-sauvegarde';
 import { lireTable } from './support/base.mjs';
 import { installerProprietaire } from './parcours';
 
@@ -85,4 +88,146 @@ test('export, change, restore with a wrong then the right phrase', async ({ page
   await expect(page.getByTestId('total-enregistrements')).toHaveText('15');
   await page.getByRole('button', { name: 'Audit' }).click();
   await expect(page.getByTestId('ecran-journal').getByRole('row', { name: /RESTAURATION_SAUVEGARDE/ })).toHaveCount(1);
+});
+
+const MESSAGE_ITERATIONS =
+  "Fichier de sauvegarde refusé : il demande un nombre d'itérations de dérivation autre que les 600 000 de ce format. " +
+  "Aucune donnée n'a été modifiée.";
+
+/** The owner's settings screen over the fifteen samples; what the tables held then. */
+async function parametresAvecExemples(page: Page, url: string) {
+  await installerProprietaire(page, url);
+  await page.getByTestId('charger-exemples-accueil').click();
+  await expect(page.getByTestId('total-enregistrements')).toHaveText('15');
+  const avant = await lireTable(page, T1);
+  await ouvrirParametres(page);
+  return avant;
+}
+
+const restaurations = async (page: Page) =>
+  (await lireTable(page, 'journal')).filter((e) => (e as { action?: string }).action === 'RESTAURATION_SAUVEGARDE');
+
+test('a hostile iteration count is refused before deriving, an oversize file before a byte is read', async ({ page, hote }) => {
+  const avant = await parametresAvecExemples(page, hote.url);
+  const modal = page.getByRole('dialog', { name: 'Sauvegarde chiffrée AES-256-GCM' });
+
+  // 2^32 − 1 keeps WebCrypto busy for over half an hour; the refusal comes within the usual wait.
+  for (const n of [4_294_967_295, Number.MAX_SAFE_INTEGER]) {
+    const fichier = texteEnveloppe(n, randomBytes(16), randomBytes(12), randomBytes(64));
+    await page
+      .getByTestId('input-restaurer-sauvegarde')
+      .setInputFiles({ name: 'hostile.korval.json', mimeType: 'application/json', buffer: fichier });
+    await page.getByTestId('input-phrase-sauvegarde').fill('Pointe-Noire 2026');
+    await page.getByTestId('confirmer-sauvegarde').click();
+    await expect(modal.getByRole('alert')).toHaveText(MESSAGE_ITERATIONS);
+    await expect(page.getByTestId('input-phrase-sauvegarde')).toBeEnabled();
+    await expect(page.getByTestId('input-phrase-sauvegarde')).toBeFocused();
+    if (n === 4_294_967_295) await page.screenshot({ path: test.info().outputPath('restauration-iterations-refusees.png') });
+    await page.keyboard.press('Escape');
+    await expect(modal).toBeHidden();
+  }
+
+  // One byte over the largest backup this application writes, as a hole: nothing real to read, and any read shows.
+  const creux = fichierCreux(384 * 1024 * 1024 + 1);
+  const veille = await surveillerLectures(creux.chemin);
+  try {
+    await page.getByTestId('input-restaurer-sauvegarde').setInputFiles(creux.chemin);
+    await expect(modal.getByRole('alert')).toHaveText(
+      "Fichier trop volumineux (385 Mo) : une sauvegarde ne dépasse pas 384 Mo. Le fichier n'a pas été lu et aucune donnée n'a été modifiée.",
+    );
+    await expect(page.getByTestId('input-phrase-sauvegarde')).toBeDisabled();
+    await expect(page.getByTestId('confirmer-sauvegarde')).toBeDisabled();
+    await expect(page.getByTestId('annuler-sauvegarde')).toBeFocused();
+    await page.screenshot({ path: test.info().outputPath('restauration-fichier-trop-gros.png') });
+    await page.keyboard.press('Enter');
+    await expect(modal).toBeHidden();
+    expect(veille.lectures()).toBe(0);
+  } finally {
+    veille.arreter();
+    creux.effacer();
+  }
+  expect(await lireTable(page, T1)).toEqual(avant);
+  expect(await restaurations(page)).toEqual([]);
+});
+
+/** A backup large enough that its restore runs for seconds: 40,000 records in the first module. */
+function grosseSauvegarde(phrase: string): Buffer {
+  const fiches = Array.from({ length: 40_000 }, (_, i) => ({
+    id: `lot-${i}`,
+    client_nom: `Réception ${i} — famille Moukoko`,
+    montant_total: 150_000 + i,
+    version_enregistrement: 1,
+  }));
+  return sauvegardeChiffree({ application: 'com.korval.festivo', structure: { nomOrganisme: 'Autre traiteur' }, [T1]: fiches }, phrase);
+}
+
+test.describe('a restore that runs long', () => {
+  // Node's own derivation of the file, then the page's reading, derivation and replacement on a shared machine.
+  test.describe.configure({ timeout: 120_000 });
+  const PHRASE = 'Brazzaville 2026';
+  let fichier: Buffer;
+  test.beforeAll(() => {
+    fichier = grosseSauvegarde(PHRASE);
+  });
+
+  /** Waits for the step at every frame: the replacement lasts a few seconds, a slower poll could miss its start. */
+  const etape = (page: Page, texte: string) =>
+    page.waitForFunction((t) => document.querySelector('[data-testid="etape-sauvegarde"]')?.textContent === t, texte, {
+      timeout: 60_000,
+    });
+
+  const lancer = async (page: Page) => {
+    await page
+      .getByTestId('input-restaurer-sauvegarde')
+      .setInputFiles({ name: 'grosse.korval.json', mimeType: 'application/json', buffer: fichier });
+    await page.getByTestId('input-phrase-sauvegarde').fill(PHRASE);
+    await page.getByTestId('confirmer-sauvegarde').click();
+  };
+
+  test('is cancelled from the keyboard while it replaces the tables, and every record stays', async ({ page, hote }) => {
+    const avant = await parametresAvecExemples(page, hote.url);
+    const modal = page.getByRole('dialog', { name: 'Sauvegarde chiffrée AES-256-GCM' });
+    await lancer(page);
+    await etape(page, 'Remplacement des fiches…');
+    await expect(page.getByTestId('annuler-sauvegarde')).toBeFocused();
+    await page.screenshot({ path: test.info().outputPath('restauration-en-cours.png') });
+    await page.keyboard.press('Enter');
+    await expect(page.getByTestId('message-parametres')).toContainText("Restauration annulée : aucune donnée n'a été modifiée.");
+    await expect(modal).toBeHidden();
+    expect(await lireTable(page, T1)).toEqual(avant);
+    expect(await restaurations(page)).toEqual([]);
+  });
+
+  test('whose thread falls silent is given up, and the window stays usable', async ({ page, hote }) => {
+    const avant = await parametresAvecExemples(page, hote.url);
+    const modal = page.getByRole('dialog', { name: 'Sauvegarde chiffrée AES-256-GCM' });
+    // The restore's real thread, frozen through the browser's debugging protocol once it has started: it then
+    // sends nothing, beats included, and raises no error, as a thread that hangs or dies quietly.
+    const cdp = await page.context().newCDPSession(page);
+    const travailleurs: string[] = [];
+    cdp.on('Target.attachedToTarget', (e) => {
+      if (e.targetInfo.type === 'worker') travailleurs.push(e.sessionId);
+    });
+    await cdp.send('Target.setAutoAttach', { autoAttach: true, waitForDebuggerOnStart: false, flatten: false });
+    await lancer(page);
+    await etape(page, 'Remplacement des fiches…');
+    expect(travailleurs).toHaveLength(1);
+    for (const [id, method] of [
+      [1, 'Debugger.enable'],
+      [2, 'Debugger.pause'],
+    ] as const) {
+      await cdp.send('Target.sendMessageToTarget', { sessionId: travailleurs[0], message: JSON.stringify({ id, method }) });
+    }
+    await expect(modal.getByRole('alert')).toHaveText(
+      "La restauration ne répondait plus et a été interrompue : aucune donnée n'a été modifiée. Vous pouvez réessayer ou fermer la fenêtre.",
+      { timeout: 60_000 },
+    );
+    await expect(page.getByTestId('input-phrase-sauvegarde')).toBeEnabled();
+    await expect(page.getByTestId('confirmer-sauvegarde')).toBeEnabled();
+    await page.screenshot({ path: test.info().outputPath('restauration-muette.png') });
+    expect(await lireTable(page, T1)).toEqual(avant);
+    expect(await restaurations(page)).toEqual([]);
+    await page.keyboard.press('Escape');
+    await expect(modal).toBeHidden();
+  });
 });

@@ -2,6 +2,7 @@
 // back action closes it like any other dialog; which mode and which file it holds stay here.
 import { useRef, useState } from 'react';
 import { ModalSauvegarde, type ModeSauvegarde } from '../exchange/sauvegarde/ModalSauvegarde';
+import { refusTailleFichier } from '../exchange/tailleFichier';
 import type { ResultatRestauration } from '../exchange/sauvegarde/restauration';
 import { Icone } from '../kit/icone/Icone';
 import { fusionnerStructure, type Structure } from '../data/profil/structure';
@@ -21,15 +22,20 @@ export interface RacineSauvegarde {
 export function BlocSauvegarde({ c, annoncer }: { c: RacineSauvegarde; annoncer(message: string): void }) {
   const [mode, setMode] = useState<ModeSauvegarde>('export');
   const [texteFichier, setTexteFichier] = useState('');
+  const [refusFichier, setRefusFichier] = useState('');
   const entree = useRef<HTMLInputElement>(null);
 
-  const ouvrir = (m: ModeSauvegarde, texte = '') => {
+  const ouvrir = (m: ModeSauvegarde, texte = '', refus = '') => {
     setMode(m);
     setTexteFichier(texte);
+    setRefusFichier(refus);
     c.basculerSauvegarde(true);
   };
 
   const choisirFichier = async (fichier: File) => {
+    // The size is known without reading a byte: a file too large for a backup is never read.
+    const refus = refusTailleFichier(fichier.size, 'sauvegarde');
+    if (refus) return ouvrir('restauration', '', refus);
     try {
       ouvrir('restauration', await fichier.text());
     } catch {
@@ -72,6 +78,7 @@ export function BlocSauvegarde({ c, annoncer }: { c: RacineSauvegarde; annoncer(
         <ModalSauvegarde
           mode={mode}
           texteFichier={texteFichier}
+          refusFichier={refusFichier}
           structure={c.structure}
           utilisateur={utilisateurActif(c.compte.identifiant)}
           fermer={() => c.basculerSauvegarde(false)}

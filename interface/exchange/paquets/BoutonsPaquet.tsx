@@ -11,6 +11,7 @@ import { Icone } from '../../kit/icone/Icone';
 import type { Conflit } from '../conflits/types';
 import { exporterPaquet, importerPaquet } from './actions';
 import { MESSAGE_PAQUET_INVALIDE } from './paquet';
+import { refusTailleFichier } from '../tailleFichier';
 import './paquets.css';
 
 export interface ProprietesBoutonsPaquet {
@@ -33,6 +34,9 @@ export function BoutonsPaquet({ utilisateur, annoncer, ajouterConflits, donneesM
   };
 
   const importer = async (fichier: File) => {
+    // The size is known without reading a byte: a file too large for a package is never read.
+    const refus = refusTailleFichier(fichier.size, 'paquet');
+    if (refus) return annoncer(refus);
     setOccupe(true);
     try {
       let texte: string;

@@ -1,5 +1,6 @@
 // The pass-phrase window for both directions. It stays open while the key is derived and the data encrypted or
-// restored, saying which step is running, and closes only on an outcome the settings screen reports.
+// restored, saying which step is running, and closes only on an outcome the settings screen reports. A running
+// restore can be cancelled (button or Escape): its thread is ended before it writes anything.
 import { useEffect, useRef, useState } from 'react';
 import { usePiegeFocus } from '../../kit/accessibilite/usePiegeFocus';
 import { exporterSauvegarde, restaurerDepuisFichier, TEXTES_ETAPES, type EtapeSauvegarde, type IssueSauvegarde } from './actions';
@@ -12,6 +13,8 @@ interface Props {
   mode: ModeSauvegarde;
   /** The chosen file's text (restore mode). */
   texteFichier: string;
+  /** Why the chosen file was not read (restore mode): the window shows it and offers only to close. */
+  refusFichier?: string;
   /** The profile held in memory, written into an export. */
   structure: unknown;
   /** The signed-in identifier, for the restore's journal entry. */
@@ -21,15 +24,26 @@ interface Props {
   surIssue(message: string, restauration?: ResultatRestauration): void;
 }
 
-export function ModalSauvegarde({ mode, texteFichier, structure, utilisateur, fermer, surIssue }: Props) {
+export function ModalSauvegarde({ mode, texteFichier, refusFichier = '', structure, utilisateur, fermer, surIssue }: Props) {
   const [phrase, setPhrase] = useState('');
   const [erreur, setErreur] = useState('');
   const [etape, setEtape] = useState<EtapeSauvegarde | null>(null);
+  const [annulation, setAnnulation] = useState<AbortController | null>(null);
+  const [arretDemande, setArretDemande] = useState(false);
   const champ = useRef<HTMLInputElement>(null);
+  const boutonAnnuler = useRef<HTMLButtonElement>(null);
   const occupe = etape !== null;
   const exporter = mode === 'export';
+  const refuse = !exporter && refusFichier !== '';
+  const annulable = occupe && !exporter;
 
-  const cadre = usePiegeFocus<HTMLFormElement>({ initial: champ });
+  const cadre = usePiegeFocus<HTMLFormElement>({ initial: refuse ? boutonAnnuler : champ });
+
+  // The field is disabled while a restore runs: the focus goes to the one control that still acts, so the keyboard
+  // can cancel at once.
+  useEffect(() => {
+    if (annulable) boutonAnnuler.current?.focus();
+  }, [annulable]);
 
   // The field was disabled while the work ran, which took the focus away: it comes back with the error, once the
   // field can take it again, so the phrase can be retyped or the window closed with Escape.
@@ -37,18 +51,27 @@ export function ModalSauvegarde({ mode, texteFichier, structure, utilisateur, fe
     if (!occupe && erreur !== '') champ.current?.focus();
   }, [occupe, erreur]);
 
+  const annulerRestauration = () => {
+    annulation?.abort();
+    setArretDemande(true);
+  };
+
   const confirmer = async () => {
-    if (occupe) return;
+    if (occupe || refuse) return;
     if (!exporter && texteFichier === '') return;
     setErreur('');
     setEtape('lecture');
+    const controleur = new AbortController();
+    setAnnulation(controleur);
     let issue: IssueSauvegarde;
     try {
       issue = exporter
         ? await exporterSauvegarde(structure, phrase, setEtape)
-        : await restaurerDepuisFichier(texteFichier, phrase, utilisateur, setEtape);
+        : await restaurerDepuisFichier(texteFichier, phrase, utilisateur, setEtape, undefined, controleur.signal);
     } finally {
       setEtape(null);
+      setAnnulation(null);
+      setArretDemande(false);
     }
     if (!issue.ok) {
       setErreur(issue.fenetre);
@@ -72,9 +95,13 @@ export function ModalSauvegarde({ mode, texteFichier, structure, utilisateur, fe
           void confirmer();
         }}
         onKeyDown={(e) => {
-          if (e.key === 'Escape' && !occupe) {
+          if (e.key !== 'Escape') return;
+          if (!occupe) {
             e.stopPropagation();
             fermer();
+          } else if (annulable) {
+            e.stopPropagation();
+            annulerRestauration();
           }
         }}
       >
@@ -91,8 +118,8 @@ export function ModalSauvegarde({ mode, texteFichier, structure, utilisateur, fe
             placeholder="6 caractères minimum"
             data-testid="input-phrase-sauvegarde"
             value={phrase}
-            disabled={occupe}
-            aria-invalid={erreur !== ''}
+            disabled={occupe || refuse}
+            aria-invalid={erreur !== '' || refuse}
             aria-describedby="korval-sauvegarde-erreur"
             onChange={(e) => {
               setPhrase(e.target.value);
@@ -101,19 +128,26 @@ export function ModalSauvegarde({ mode, texteFichier, structure, utilisateur, fe
           />
         </label>
         <p id="korval-sauvegarde-erreur" className="korval-sauvegarde-erreur" role="alert">
-          {erreur}
+          {refuse ? refusFichier : erreur}
         </p>
         {occupe && (
           <p className="korval-sauvegarde-etape" role="status" data-testid="etape-sauvegarde">
             <span className="korval-sauvegarde-roue" aria-hidden="true" />
-            {TEXTES_ETAPES[etape]}
+            {arretDemande ? 'Annulation…' : TEXTES_ETAPES[etape]}
           </p>
         )}
         <div className="korval-modal-actions">
-          <button type="button" className="korval-bouton" disabled={occupe} onClick={fermer}>
+          <button
+            ref={boutonAnnuler}
+            type="button"
+            className="korval-bouton"
+            data-testid="annuler-sauvegarde"
+            disabled={(occupe && !annulable) || arretDemande}
+            onClick={() => (occupe ? annulerRestauration() : fermer())}
+          >
             Annuler
           </button>
-          <button type="submit" className="korval-bouton-principal" data-testid="confirmer-sauvegarde" disabled={occupe}>
+          <button type="submit" className="korval-bouton-principal" data-testid="confirmer-sauvegarde" disabled={occupe || refuse}>
             {exporter ? 'Chiffrer et enregistrer' : 'Déchiffrer et restaurer'}
           </button>
         </div>

@@ -11,6 +11,9 @@ import { lancerTravailleurRestauration, restaurerHorsPage, type TravailleurResta
 
 export {
   MESSAGE_ECHEC_SAUVEGARDE,
+  MESSAGE_ITERATIONS_REFUSEES,
+  MESSAGE_RESTAURATION_ANNULEE,
+  MESSAGE_RESTAURATION_MUETTE,
   MESSAGE_PHRASE_COURTE,
   MESSAGE_RESTAURATION_IMPOSSIBLE,
   TEXTES_ETAPES,
@@ -67,9 +70,11 @@ export async function restaurerDepuisFichier(
   utilisateur: string,
   surEtape: (e: EtapeSauvegarde) => void = () => undefined,
   lancer: () => TravailleurRestauration = lancerTravailleurRestauration,
+  signal?: AbortSignal,
 ): Promise<IssueSauvegarde> {
   if (!phraseAcceptable(phrase)) return { ok: false, fenetre: MESSAGE_PHRASE_COURTE };
   return (
-    (await restaurerHorsPage(texte, phrase, utilisateur, surEtape, { lancer })) ?? restaurerTexte(texte, phrase, utilisateur, surEtape)
+    (await restaurerHorsPage(texte, phrase, utilisateur, surEtape, { lancer, signal })) ??
+    restaurerTexte(texte, phrase, utilisateur, surEtape, { annulee: () => signal?.aborted === true })
   );
 }

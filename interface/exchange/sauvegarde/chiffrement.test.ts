@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { chiffrerSauvegarde, dechiffrerSauvegarde, ERREUR_PHRASE_COURTE } from './chiffrement';
-import { lireEnveloppe, nomFichierSauvegarde, octetsFichierSauvegarde, type EnveloppeSauvegarde } from './enveloppe';
+import { ITERATIONS_SAUVEGARDE, lireEnveloppe, nomFichierSauvegarde, octetsFichierSauvegarde, type EnveloppeSauvegarde } from './enveloppe';
+import { MESSAGE_ITERATIONS_REFUSEES } from './issues';
 import { moteurSansWebCrypto, moteurWebCrypto } from './moteurs';
 
 const CLAIR = {
@@ -62,8 +63,15 @@ describe('the backup file', () => {
   });
 
   it('reads back the same bytes from our layout and from compact JSON of other writers', async () => {
-    const e = await chiffrerSauvegarde(CLAIR, 'secret-123', N);
-    for (const t of [await texte(e), JSON.stringify(enListes(e)), JSON.stringify({ ...enListes(e), iterations: 0 })]) {
+    // Written with the cheap count, read as files of the format say: the reader accepts no other count.
+    const e = { ...(await chiffrerSauvegarde(CLAIR, 'secret-123', N)), iterations: ITERATIONS_SAUVEGARDE };
+    const { iterations: _, ...sansCompte } = enListes(e);
+    for (const t of [
+      await texte(e),
+      JSON.stringify(enListes(e)),
+      JSON.stringify({ ...enListes(e), iterations: 0 }),
+      JSON.stringify(sansCompte),
+    ]) {
       const lu = await lireEnveloppe(t, sansPause);
       expect(lu.ok).toBe(true);
       if (!lu.ok) return;
@@ -72,8 +80,17 @@ describe('the backup file', () => {
     }
   });
 
+  it("refuses any iteration count but the format's own, with its own sentence, before deriving", async () => {
+    const e = enListes({ ...(await chiffrerSauvegarde(CLAIR, 'secret-123', N)), iterations: ITERATIONS_SAUVEGARDE });
+    for (const n of [2 ** 32 - 1, 2 ** 40, Number.MAX_SAFE_INTEGER, 600_001, 599_999, N]) {
+      for (const t of [JSON.stringify({ ...e, iterations: n }, null, 2), JSON.stringify({ ...e, iterations: n })]) {
+        expect(await lireEnveloppe(t, sansPause), String(n)).toEqual({ ok: false, refus: MESSAGE_ITERATIONS_REFUSEES });
+      }
+    }
+  });
+
   it('refuses what is not an envelope of this format', async () => {
-    const e = enListes(await chiffrerSauvegarde(CLAIR, 'secret-123', N));
+    const e = enListes({ ...(await chiffrerSauvegarde(CLAIR, 'secret-123', N)), iterations: ITERATIONS_SAUVEGARDE });
     const complet = JSON.stringify(e, null, 2);
     const cas: [string, string][] = [
       ['not JSON', 'bonjour'],
@@ -85,7 +102,12 @@ describe('the backup file', () => {
       ['text bytes', JSON.stringify({ ...e, iv: e.iv.map(String) })],
       ['a newer format', JSON.stringify({ ...e, version: 2 })],
       ['a negative count', JSON.stringify({ ...e, iterations: -5 })],
+      ['a count that is text', JSON.stringify({ ...e, iterations: '600000' })],
+      // Parts other than the ciphertext are parsed whole; a file that makes them large is not parsed at all.
+      ['a huge salt before the data', JSON.stringify({ ...e, sel: new Array(40_000).fill(7) })],
+      ['a huge list after the data', JSON.stringify({ ...e, autre: new Array(40_000).fill(7) })],
     ];
-    for (const [nom, t] of cas) expect((await lireEnveloppe(t, sansPause)).ok, nom).toBe(false);
+    expect((await lireEnveloppe(complet, sansPause)).ok).toBe(true);
+    for (const [nom, t] of cas) expect(await lireEnveloppe(t, sansPause), nom).toEqual({ ok: false });
   });
 });

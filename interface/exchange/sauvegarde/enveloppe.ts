@@ -4,6 +4,7 @@
 // because the ciphertext of a large backup makes tens of megabytes of text. In memory the three byte lists stay
 // typed arrays.
 import { ceder } from '../octets';
+import { MESSAGE_ITERATIONS_REFUSEES } from './issues';
 
 export const ITERATIONS_SAUVEGARDE = 600_000;
 export const ALGORITHME = 'AES-256-GCM';
@@ -84,7 +85,15 @@ export async function octetsFichierSauvegarde(e: EnveloppeSauvegarde, pause: () 
   return sortie;
 }
 
-export type LectureEnveloppe = { ok: true; enveloppe: EnveloppeSauvegarde } | { ok: false };
+/** `refus`: a sentence of its own for a file refused for a stated reason; without it the file is just invalid. */
+export type LectureEnveloppe = { ok: true; enveloppe: EnveloppeSauvegarde } | { ok: false; refus?: string };
+
+/**
+ * Everything but `donnees` is a few hundred bytes in a file of ours (version, names, count, 16 + 12 bytes). Larger
+ * parts are parsed the ordinary way, which takes about ten times the text in memory: a file built to be parsed
+ * that way is refused instead.
+ */
+const TAILLE_MAX_HORS_DONNEES = 64 * 1024;
 
 const estOctet = (v: unknown): v is number => typeof v === 'number' && Number.isInteger(v) && v >= 0 && v <= 255;
 
@@ -138,9 +147,11 @@ async function lireDonneesRapide(texte: string, pause: () => Promise<void>): Pro
 }
 
 /**
- * Reads a backup file's text. Refused: not JSON, not an object, salt, IV or data that are not byte lists, an
- * iteration count that is not a positive whole number (missing or 0 reads as 600,000), and a file written by a
- * newer format than this one, whose content this version could misread.
+ * Reads a backup file's text. Refused: not JSON, not an object, salt, IV or data that are not byte lists, a file
+ * written by a newer format than this one, whose content this version could misread, and an iteration count other
+ * than the format's own (missing or 0 reads as 600,000). Every writer of this format derives with 600,000
+ * iterations, and the count is the reader's cost: 2^32 − 1 keeps WebCrypto busy for over half an hour, so any
+ * other number is refused, with a sentence of its own, before anything is derived.
  */
 export async function lireEnveloppe(texte: string, pause: () => Promise<void> = ceder): Promise<LectureEnveloppe> {
   let brut: unknown;
@@ -148,6 +159,7 @@ export async function lireEnveloppe(texte: string, pause: () => Promise<void> = 
   try {
     const rapide = await lireDonneesRapide(texte, pause);
     if (rapide) {
+      if (rapide.reste.length > TAILLE_MAX_HORS_DONNEES) return { ok: false };
       const objet = JSON.parse(rapide.reste) as unknown;
       const vide =
         objet &&
@@ -159,7 +171,10 @@ export async function lireEnveloppe(texte: string, pause: () => Promise<void> = 
         donnees = rapide.donnees;
       }
     }
-    if (donnees === null) brut = JSON.parse(texte);
+    if (donnees === null) {
+      if (texte.length > TAILLE_MAX_HORS_DONNEES) return { ok: false };
+      brut = JSON.parse(texte);
+    }
   } catch {
     return { ok: false };
   }
@@ -172,6 +187,7 @@ export async function lireEnveloppe(texte: string, pause: () => Promise<void> = 
   const iterations = e.iterations === undefined || e.iterations === 0 ? ITERATIONS_SAUVEGARDE : e.iterations;
   if (!sel || !iv || !donnees || iv.length === 0 || donnees.length < 16) return { ok: false };
   if (typeof iterations !== 'number' || !Number.isInteger(iterations) || iterations < 1) return { ok: false };
+  if (iterations !== ITERATIONS_SAUVEGARDE) return { ok: false, refus: MESSAGE_ITERATIONS_REFUSEES };
   return {
     ok: true,
     enveloppe: {

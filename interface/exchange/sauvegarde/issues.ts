@@ -5,6 +5,15 @@ import type { ResultatRestauration } from './restauration';
 export const MESSAGE_PHRASE_COURTE = 'La phrase secrète doit contenir au moins 6 caractères.';
 export const MESSAGE_RESTAURATION_IMPOSSIBLE = 'Phrase secrète incorrecte ou fichier de sauvegarde invalide.';
 export const MESSAGE_ECHEC_SAUVEGARDE = 'Échec de la sauvegarde.';
+export const MESSAGE_ITERATIONS_REFUSEES =
+  "Fichier de sauvegarde refusé : il demande un nombre d'itérations de dérivation autre que les 600 000 de ce " +
+  "format. Aucune donnée n'a été modifiée.";
+export const MESSAGE_RESTAURATION_ANNULEE = "Restauration annulée : aucune donnée n'a été modifiée.";
+export const MESSAGE_RESTAURATION_MUETTE =
+  "La restauration ne répondait plus et a été interrompue : aucune donnée n'a été modifiée. " +
+  'Vous pouvez réessayer ou fermer la fenêtre.';
+/** A stop that came once the new data was already written: the restore stands, and says so. */
+export const MESSAGE_RESTAURATION_DEJA_FAITE = 'Sauvegarde restaurée : elle était déjà enregistrée quand la restauration a été arrêtée.';
 
 export type EtapeSauvegarde = 'lecture' | 'chiffrement' | 'ecriture' | 'dechiffrement' | 'restauration';
 

@@ -91,7 +91,8 @@ describe('restore', () => {
   });
 });
 
-describe('from the window', () => {
+// Every restored file takes a derivation of 600,000 iterations, a second or more each on a loaded machine.
+describe('from the window', { timeout: 30_000 }, () => {
   const fichier = async (phrase: string) => {
     let b64 = '';
     const issue = await exporterSauvegarde({ nomOrganisme: 'Saveurs du Kouilou' }, phrase, undefined, {
@@ -99,7 +100,6 @@ describe('from the window', () => {
         b64 = contenu;
         return { ok: true, message: `Fichier enregistré dans : /docs/${nom}`, chemin: nom };
       },
-      iterations: 1000,
       maintenant: () => new Date(1796128379482),
     });
     return { issue, texte: Buffer.from(b64, 'base64').toString('utf8') };

@@ -8,7 +8,7 @@ import { ajouterJournal } from '../../data/journal/journal';
 import type { Fiche } from '../../data/modele/types';
 import { MODULES, TABLES_MODULES } from '../../data/modules/index';
 import { IDENTIFIANT_STOCKE } from '../../data/produit';
-import { base, ecrireParametre } from '../../data/store/base';
+import { base, ecrireParametre, tableMeta } from '../../data/store/base';
 import { ceder } from '../octets';
 
 export const APPLICATION = IDENTIFIANT_STOCKE;
@@ -61,28 +61,53 @@ export function clairRestaurable(clair: unknown): clair is Record<string, unknow
   return true;
 }
 
+export interface OptionsRestauration {
+  /**
+   * A `meta` key deleted in the same transaction: whoever stopped the restore reads it afterwards to know whether
+   * the new data was written (key gone) or not (key still there).
+   */
+  cleTemoin?: string;
+  /** Asked between batches: true makes the transaction fail, so nothing is written. */
+  annulee?(): boolean;
+}
+
+export const ERREUR_RESTAURATION_ANNULEE = 'Restauration annulée';
+
 /**
  * Replaces every module table the plaintext carries as an array (records stored exactly as they come) and the
  * profile when it carries one, then journals the restore. Throws, having changed nothing, on a plaintext that
- * fails the check above or on any storage failure.
+ * fails the check above, on a cancellation or on any storage failure.
  */
-export async function restaurerSauvegarde(clair: unknown, utilisateur: string): Promise<ResultatRestauration> {
+export async function restaurerSauvegarde(
+  clair: unknown,
+  utilisateur: string,
+  { cleTemoin, annulee = () => false }: OptionsRestauration = {},
+): Promise<ResultatRestauration> {
   if (!clairRestaurable(clair)) throw new Error('Contenu de sauvegarde invalide');
   const tables = TABLES_MODULES.filter((t) => Array.isArray(clair[t]));
   const structure = estObjet(clair.structure) ? clair.structure : undefined;
   let lignes = 0;
-  await base().transaction('rw', [...tables, 'parametres', 'journal'], async () => {
+  const arreter = () => {
+    if (annulee()) throw new Error(ERREUR_RESTAURATION_ANNULEE);
+  };
+  await base().transaction('rw', [...tables, 'parametres', 'journal', ...(cleTemoin ? ['meta'] : [])], async () => {
     for (const nom of tables) {
       const t = base().table(nom);
       const fiches = clair[nom] as Fiche[];
+      arreter();
       await t.clear();
       // Batches keep each synchronous burst of the browser's record copying short; the transaction stays open
       // because every batch is issued from the previous one's completion.
-      for (let i = 0; i < fiches.length; i += PAR_LOT) await t.bulkPut(fiches.slice(i, i + PAR_LOT));
+      for (let i = 0; i < fiches.length; i += PAR_LOT) {
+        arreter();
+        await t.bulkPut(fiches.slice(i, i + PAR_LOT));
+      }
       lignes += fiches.length;
     }
+    arreter();
     if (structure) await ecrireParametre('structure', structure);
     await ajouterJournal(utilisateur, 'RESTAURATION_SAUVEGARDE', 'base_locale', `tables=${tables.length};lignes=${lignes}`);
+    if (cleTemoin) await tableMeta().delete(cleTemoin);
   });
   return { tablesRestaurees: tables.length, lignesRestaurees: lignes, ...(structure ? { structure } : {}) };
 }

@@ -2,33 +2,42 @@
 // or in the page where no worker can reach the page's database.
 import { dechiffrerSauvegarde } from './chiffrement';
 import { lireEnveloppe } from './enveloppe';
-import { MESSAGE_RESTAURATION_IMPOSSIBLE, type EtapeSauvegarde, type IssueSauvegarde } from './issues';
-import { restaurerSauvegarde } from './restauration';
+import { MESSAGE_RESTAURATION_ANNULEE, MESSAGE_RESTAURATION_IMPOSSIBLE, type EtapeSauvegarde, type IssueSauvegarde } from './issues';
+import { restaurerSauvegarde, type OptionsRestauration } from './restauration';
 
 /** The page's one-time mark that the restore worker reads back to prove it sees the page's database. */
 export const CLE_MARQUE_RESTAURATION = 'marque_restauration';
 
-/** Every failure, whatever its cause, is the one sentence: nothing says which part failed. */
+const ANNULEE: IssueSauvegarde = { ok: true, ecran: MESSAGE_RESTAURATION_ANNULEE };
+
+/**
+ * Every failure after the file was read is the one sentence, whatever its cause: nothing says whether the phrase
+ * or the bytes were wrong. Only a file refused for what it asks of the reader says so.
+ */
 export async function restaurerTexte(
   texte: string,
   phrase: string,
   utilisateur: string,
   surEtape: (e: EtapeSauvegarde) => void,
+  options: OptionsRestauration = {},
 ): Promise<IssueSauvegarde> {
+  const annulee = options.annulee ?? (() => false);
   try {
     surEtape('lecture');
     const lu = await lireEnveloppe(texte);
-    if (!lu.ok) return { ok: false, fenetre: MESSAGE_RESTAURATION_IMPOSSIBLE };
+    if (!lu.ok) return { ok: false, fenetre: lu.refus ?? MESSAGE_RESTAURATION_IMPOSSIBLE };
+    if (annulee()) return ANNULEE;
     surEtape('dechiffrement');
     const clair = await dechiffrerSauvegarde(lu.enveloppe, phrase);
+    if (annulee()) return ANNULEE;
     surEtape('restauration');
-    const r = await restaurerSauvegarde(clair, utilisateur);
+    const r = await restaurerSauvegarde(clair, utilisateur, options);
     return {
       ok: true,
       ecran: `Sauvegarde restaurée : ${r.tablesRestaurees} module(s), ${r.lignesRestaurees} fiche(s).`,
       restauration: r,
     };
   } catch {
-    return { ok: false, fenetre: MESSAGE_RESTAURATION_IMPOSSIBLE };
+    return annulee() ? ANNULEE : { ok: false, fenetre: MESSAGE_RESTAURATION_IMPOSSIBLE };
   }
 }

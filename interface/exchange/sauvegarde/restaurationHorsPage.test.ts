@@ -2,8 +2,15 @@ import Dexie from 'dexie';
 import { beforeEach, describe, expect, it } from 'vitest';
 import { TABLES_MODULES } from '../../data/modules/index';
 import { NOM_BASE, base, fermerBase, lireMeta, lireTable } from '../../data/store/base';
-import { exporterSauvegarde, MESSAGE_RESTAURATION_IMPOSSIBLE, restaurerDepuisFichier } from './actions';
-import { CLE_MARQUE_RESTAURATION } from './restaurationFichier';
+import {
+  exporterSauvegarde,
+  MESSAGE_RESTAURATION_ANNULEE,
+  MESSAGE_RESTAURATION_IMPOSSIBLE,
+  MESSAGE_RESTAURATION_MUETTE,
+  restaurerDepuisFichier,
+} from './actions';
+import { MESSAGE_RESTAURATION_DEJA_FAITE } from './issues';
+import { CLE_MARQUE_RESTAURATION, restaurerTexte } from './restaurationFichier';
 import { restaurerHorsPage, type TravailleurRestauration } from './restaurationHorsPage';
 import { recepteurRestauration, type DemandeRestauration, type MessageRestauration } from './travailleurRestauration';
 
@@ -16,9 +23,22 @@ beforeEach(async () => {
 });
 
 /** A thread standing in for the worker: the real receiver, messages delivered a turn later as a worker's are. */
-function travailleur(options: { lireMarque?: () => Promise<unknown>; planterApresDemarrage?: boolean } = {}) {
+function travailleur(
+  options: {
+    lireMarque?: () => Promise<unknown>;
+    planterApresDemarrage?: boolean;
+    /** `tout`: the thread stops running once started; `issue`: it dies after writing, before it reports. */
+    muet?: 'tout' | 'issue';
+  } = {},
+) {
   const recus: DemandeRestauration[] = [];
-  const livrer = (m: MessageRestauration) => setTimeout(() => w.onmessage?.({ data: m } as MessageEvent<MessageRestauration>));
+  const livrer = (m: MessageRestauration) => {
+    if (options.muet === 'issue' && 'issue' in m) {
+      clearInterval(battements);
+      return;
+    }
+    setTimeout(() => w.onmessage?.({ data: m } as MessageEvent<MessageRestauration>));
+  };
   const recevoir = recepteurRestauration(livrer, options.lireMarque);
   const w: TravailleurRestauration = {
     onmessage: null,
@@ -27,12 +47,17 @@ function travailleur(options: { lireMarque?: () => Promise<unknown>; planterApre
     postMessage(d) {
       recus.push(d);
       if (options.planterApresDemarrage) setTimeout(() => w.onerror?.({ preventDefault() {} } as ErrorEvent));
-      else recevoir(d);
+      else if (options.muet !== 'tout') recevoir(d);
     },
-    terminate() {},
+    terminate() {
+      clearInterval(battements);
+    },
   };
+  let battements: ReturnType<typeof setInterval> | undefined;
   const lancer = () => {
     livrer({ pret: true });
+    // A running thread beats as the real one does; a stopped one says nothing at all.
+    if (options.muet !== 'tout') battements = setInterval(() => livrer({ battement: true }), 100);
     return w;
   };
   return { lancer, recus };
@@ -49,12 +74,12 @@ async function fichier() {
       b64 = contenu;
       return { ok: true, message: nom, chemin: nom };
     },
-    iterations: 1000,
   });
   return Buffer.from(b64, 'base64').toString('utf8');
 }
 
-describe('restore in its own thread', () => {
+// Every restored file takes a derivation of 600,000 iterations, a second or more each on a loaded machine.
+describe('restore in its own thread', { timeout: 30_000 }, () => {
   it('the worker that sees the page database restores from the slices it received', async () => {
     const texte = await fichier();
     const avant = await tout();
@@ -95,6 +120,53 @@ describe('restore in its own thread', () => {
       ok: false,
       fenetre: MESSAGE_RESTAURATION_IMPOSSIBLE,
     });
+    expect(await tout()).toEqual(avant);
+    expect(await lireMeta(CLE_MARQUE_RESTAURATION)).toBeUndefined();
+  });
+
+  it('a worker that falls silent is given up, and the window says whether the data was written', async () => {
+    const texte = await fichier();
+    const attendu = await tout();
+    await base().table(T1).clear();
+    const avant = await tout();
+    const silence = { delaiSilence: 1000 };
+
+    const muet = travailleur({ muet: 'tout' });
+    expect(await restaurerHorsPage(texte, 'secret-123', 'awa', () => undefined, { lancer: muet.lancer, ...silence })).toEqual({
+      ok: false,
+      fenetre: MESSAGE_RESTAURATION_MUETTE,
+    });
+    expect(await tout()).toEqual(avant);
+    expect(await lireMeta(CLE_MARQUE_RESTAURATION)).toBeUndefined();
+
+    // Dead between its commit and its report (its beats stop with it): the restore stands, the profile comes back.
+    const tardif = travailleur({ muet: 'issue' });
+    expect(await restaurerHorsPage(texte, 'secret-123', 'awa', () => undefined, { lancer: tardif.lancer, ...silence })).toEqual({
+      ok: true,
+      ecran: MESSAGE_RESTAURATION_DEJA_FAITE,
+      restauration: { tablesRestaurees: 0, lignesRestaurees: 0, structure: { nomOrganisme: 'Saveurs du Kouilou' } },
+    });
+    expect(await tout()).toEqual(attendu);
+  });
+
+  it('a cancelled restore ends the thread, or stops the page between batches, and changes nothing', async () => {
+    const texte = await fichier();
+    await base().table(T1).clear();
+    const avant = await tout();
+
+    const arret = new AbortController();
+    const muet = travailleur({ muet: 'tout' });
+    const enCours = restaurerHorsPage(texte, 'secret-123', 'awa', () => undefined, { lancer: muet.lancer, signal: arret.signal });
+    await new Promise((ok) => setTimeout(ok, 50));
+    arret.abort();
+    expect(await enCours).toEqual({ ok: true, ecran: MESSAGE_RESTAURATION_ANNULEE });
+
+    // In the page: cancelled once the tables are being replaced, the transaction fails whole.
+    let remplacement = false;
+    const r = await restaurerTexte(texte, 'secret-123', 'awa', (e) => (remplacement ||= e === 'restauration'), {
+      annulee: () => remplacement,
+    });
+    expect(r).toEqual({ ok: true, ecran: MESSAGE_RESTAURATION_ANNULEE });
     expect(await tout()).toEqual(avant);
     expect(await lireMeta(CLE_MARQUE_RESTAURATION)).toBeUndefined();
   });

@@ -2,13 +2,25 @@
 // worker can start, or the one that starts does not see the page's database. In both cases nothing has been
 // changed and the caller restores in the page instead.
 import { uuidV4 } from '../../data/identifiants';
-import { ecrireMeta, tableMeta } from '../../data/store/base';
-import { MESSAGE_RESTAURATION_IMPOSSIBLE, type EtapeSauvegarde, type IssueSauvegarde } from './issues';
+import { ecrireMeta, lireMeta, lireParametre, tableMeta } from '../../data/store/base';
+import {
+  MESSAGE_RESTAURATION_ANNULEE,
+  MESSAGE_RESTAURATION_DEJA_FAITE,
+  MESSAGE_RESTAURATION_IMPOSSIBLE,
+  MESSAGE_RESTAURATION_MUETTE,
+  type EtapeSauvegarde,
+  type IssueSauvegarde,
+} from './issues';
 import { CLE_MARQUE_RESTAURATION } from './restaurationFichier';
 import type { DemandeRestauration, MessageRestauration } from './travailleurRestauration';
 
 /** A worker that has not said it runs by then is given up for the page. */
 export const DELAI_DEMARRAGE_RESTAURATION_MS = 10_000;
+/**
+ * A started worker that says nothing for this long is taken for dead: it sends a beat every second, so only a
+ * thread that stopped running (killed without an error event, or hung) stays silent this long.
+ */
+export const DELAI_SILENCE_TRAVAILLEUR_MS = 20_000;
 /** Characters of the file's text per message: copying one slice is a short moment for the page. */
 const CARACTERES_PAR_MORCEAU = 1 << 19;
 
@@ -38,6 +50,34 @@ export interface TravailleurRestauration {
 export interface OptionsHorsPage {
   lancer?: () => TravailleurRestauration;
   caracteresParMorceau?: number;
+  /** Aborting it ends the thread, and with it a transaction not yet committed. */
+  signal?: AbortSignal;
+  delaiSilence?: number;
+}
+
+type Arret = { arret: 'annulation' | 'silence' };
+
+/**
+ * What a stopped restore did. The worker deletes the page's mark in the transaction that writes the data, and a
+ * read of `meta` waits for that transaction to end, committed or aborted with its thread: the mark still there
+ * means nothing was written.
+ */
+async function issueApresArret(marque: string, { arret }: Arret): Promise<IssueSauvegarde> {
+  let ecrite = false;
+  try {
+    ecrite = (await lireMeta(CLE_MARQUE_RESTAURATION)) !== marque;
+  } catch {
+    // The database cannot be read: nothing says the restore went through.
+  }
+  if (!ecrite)
+    return arret === 'annulation' ? { ok: true, ecran: MESSAGE_RESTAURATION_ANNULEE } : { ok: false, fenetre: MESSAGE_RESTAURATION_MUETTE };
+  const structure = await lireParametre<Record<string, unknown>>('structure').catch(() => undefined);
+  // The counts went with the thread; the sentence does not give them.
+  return {
+    ok: true,
+    ecran: MESSAGE_RESTAURATION_DEJA_FAITE,
+    restauration: { tablesRestaurees: 0, lignesRestaurees: 0, ...(structure && typeof structure === 'object' ? { structure } : {}) },
+  };
 }
 
 export function lancerTravailleurRestauration(): TravailleurRestauration {
@@ -53,17 +93,24 @@ const effacerMarque = () =>
 /**
  * The worker's outcome, or null when the restore must run in the page (nothing was changed). A worker that fails
  * after it has started may have been cut off in the middle of its transaction, which then never commits: the
- * previous data is whole and the window says the restore failed.
+ * previous data is whole and the window says the restore failed. A worker silent for too long, or a cancellation,
+ * ends the thread; the outcome then says whether the data had already been written.
  */
 export async function restaurerHorsPage(
   texte: string,
   phrase: string,
   utilisateur: string,
   surEtape: (e: EtapeSauvegarde) => void,
-  { lancer = lancerTravailleurRestauration, caracteresParMorceau = CARACTERES_PAR_MORCEAU }: OptionsHorsPage = {},
+  {
+    lancer = lancerTravailleurRestauration,
+    caracteresParMorceau = CARACTERES_PAR_MORCEAU,
+    signal,
+    delaiSilence = DELAI_SILENCE_TRAVAILLEUR_MS,
+  }: OptionsHorsPage = {},
 ): Promise<IssueSauvegarde | null> {
   // The mark is in place before the thread can start, and the thread is listened to as soon as it exists: a
   // worker's first message is lost if nobody listens yet.
+  if (signal?.aborted) return { ok: true, ecran: MESSAGE_RESTAURATION_ANNULEE };
   const marque = uuidV4();
   try {
     await ecrireMeta(CLE_MARQUE_RESTAURATION, marque);
@@ -77,9 +124,10 @@ export async function restaurerHorsPage(
     await effacerMarque();
     return null;
   }
-  const issue = await new Promise<IssueSauvegarde | null>((ok) => {
+  const issue = await new Promise<IssueSauvegarde | Arret | null>((ok) => {
     let pret = false;
     let fini = false;
+    let silence: ReturnType<typeof setTimeout> | undefined;
     const envoyer = async () => {
       for (let i = 0; i < texte.length && !fini; i += caracteresParMorceau) {
         w.postMessage({ morceau: texte.slice(i, i + caracteresParMorceau) });
@@ -87,24 +135,36 @@ export async function restaurerHorsPage(
       }
       if (!fini) w.postMessage({ phrase, utilisateur, marque });
     };
-    const finir = (r: IssueSauvegarde | null) => {
+    const finir = (r: IssueSauvegarde | Arret | null) => {
+      if (fini) return;
       fini = true;
       clearTimeout(attente);
+      clearTimeout(silence);
+      signal?.removeEventListener('abort', annuler);
       w.onmessage = w.onerror = w.onmessageerror = null;
       w.terminate();
       ok(r);
     };
+    const veiller = () => {
+      clearTimeout(silence);
+      silence = setTimeout(() => finir({ arret: 'silence' }), delaiSilence);
+    };
+    const annuler = () => finir({ arret: 'annulation' });
+    signal?.addEventListener('abort', annuler);
     const echec = () => finir(pret ? { ok: false, fenetre: MESSAGE_RESTAURATION_IMPOSSIBLE } : null);
     const attente = setTimeout(() => {
       if (!pret) finir(null);
     }, DELAI_DEMARRAGE_RESTAURATION_MS);
     w.onmessage = (ev) => {
       const m = ev.data;
+      if (pret) veiller();
       if ('pret' in m) {
         pret = true;
         clearTimeout(attente);
+        veiller();
         void envoyer();
-      } else if ('etape' in m) surEtape(m.etape);
+      } else if ('battement' in m) return;
+      else if ('etape' in m) surEtape(m.etape);
       else if ('issue' in m) finir(m.issue);
       else finir(null);
     };
@@ -114,6 +174,7 @@ export async function restaurerHorsPage(
     };
     w.onmessageerror = echec;
   });
+  const resultat = issue && 'arret' in issue ? await issueApresArret(marque, issue) : issue;
   await effacerMarque();
-  return issue;
+  return resultat;
 }

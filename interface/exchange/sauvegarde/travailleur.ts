@@ -1,5 +1,10 @@
 // The restore worker's entry point. The page never imports this file: loading it starts the thread.
-import { recepteurRestauration, type DemandeRestauration, type MessageRestauration } from './travailleurRestauration';
+import {
+  INTERVALLE_BATTEMENT_MS,
+  recepteurRestauration,
+  type DemandeRestauration,
+  type MessageRestauration,
+} from './travailleurRestauration';
 
 interface PorteeTravailleur {
   onmessage: ((ev: MessageEvent<DemandeRestauration>) => void) | null;
@@ -10,3 +15,6 @@ const portee = self as unknown as PorteeTravailleur;
 const recevoir = recepteurRestauration((m) => portee.postMessage(m));
 portee.onmessage = (ev) => recevoir(ev.data);
 portee.postMessage({ pret: true });
+// Timers run between the work's own steps (the key derivation itself runs off this thread): the page hears from a
+// living thread at least this often, and gives up on one that stays silent.
+setInterval(() => portee.postMessage({ battement: true }), INTERVALLE_BATTEMENT_MS);

@@ -6,6 +6,8 @@ import { fermerBase, lireMeta } from '../../data/store/base';
 import type { EtapeSauvegarde, IssueSauvegarde } from './issues';
 import { CLE_MARQUE_RESTAURATION, restaurerTexte } from './restaurationFichier';
 
+export const INTERVALLE_BATTEMENT_MS = 1000;
+
 /**
  * The file's text comes in slices, then the rest of the request: one message holding sixty megabytes of text
  * would hold the page while the browser copies it.
@@ -22,6 +24,8 @@ export type DemandeRestauration =
 export type MessageRestauration =
   /** Sent once the thread runs, so the page knows the worker really started. */
   | { pret: true }
+  /** Sent every second while the thread lives, whatever it is doing: the page's proof that it has not died. */
+  | { battement: true }
   | { etape: EtapeSauvegarde }
   | { issue: IssueSauvegarde }
   /** This thread does not see the page's database: nothing was changed, the page restores itself. */
@@ -42,7 +46,8 @@ export function recepteurRestauration(
     } catch {
       return { autreBase: true };
     }
-    return { issue: await restaurerTexte(texte, phrase, utilisateur, (etape) => poster({ etape })) };
+    const etape = (e: EtapeSauvegarde) => poster({ etape: e });
+    return { issue: await restaurerTexte(texte, phrase, utilisateur, etape, { cleTemoin: CLE_MARQUE_RESTAURATION }) };
   };
   return (d) => {
     if ('morceau' in d) {
