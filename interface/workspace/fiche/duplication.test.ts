@@ -9,6 +9,8 @@ describe('duplicating a record', () => {
     const copie = valeursDuplication(module1, source, new Date(2027, 0, 15));
     expect(copie.numero_evenement).toMatch(/^EVE-\d{4}-\d{4}$/);
     expect(copie).toMatchObject({ statut: 'Devis envoyé', date_evenement: '', client_nom: 'Famille Aubry & Delorme', quantite: 200 });
+    // The deposit was paid on the original event, not on the copy.
+    expect(copie.montant_verse).toBe(0);
     expect(copie).not.toHaveProperty('id');
     expect(copie).not.toHaveProperty('version_enregistrement');
     expect(copie).not.toHaveProperty('montant_total');

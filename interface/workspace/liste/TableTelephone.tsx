@@ -50,13 +50,12 @@ export function TableTelephone({ e, devise }: { e: Espace; devise: string }) {
                 <td key={cle} className={`korval-align-${alignementColonne(champ)}`} onClick={() => e.ouvrirFiche(f)}>
                   {i === 0 && f.est_exemple === true && <BadgeExemple court />}
                   {champ?.type === 'statut' ? (
-                    <>
-                      <BadgeStatut valeur={f[cle]} />
-                      <MarqueAlerte def={def} fiche={f} />
-                    </>
+                    <BadgeStatut valeur={f[cle]} />
                   ) : (
                     texteAvecUnite(def, cle, f, texteCellule(champ, f[cle], devise))
                   )}
+                  {/* Under the reference, which is always on screen: the status column stays as narrow as it was. */}
+                  {i === 0 && <MarqueAlerte def={def} fiche={f} bloc />}
                 </td>
               ))}
               <td>
