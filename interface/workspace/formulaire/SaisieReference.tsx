@@ -27,7 +27,7 @@ export function SaisieReference({ id, testid, className, placeholder, valeur, re
         autoComplete="off"
         role="combobox"
         aria-expanded={suggestions.length > 0}
-        aria-controls={idListe}
+        aria-controls={suggestions.length > 0 ? idListe : undefined}
         placeholder={placeholder}
         value={valeur}
         onFocus={() => setOuverte(true)}
