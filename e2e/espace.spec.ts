@@ -255,7 +255,15 @@ test('deleting from the record sheet names the sheet and returns to the list', a
   await lignes(page, 'module5').first().getByRole('button', { name: 'Ouvrir' }).click();
   const fiche = page.getByTestId('fiche-module5');
   await expect(fiche).toContainText('Version 1');
-  await expect(fiche.getByRole('button')).toHaveText(['Supprimer', 'Modifier', 'WhatsApp', 'Aperçu', 'Imprimer', 'Exporter PDF']);
+  await expect(fiche.getByRole('button')).toHaveText([
+    'Supprimer',
+    'Modifier',
+    'Dupliquer',
+    'WhatsApp',
+    'Aperçu',
+    'Imprimer',
+    'Exporter PDF',
+  ]);
   await page.getByTestId('supprimer-fiche-module5').click();
   await expect(page.getByRole('dialog', { name: 'Confirmer la suppression' })).toContainText('cette fiche (Mouvement de caisse)');
   await page.getByTestId('confirmer-suppression').click();

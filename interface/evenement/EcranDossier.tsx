@@ -170,6 +170,12 @@ function Dossier({ d, devise, ouvrirFiche, sorties }: PropsDossier) {
         <Chiffre libelle="Solde restant à payer" valeur={m(d.devis.reste)} />
       </div>
 
+      {d.ecartPaiement && (
+        <p className="korval-alerte" role="note" data-testid="dossier-ecart-paiement">
+          {`Acompte saisi sur l'événement : ${afficherMontant(d.ecartPaiement.saisi, devise)} ; encaissements validés rattachés : ${afficherMontant(d.ecartPaiement.recus, devise)}. Alignez-le depuis la fiche de l'événement.`}
+        </p>
+      )}
+
       <h3 className="korval-dossier-titre">Rentabilité</h3>
       <div className="korval-indicateurs" data-testid="dossier-rentabilite">
         <Chiffre

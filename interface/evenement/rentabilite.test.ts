@@ -81,14 +81,18 @@ describe('event file', () => {
     ]);
     expect([d.annulees, d.illisibles]).toEqual([2, 1]);
     const r = d.rentabilite;
-    expect(r).toMatchObject({ recette: 1000000, coutCuisine: 200000.5, coutEquipe: 75000, achats: 120000, encaisse: 500000 });
+    expect(r).toMatchObject({ recette: 1000000, coutCuisine: 200000.5, coutEquipe: 75000, achats: 120000, encaisse: 400000 });
+    // The pending entry (k2) is listed but not yet paid: the event's figures follow validated receipts only.
+    expect(d.ecartPaiement).toBeNull();
     expect(r.couts).toBe(395000.5);
     expect(r.marge).toBe(604999.5);
     // Rounded only for display, halves upwards.
     expect(afficherMontant(r.marge)).toBe('605 000 FCFA');
     expect(afficherPourcent(r.margePourcent)).toBe('60,5 %');
     expect(afficherMontant(r.coutParConvive)).toBe('3 950 FCFA');
-    expect(r.resteAEncaisser).toBe(500000);
+    // The same balance as the event's own: the pending entry is not money received yet.
+    expect(r.resteAEncaisser).toBe(600000);
+    expect(r.resteAEncaisser).toBe(d.devis.reste);
     expect(d.parMode).toEqual([
       { mode: 'Espèces', recu: 100000, depense: 120000 },
       { mode: 'Wave', recu: 400000, depense: 0 },

@@ -4,6 +4,7 @@
 // rounding of its parts.
 import { cleAffichage } from '../data/modele/cleAffichage';
 import type { Fiche } from '../data/modele/types';
+import { ecartPaiement, STATUT_RECU_VALIDE } from '../data/store/paiements';
 import { estAnnule, lireMontant, texte } from './lecture';
 
 export const REGLE_ANNULEES =
@@ -80,6 +81,8 @@ export interface DossierEvenement {
   rentabilite: Rentabilite;
   annulees: number;
   illisibles: number;
+  /** The paid amount typed on the event, when it differs from the validated receipts linked to it. */
+  ecartPaiement: { saisi: number; recus: number } | null;
 }
 
 /** A movement is an entry when its type, lower-cased, contains "entr"; everything else is an exit. */
@@ -142,7 +145,8 @@ export function construireDossier(evenement: Fiche, tables: TablesDossier): Doss
   const coutEquipe = somme(missions);
   const achats = somme(sorties);
   const couts = coutCuisine + coutEquipe + achats;
-  const encaisse = somme(entrees);
+  // What the client paid is what the event's paid amount follows: validated entries only (see data/store/paiements).
+  const encaisse = somme(entrees.filter((l) => l.statut === STATUT_RECU_VALIDE));
   // A cancelled event earns nothing; what was spent on it stays a cost.
   const recette = devis.annule ? 0 : devis.total;
   const r: Rentabilite = { recette, coutCuisine, coutEquipe, achats, couts, encaisse };
@@ -174,6 +178,7 @@ export function construireDossier(evenement: Fiche, tables: TablesDossier): Doss
     rentabilite: r,
     annulees: toutes.filter((l) => l.exclusion === 'annulee').length,
     illisibles: toutes.filter((l) => l.exclusion === 'illisible').length,
+    ecartPaiement: ecartPaiement(evenement, tables.caisse),
   };
 }
 

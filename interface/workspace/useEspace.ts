@@ -2,14 +2,20 @@
 // the information line and the modal layers. Actions check rights when they start, whatever the buttons show.
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { droitsDuRole } from '../access/droits';
-import type { Fiche } from '../data/modele/types';
+import type { DefinitionModule, Fiche } from '../data/modele/types';
 import { REFUS_CREATION, REFUS_MODIFICATION, REFUS_SUPPRESSION } from './droits';
+import { valeursDuplication } from './fiche/duplication';
 import { useFormulaire } from './formulaire/useFormulaire';
 import { champStatut, filtrerStatut, rechercheIncrementale, texteRecherche } from './liste/recherche';
+import { enAlerte, filtreAlerte } from './liste/alerte';
 import { trierFiches, type EtatTri } from './liste/tri';
 import { ecrireMemoire, lireMemoire, prendreFicheDemandee } from './memoire';
 import type { EspaceModuleProps, VueEspace } from './types';
 import { useSource } from './useSource';
+import { TABLE_CAISSE, TABLE_EVENEMENTS } from '../data/store/paiements';
+
+/** Other tables a module's sheet reads: an event's sheet compares its paid amount with its receipts. */
+const tablesLiees = (def: DefinitionModule): string[] => (def.table === TABLE_EVENEMENTS ? [TABLE_CAISSE] : []);
 
 export interface CibleSuppression {
   ids: string[];
@@ -46,7 +52,9 @@ export function useEspace(p: EspaceModuleProps) {
   const charger = useCallback(async () => {
     const g = ++generation.current;
     setChargement(true);
-    const tables = [...new Set(def.champs.filter((c) => c.type === 'reference' && c.reference).map((c) => c.reference!))];
+    const tables = [
+      ...new Set([...def.champs.filter((c) => c.type === 'reference' && c.reference).map((c) => c.reference!), ...tablesLiees(def)]),
+    ];
     const [principales, ...autres] = await Promise.all([def.table, ...tables].map((t) => source.lire(t).catch((): Fiche[] => [])));
     if (g !== generation.current) return;
     // Normalising every record for the search costs a few hundred ms on a big table: pay it while loading rather
@@ -89,7 +97,10 @@ export function useEspace(p: EspaceModuleProps) {
 
   const statut = champStatut(def);
   const triees = useMemo(() => trierFiches(fiches, def.champs, tri), [fiches, def.champs, tri]);
-  const parStatut = useMemo(() => filtrerStatut(triees, statut?.cle, filtre), [triees, statut, filtre]);
+  const parStatut = useMemo(
+    () => filtrerStatut(triees, statut?.cle, filtre, filtreAlerte(def, filtre) ? (f) => enAlerte(def, f) : undefined),
+    [def, triees, statut, filtre],
+  );
   const [chercher] = useState(() => rechercheIncrementale<Fiche>());
   const visibles = useMemo(() => chercher(parStatut, recherche), [chercher, parStatut, recherche]);
   const ficheOuverte = idFiche === null ? null : (fiches.find((f) => f.id === idFiche) ?? null);
@@ -109,7 +120,16 @@ export function useEspace(p: EspaceModuleProps) {
   const nouvelle = () => {
     if (!droits.peutEcrire) return setMessage(REFUS_CREATION);
     if (vue === 'liste') memoriserDefilement();
-    formulaire.ouvrirCreation();
+    formulaire.ouvrirCreation(undefined);
+    setVue('formulaire');
+  };
+
+  /** Opens the form of a new record made from `f`; nothing is stored until the user saves. */
+  const dupliquer = (f: Fiche) => {
+    setMenuLigne(null);
+    if (!droits.peutEcrire) return setMessage(REFUS_CREATION);
+    if (vue === 'liste') memoriserDefilement();
+    formulaire.ouvrirCreation(valeursDuplication(def, f));
     setVue('formulaire');
   };
 
@@ -187,6 +207,7 @@ export function useEspace(p: EspaceModuleProps) {
     charger,
     ouvrirFiche,
     nouvelle,
+    dupliquer,
     modifier,
     retourListe,
     quitterVue,

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { module1, module2, module3, module5, MODULES } from '../modules/index';
+import { module1, module2, module3, module4, module5, MODULES } from '../modules/index';
 import { cleAffichage } from './cleAffichage';
 import { estChampMontant } from './champs';
 import { appliquerSaisieReference } from './reference';
@@ -9,11 +9,11 @@ import { premierMessageCreationRapide, validerFiche } from './validation';
 import { appliquerBrouillon, recalculer, valeursParDefaut } from './valeurs';
 
 describe('new record values', () => {
-  it('proposes the reference, today, the first options and empty texts', () => {
+  it('proposes the reference, today, the first options (the initial status) and empty texts', () => {
     const v = valeursParDefaut(module1, new Date(2026, 10, 20));
     expect(v.numero_evenement).toMatch(/^EVE-\d{4}-\d{4}$/);
     expect(v.type_evenement).toBe('Mariage');
-    expect(v.statut).toBe('Confirmé');
+    expect(v.statut).toBe('Devis envoyé');
     expect(v.quantite).toBe('');
     expect(v.observations).toBe('');
     expect(Object.keys(v)).toEqual(module1.champs.map((c) => c.cle));
@@ -22,6 +22,10 @@ describe('new record values', () => {
   it('proposes each module its own prefix', () => {
     const prefixes = MODULES.map((m) => String(valeursParDefaut(m)[m.champs[0].cle]).slice(0, 4));
     expect(prefixes).toEqual(['EVE-', 'MEN-', 'ART-', 'SER-', 'CAI-']);
+  });
+
+  it('starts each module at the beginning of its life cycle, never at a status that counts as done', () => {
+    expect(MODULES.map((m) => valeursParDefaut(m).statut)).toEqual(['Devis envoyé', 'Planifié', 'Disponible', 'Planifiée', 'Validé']);
   });
 
   it('takes today for a date field without auto', () => {
@@ -98,6 +102,29 @@ describe('reference fields', () => {
   it('does not add a field the module lacks', () => {
     const sansPrix: DefinitionModule = { ...module5, champs: module5.champs.filter((c) => c.cle !== 'prix_unitaire') };
     expect(appliquerSaisieReference(sansPrix, {}, 'numero_evenement', 'EVE-2026-011', evenements)).not.toHaveProperty('prix_unitaire');
+  });
+
+  it("gives a record being created the event's date, client and place where it still holds its defaults", () => {
+    const evenement = {
+      numero_evenement: 'EVE-2026-0042',
+      date_evenement: '20/06/2027',
+      client_nom: 'Ngono Marie',
+      lieu_reception: 'Salle Horizon',
+    };
+    const defauts = { date_mission: '14/12/2026', adresse_livraison: '', date_mvt: '14/12/2026', tiers_nom: '' };
+    const lier = (def: DefinitionModule, valeurs: Valeurs) =>
+      appliquerSaisieReference(def, valeurs, 'numero_evenement', 'EVE-2026-0042', [evenement], defauts);
+    expect(lier(module4, { ...defauts })).toMatchObject({ date_mission: '20/06/2027', adresse_livraison: 'Salle Horizon' });
+    expect(lier(module2, { date_preparation: '' })).toMatchObject({ date_preparation: '20/06/2027' });
+    // The cash movement keeps the day it is typed; its third party is the client.
+    expect(lier(module5, { ...defauts })).toMatchObject({ date_mvt: '14/12/2026', tiers_nom: 'Ngono Marie' });
+    // What the user typed, and any record being edited, keeps its values.
+    expect(lier(module4, { ...defauts, date_mission: '19/06/2027', adresse_livraison: 'Cour arrière' })).toMatchObject({
+      date_mission: '19/06/2027',
+      adresse_livraison: 'Cour arrière',
+    });
+    const enEdition = appliquerSaisieReference(module4, { ...defauts }, 'numero_evenement', 'EVE-2026-0042', [evenement]);
+    expect(enEdition).toMatchObject({ date_mission: '14/12/2026', adresse_livraison: '' });
   });
 });
 

@@ -15,6 +15,8 @@ export interface DefinitionChamp {
   /** Value proposed when a new record is started (never when an existing one is saved again). */
   auto?: () => unknown;
   options?: readonly string[];
+  /** Option a new record starts with when it is not the first of the list (the list order stays as stored data knows it). */
+  initiale?: string;
   /** Formula of a `calcule` field over the record's values. */
   calcule?: (valeurs: Valeurs) => number;
   /** Table of the module whose records a `reference` field names. */
@@ -41,6 +43,18 @@ export interface TriDefaut {
   sens: 'asc' | 'desc';
 }
 
+/** Records that need attention (stock at or under its threshold): marked in lists and sheets, found by a filter. */
+export interface AlerteModule {
+  /** Status the filter of that name and the form's suggestion stand for. */
+  statut: string;
+  /** Indicator that counts these records: clicking it applies the filter. */
+  indicateur: string;
+  /** Quantity field shown with its unit, and the field holding the unit. */
+  quantite: string;
+  unite: string;
+  estEnAlerte(valeurs: Valeurs): boolean;
+}
+
 export interface DefinitionModule {
   id: string;
   nom: string;
@@ -56,6 +70,7 @@ export interface DefinitionModule {
   parametres: readonly unknown[];
   /** Field values only: no envelope, no calculated field. */
   exemples: readonly Valeurs[];
+  alerte?: AlerteModule;
 }
 
 /** Bookkeeping that every stored module record carries beside its field values. */

@@ -2,14 +2,14 @@
 import { aujourdhui } from '../formats/dates';
 import type { DefinitionModule, Valeurs } from './types';
 
-/** Values of a new record: `auto`, else today for dates, else the first option, else the empty text. */
+/** Values of a new record: `auto`, else today for dates, else the initial option (the first unless named), else the empty text. */
 export function valeursParDefaut(def: DefinitionModule, maintenant: Date = new Date()): Valeurs {
   const valeurs: Valeurs = {};
   for (const champ of def.champs) {
     if (champ.auto) valeurs[champ.cle] = champ.auto();
     else if (champ.type === 'date') valeurs[champ.cle] = aujourdhui(maintenant);
     else if ((champ.type === 'statut' || champ.type === 'select') && champ.options && champ.options.length > 0)
-      valeurs[champ.cle] = champ.options[0];
+      valeurs[champ.cle] = champ.initiale ?? champ.options[0];
     else valeurs[champ.cle] = '';
   }
   return valeurs;

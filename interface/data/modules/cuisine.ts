@@ -68,6 +68,8 @@ export const module2: DefinitionModule = {
       obligatoire: true,
       court: true,
       options: ['Prêt pour départ', 'En préparation', 'Planifié', 'Validé qualité', 'Annulée'],
+      // A kitchen sheet starts planned, not ready to leave: the list order is kept for filters and stored data.
+      initiale: 'Planifié',
     },
     { cle: 'observations', libelle: 'Fiche technique, allergènes et conditionnement', type: 'textarea' },
   ],

@@ -66,6 +66,8 @@ export const module1: DefinitionModule = {
       obligatoire: true,
       court: true,
       options: ['Confirmé', 'Devis envoyé', 'En préparation', 'Réalisé & Soldé', 'Annulée'],
+      // A new record is a quote until the client confirms: starting at "Confirmé" inflated the confirmed count.
+      initiale: 'Devis envoyé',
     },
     { cle: 'observations', libelle: 'Préférences, allergies et consignes VIP', type: 'textarea' },
   ],

@@ -4,8 +4,11 @@ import { compterStatut, compterTout, sommeHorsAnnulees } from '../modele/indicat
 import { nombre } from '../modele/nombres';
 import type { DefinitionModule, Valeurs } from '../modele/types';
 
+export const STATUT_STOCK_BAS = 'Stock bas';
+export const INDICATEUR_ALERTE = 'Articles en alerte stock';
+
 /** In alert when marked "Stock bas" or when the quantity has reached the threshold (empty values read as 0). */
-const enAlerte = (f: Valeurs) => f.statut === 'Stock bas' || nombre(f.quantite_stock) <= nombre(f.seuil_alerte);
+export const enAlerte = (f: Valeurs) => f.statut === STATUT_STOCK_BAS || nombre(f.quantite_stock) <= nombre(f.seuil_alerte);
 
 export const module3: DefinitionModule = {
   id: 'module3',
@@ -66,7 +69,7 @@ export const module3: DefinitionModule = {
   triDefaut: { colonne: 'reference_article', sens: 'asc' },
   indicateurs: [
     { libelle: 'Valeur totale du stock', estMontant: true, formule: sommeHorsAnnulees('valeur_stock') },
-    { libelle: 'Articles en alerte stock', formule: (fiches) => fiches.filter(enAlerte).length },
+    { libelle: INDICATEUR_ALERTE, formule: (fiches) => fiches.filter(enAlerte).length },
     { libelle: 'Stocks (Disponible)', formule: compterStatut('Disponible') },
     { libelle: 'Total stocks', formule: compterTout },
   ],
@@ -75,6 +78,7 @@ export const module3: DefinitionModule = {
     { id: 'bon-materiel', nom: 'Fiche sortie et retour matériel salle A4', format: 'A4', signable: true },
   ],
   parametres: [],
+  alerte: { statut: STATUT_STOCK_BAS, indicateur: INDICATEUR_ALERTE, quantite: 'quantite_stock', unite: 'unite', estEnAlerte: enAlerte },
   exemples: [
     {
       reference_article: 'MAT-CHF-001',

@@ -4,6 +4,8 @@
 import type { Valeurs } from '../../data/modele/types';
 import { MODULES } from '../../data/modules/index';
 import { base, lireTable } from '../../data/store/base';
+import { alignerPaiementsApresImport } from '../../data/store/fiches';
+import { TABLE_CAISSE } from '../../data/store/paiements';
 import { appliquerTombstones, lireTombstones } from '../../data/store/tombstones';
 import type { Conflit } from '../conflits/types';
 import { comparerPaquet } from './comparaison';
@@ -96,6 +98,7 @@ export interface BilanImport {
 /** Deletions first, then each table in module order; new and newer records are stored exactly as they came. */
 export async function appliquerPaquet(p: PaquetLu, utilisateur: string): Promise<BilanImport> {
   const bilan: BilanImport = { ajoutes: 0, remplaces: 0, supprimes: 0, conflits: [] };
+  const caisseAvant = await lireTable<Valeurs>(TABLE_CAISSE);
   if (p.tombstones.length > 0) bilan.supprimes = await appliquerTombstones(p.tombstones, utilisateur);
   for (const def of MODULES) {
     const entrantes = p.tables[def.table];
@@ -107,6 +110,7 @@ export async function appliquerPaquet(p: PaquetLu, utilisateur: string): Promise
     bilan.remplaces += r.remplaces.length;
     bilan.conflits.push(...r.conflits);
   }
+  await alignerPaiementsApresImport(caisseAvant, utilisateur);
   return bilan;
 }
 

@@ -5,6 +5,9 @@ import { SelecteurOrientation } from '../../documents/SelecteurOrientation';
 import { partagerWhatsApp } from '../../host/partage';
 import { BadgeStatut } from '../Badge';
 import type { Espace } from '../useEspace';
+import { texteAvecUnite } from '../liste/alerte';
+import { MarqueAlerte } from '../liste/MarqueAlerte';
+import { EcartPaiement } from './EcartPaiement';
 import { champsFiche, resumeWhatsApp, titreFiche } from './affichage';
 
 interface Props {
@@ -31,15 +34,17 @@ export function VueFiche({ e, fiche, devise, nomOrganisme, docs, telephone, ouvr
         <h2>{titreFiche(def, fiche)}</h2>
         <span className="korval-fiche-version">Version {String(fiche.version_enregistrement ?? '')}</span>
         {statut !== undefined && statut !== '' && <BadgeStatut valeur={statut} />}
+        <MarqueAlerte def={def} fiche={fiche} />
       </header>
       <dl className="korval-fiche-champs">
         {champsFiche(def, fiche, devise).map((c) => (
           <div key={c.cle} className={c.pleineLargeur ? 'korval-fiche-champ korval-pleine' : 'korval-fiche-champ'}>
             <dt>{c.libelle}</dt>
-            <dd>{c.statut ? <BadgeStatut valeur={c.texte} /> : c.texte}</dd>
+            <dd>{c.statut ? <BadgeStatut valeur={c.texte} /> : texteAvecUnite(def, c.cle, fiche, c.texte)}</dd>
           </div>
         ))}
       </dl>
+      <EcartPaiement e={e} fiche={fiche} devise={devise} />
       <div className="korval-fiche-actions">
         {droits.peutSupprimer && (
           <button
@@ -54,6 +59,11 @@ export function VueFiche({ e, fiche, devise, nomOrganisme, docs, telephone, ouvr
         {droits.peutEcrire && (
           <button type="button" data-testid={`modifier-fiche-${def.id}`} onClick={() => e.modifier(fiche)}>
             Modifier
+          </button>
+        )}
+        {droits.peutEcrire && (
+          <button type="button" data-testid={`dupliquer-fiche-${def.id}`} onClick={() => e.dupliquer(fiche)}>
+            Dupliquer
           </button>
         )}
         {ouvrirDossier && def.id === 'module1' && (

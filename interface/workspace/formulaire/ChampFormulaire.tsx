@@ -2,9 +2,10 @@
 // error line.
 import { useState } from 'react';
 import { afficherMontant } from '../../data/formats/montants';
-import type { DefinitionChamp } from '../../data/modele/types';
+import type { DefinitionChamp, Valeurs } from '../../data/modele/types';
 import { SaisieDate } from './SaisieDate';
 import { SaisieNombre } from './SaisieNombre';
+import { SaisieReference } from './SaisieReference';
 import { estTelephone, indiceChamp, libelleCompact, placeholderChamp } from './libelles';
 
 export interface ChampProps {
@@ -14,8 +15,8 @@ export interface ChampProps {
   valeurCalculee: unknown;
   erreur?: string;
   devise: string;
-  /** Display keys offered by a reference field. */
-  suggestions?: readonly string[];
+  /** Records a reference field may name. */
+  referencees?: readonly Valeurs[];
   /** Quick creation beside a reference field; absent without the right to write. */
   creationRapide?: { titre: string; ouvrir(): void };
   /** The quick-creation dialog's lists have no empty entry. */
@@ -114,21 +115,15 @@ export function ChampFormulaire(p: ChampProps) {
     case 'reference':
       controle = (
         <div className="korval-reference">
-          <input
+          <SaisieReference
             id={id}
-            data-testid={testid}
+            testid={testid}
             className={classe}
-            list={`${id}-liste`}
-            autoComplete="off"
             placeholder={placeholderChamp(champ)}
-            value={texte(p.valeur)}
-            onChange={(e) => p.onChange(e.target.value)}
+            valeur={texte(p.valeur)}
+            referencees={p.referencees ?? []}
+            onChange={p.onChange}
           />
-          <datalist id={`${id}-liste`}>
-            {(p.suggestions ?? []).map((s) => (
-              <option key={s} value={s} />
-            ))}
-          </datalist>
           {p.creationRapide && (
             <button
               type="button"

@@ -1,7 +1,7 @@
 // The creation / edition form view. Values, errors and the dirty flag live in useFormulaire; saving and leaving
 // are decided by the workspace (rights, save path, leave protection).
-import { cleAffichage } from '../../data/modele/cleAffichage';
 import { moduleParTable } from '../../data/modules/index';
+import { statutSuggere } from '../liste/alerte';
 import type { Espace } from '../useEspace';
 import { ChampFormulaire } from './ChampFormulaire';
 import { GrilleChamps } from './GrilleChamps';
@@ -18,6 +18,8 @@ export function VueFormulaire({ e, devise, largeur, enregistrer, entrainer }: Pr
   const { def, formulaire: f } = e;
   const creation = f.edition === null;
   const visibles = def.champs.filter((c) => !c.afficheSi || c.afficheSi(f.calculees));
+  const suggere = statutSuggere(def, f.calculees);
+  const statut = e.statut;
   return (
     <form
       className="korval-formulaire"
@@ -50,7 +52,7 @@ export function VueFormulaire({ e, devise, largeur, enregistrer, entrainer }: Pr
               devise={devise}
               compact={compact}
               prefixeId={`form-${def.id}`}
-              suggestions={referencees.map((r) => cleAffichage(r))}
+              referencees={referencees}
               creationRapide={
                 cible && e.droits.peutEcrire
                   ? { titre: `Créer rapidement : ${cible.objetCentral}`, ouvrir: () => e.setCreationRapide(champ.cle) }
@@ -61,6 +63,14 @@ export function VueFormulaire({ e, devise, largeur, enregistrer, entrainer }: Pr
           );
         }}
       />
+      {suggere && statut && (
+        <div className="korval-message korval-ecart-paiement" role="note" data-testid="suggestion-statut">
+          <span>{`Quantité au seuil d'alerte ou en dessous : le statut « ${suggere} » est conseillé.`}</span>
+          <button type="button" onClick={() => f.changer(statut.cle, suggere)}>
+            {`Passer en « ${suggere} »`}
+          </button>
+        </div>
+      )}
       <div className="korval-formulaire-actions">
         <button type="button" onClick={e.quitterVue}>
           Annuler

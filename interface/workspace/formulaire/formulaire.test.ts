@@ -184,7 +184,7 @@ describe('drafts', () => {
     expect(v.quantite).toBe(200);
     expect(v.numero_evenement).toMatch(/^EVE-\d{4}-\d{4}$/);
     expect(v.date_evenement).toBe(aujourdhui());
-    expect(v.statut).toBe('Confirmé');
+    expect(v.statut).toBe('Devis envoyé');
   });
 
   it.each(['{pas du json', '[1,2]', 'null', '"texte"'])('ignores the unreadable draft %s', (brut) => {

@@ -5,17 +5,21 @@ import { recalculer } from '../../data/modele/valeurs';
 import { appliquerSaisieReference } from '../../data/modele/reference';
 import type { DefinitionModule, Valeurs } from '../../data/modele/types';
 
-/** New form values after `cle` took `valeur`; a reference field may bring the referenced unit price with it. */
+/**
+ * New form values after `cle` took `valeur`; a reference field may bring the referenced unit price with it and, in a
+ * record being created (`defauts`: the values it started with), the referenced event's date, client and place.
+ */
 export function changerValeur(
   def: DefinitionModule,
   valeurs: Valeurs,
   cle: string,
   valeur: unknown,
   referencees: readonly Valeurs[] = [],
+  defauts?: Valeurs,
 ): Valeurs {
   const champ = def.champs.find((c) => c.cle === cle);
   if (champ?.type === 'reference' && typeof valeur === 'string') {
-    const trouve = appliquerSaisieReference(def, valeurs, cle, valeur.trim(), referencees);
+    const trouve = appliquerSaisieReference(def, valeurs, cle, valeur.trim(), referencees, defauts);
     return { ...trouve, [cle]: valeur };
   }
   return { ...valeurs, [cle]: valeur };

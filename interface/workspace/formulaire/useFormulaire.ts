@@ -1,6 +1,7 @@
 // State of the record form: values, errors, dirty flag, the record being edited and the creation draft.
 import { useCallback, useMemo, useRef, useState } from 'react';
 import { validerFiche } from '../../data/modele/validation';
+import { valeursParDefaut } from '../../data/modele/valeurs';
 import type { DefinitionModule, Fiche, Valeurs } from '../../data/modele/types';
 import { stockageLocal } from '../../kit/stockage';
 import { cleBrouillon, ecrireBrouillon, lireBrouillon, supprimerBrouillon, valeursCreation } from './brouillon';
@@ -22,14 +23,21 @@ export function useFormulaire(def: DefinitionModule, formation: boolean) {
   const [enCours, setEnCours] = useState(false);
   const courant = useRef({ valeurs, edition });
   courant.current = { valeurs, edition };
+  // What a creation started with: a linked event replaces only the values still equal to these.
+  const depart = useRef<Valeurs>({});
   const cle = cleBrouillon(def.id, formation);
 
-  const ouvrirCreation = useCallback(() => {
-    setValeurs(valeursCreation(def, lireBrouillon(stockageLocal(), cle)));
-    setEdition(null);
-    setErreurs({});
-    setDirty(false);
-  }, [def, cle]);
+  const ouvrirCreation = useCallback(
+    (modele?: Valeurs) => {
+      const v = modele ?? valeursCreation(def, lireBrouillon(stockageLocal(), cle));
+      depart.current = modele ? {} : valeursParDefaut(def);
+      setValeurs(v);
+      setEdition(null);
+      setErreurs({});
+      setDirty(modele !== undefined);
+    },
+    [def, cle],
+  );
 
   const ouvrirEdition = useCallback(
     (fiche: Fiche) => {
@@ -46,7 +54,8 @@ export function useFormulaire(def: DefinitionModule, formation: boolean) {
 
   const changer = useCallback(
     (champ: string, valeur: unknown, referencees: readonly Valeurs[] = []) => {
-      const suivantes = changerValeur(def, courant.current.valeurs, champ, valeur, referencees);
+      const creation = courant.current.edition === null;
+      const suivantes = changerValeur(def, courant.current.valeurs, champ, valeur, referencees, creation ? depart.current : undefined);
       courant.current = { ...courant.current, valeurs: suivantes };
       setValeurs(suivantes);
       setDirty(true);

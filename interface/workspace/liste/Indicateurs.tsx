@@ -2,17 +2,46 @@ import { useMemo } from 'react';
 import { afficherIndicateur, evaluerIndicateurs } from '../../data/modele/indicateurs';
 import type { DefinitionModule, Valeurs } from '../../data/modele/types';
 
+interface Props {
+  def: DefinitionModule;
+  visibles: readonly Valeurs[];
+  devise: string;
+  /** Applies the status filter: the indicator that counts the records in alert shows them when clicked. */
+  filtrer?(statut: string): void;
+}
+
 /** Figures over the visible list: they follow the search and the status filter. */
-export function Indicateurs({ def, visibles, devise }: { def: DefinitionModule; visibles: readonly Valeurs[]; devise: string }) {
+export function Indicateurs({ def, visibles, devise, filtrer }: Props) {
   const valeurs = useMemo(() => evaluerIndicateurs(def, visibles), [def, visibles]);
+  const alerte = def.alerte;
   return (
     <div className="korval-indicateurs">
-      {valeurs.map((ind) => (
-        <div key={ind.libelle} className="korval-indicateur" data-testid={`indicateur-${def.id}`}>
-          <span className="korval-indicateur-libelle">{ind.libelle}</span>
-          <strong className="korval-indicateur-valeur">{afficherIndicateur(ind, devise)}</strong>
-        </div>
-      ))}
+      {valeurs.map((ind) => {
+        const contenu = (
+          <>
+            <span className="korval-indicateur-libelle">{ind.libelle}</span>
+            <strong className="korval-indicateur-valeur">{afficherIndicateur(ind, devise)}</strong>
+          </>
+        );
+        if (alerte && filtrer && ind.libelle === alerte.indicateur)
+          return (
+            <button
+              key={ind.libelle}
+              type="button"
+              className="korval-indicateur korval-indicateur-actif"
+              data-testid={`indicateur-${def.id}`}
+              title={`Afficher les articles « ${alerte.statut} »`}
+              onClick={() => filtrer(alerte.statut)}
+            >
+              {contenu}
+            </button>
+          );
+        return (
+          <div key={ind.libelle} className="korval-indicateur" data-testid={`indicateur-${def.id}`}>
+            {contenu}
+          </div>
+        );
+      })}
     </div>
   );
 }

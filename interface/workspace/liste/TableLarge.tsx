@@ -9,7 +9,9 @@ import type { DefinitionChamp } from '../../data/modele/types';
 import { BadgeExemple, BadgeStatut } from '../Badge';
 import { texteCellule } from '../fiche/affichage';
 import type { Espace } from '../useEspace';
+import { enAlerte, texteAvecUnite } from './alerte';
 import { activableAuClavier } from './clavier';
+import { MarqueAlerte } from './MarqueAlerte';
 import { genreColonne, largeurMinEntete } from './colonnes';
 import { basculerTri } from './tri';
 import { useFenetre } from './useFenetre';
@@ -69,12 +71,12 @@ export function TableLarge({ e, devise, docs }: { e: Espace; devise: string; doc
         <tbody ref={corps}>
           {fenetre.avant > 0 && <tr className="korval-espaceur" aria-hidden="true" style={{ height: fenetre.avant }} />}
           {e.visibles.slice(fenetre.debut, fenetre.fin).map((f) => (
-            <tr key={f.id} data-id={f.id}>
+            <tr key={f.id} data-id={f.id} className={enAlerte(def, f) ? 'korval-ligne-alerte' : undefined}>
               <td className="korval-col-selection">
                 <CaseLigne fiche={f} selection={e.selection} setSelection={e.setSelection} />
               </td>
               {colonnes.map(({ cle, champ, genre }, i) => {
-                const texte = champ?.type === 'statut' ? '' : texteCellule(champ, f[cle], devise);
+                const texte = champ?.type === 'statut' ? '' : texteAvecUnite(def, cle, f, texteCellule(champ, f[cle], devise));
                 return (
                   <td
                     key={cle}
@@ -88,7 +90,10 @@ export function TableLarge({ e, devise, docs }: { e: Espace; devise: string; doc
                   >
                     {i === 0 && f.est_exemple === true && <BadgeExemple />}
                     {champ?.type === 'statut' ? (
-                      <BadgeStatut valeur={f[cle]} />
+                      <>
+                        <BadgeStatut valeur={f[cle]} />
+                        <MarqueAlerte def={def} fiche={f} />
+                      </>
                     ) : i === 0 ? (
                       <span className="korval-valeur-entiere">{texte}</span>
                     ) : (

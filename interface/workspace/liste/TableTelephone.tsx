@@ -6,7 +6,9 @@ import { texteCellule } from '../fiche/affichage';
 import type { Espace } from '../useEspace';
 import { CaseLigne, CaseToutSelectionner } from './Selection';
 import { alignementColonne, colonnesTelephone, enteteCourt, ligneTotaux } from './telephone';
+import { enAlerte, texteAvecUnite } from './alerte';
 import { activableAuClavier } from './clavier';
+import { MarqueAlerte } from './MarqueAlerte';
 import { basculerTri } from './tri';
 import { useFenetre } from './useFenetre';
 
@@ -40,14 +42,20 @@ export function TableTelephone({ e, devise }: { e: Espace; devise: string }) {
         <tbody ref={corps}>
           {fenetre.avant > 0 && <tr className="korval-espaceur" aria-hidden="true" style={{ height: fenetre.avant }} />}
           {e.visibles.slice(fenetre.debut, fenetre.fin).map((f) => (
-            <tr key={f.id} data-id={f.id}>
+            <tr key={f.id} data-id={f.id} className={enAlerte(def, f) ? 'korval-ligne-alerte' : undefined}>
               <td className="korval-col-selection">
                 <CaseLigne fiche={f} selection={e.selection} setSelection={e.setSelection} />
               </td>
               {colonnes.map(({ cle, champ }, i) => (
                 <td key={cle} className={`korval-align-${alignementColonne(champ)}`} onClick={() => e.ouvrirFiche(f)}>
                   {i === 0 && f.est_exemple === true && <BadgeExemple court />}
-                  {champ?.type === 'statut' ? <BadgeStatut valeur={f[cle]} /> : texteCellule(champ, f[cle], devise)}
+                  {champ?.type === 'statut' ? (
+                    <BadgeStatut valeur={f[cle]} />
+                  ) : (
+                    texteAvecUnite(def, cle, f, texteCellule(champ, f[cle], devise))
+                  )}
+                  {/* Under the reference, which is always on screen: the status column stays as narrow as it was. */}
+                  {i === 0 && <MarqueAlerte def={def} fiche={f} bloc />}
                 </td>
               ))}
               <td>

@@ -17,9 +17,11 @@ interface Props {
 export function VueListe({ e, devise, telephone, docs }: Props) {
   const { def, droits } = e;
   const options = e.statut?.options ?? [];
+  // One record at a time: a copy opens in the form, where its emptied dates are filled in before it is saved.
+  const aDupliquer = e.selection.length === 1 ? e.fiches.find((f) => f.id === e.selection[0]) : undefined;
   return (
     <>
-      <Indicateurs def={def} visibles={e.visibles} devise={devise} />
+      <Indicateurs def={def} visibles={e.visibles} devise={devise} filtrer={e.setFiltre} />
       <div className="korval-barre-liste">
         <input
           type="search"
@@ -66,6 +68,17 @@ export function VueListe({ e, devise, telephone, docs }: Props) {
               onClick={() => e.demanderSuppression({ ids: [...e.selection], texte: `${e.selection.length} élément(s) sélectionné(s)` })}
             >
               Supprimer ({e.selection.length})
+            </button>
+          )}
+          {droits.peutEcrire && (
+            <button
+              type="button"
+              data-testid={`dupliquer-selection-${def.id}`}
+              disabled={aDupliquer === undefined}
+              title={aDupliquer === undefined ? 'Sélectionnez une seule fiche à dupliquer.' : undefined}
+              onClick={() => aDupliquer && e.dupliquer(aDupliquer)}
+            >
+              Dupliquer
             </button>
           )}
           <button type="button" disabled={docs.enCours} aria-busy={docs.enCours} onClick={docs.exporterSelection}>

@@ -39,9 +39,15 @@ export function champStatut(def: Pick<DefinitionModule, 'champs'>): DefinitionCh
   return def.champs.find((c) => c.type === 'statut');
 }
 
-export function filtrerStatut<T extends Valeurs>(fiches: readonly T[], cleStatut: string | undefined, filtre: string): readonly T[] {
+/** `enAlerte`: when given, the filter finds the records it names as well as those carrying the status. */
+export function filtrerStatut<T extends Valeurs>(
+  fiches: readonly T[],
+  cleStatut: string | undefined,
+  filtre: string,
+  enAlerte?: (f: T) => boolean,
+): readonly T[] {
   if (!cleStatut || filtre === FILTRE_TOUS) return fiches;
-  return fiches.filter((f) => String(f[cleStatut] ?? '') === filtre);
+  return fiches.filter((f) => String(f[cleStatut] ?? '') === filtre || enAlerte?.(f) === true);
 }
 
 /**
