@@ -5,7 +5,7 @@ import { nombre } from '../modele/nombres';
 import type { DefinitionModule, Valeurs } from '../modele/types';
 
 /** In alert when marked "Stock bas" or when the quantity has reached the threshold (empty values read as 0). */
-const enAlerte = (f: Valeurs) => f.statut === 'Stock bas' || nombre(f.quantite_stock) <= nombre(f.seuil_alerte);
+export const enAlerte = (f: Valeurs) => f.statut === 'Stock bas' || nombre(f.quantite_stock) <= nombre(f.seuil_alerte);
 
 export const module3: DefinitionModule = {
   id: 'module3',
