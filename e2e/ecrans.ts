@@ -103,7 +103,8 @@ export const ECRANS: Ecran[] = [
   {
     nom: 'accueil',
     etat: 'connecte',
-    atteindre: async (p) => expect(p.getByTestId('accueil')).toBeVisible(),
+    // The day's parts load after the counts: the scan waits for them.
+    atteindre: async (p) => expect(p.getByTestId('tableau-du-jour')).toBeVisible(),
   },
   module('module1'),
   module('module2'),

@@ -9,7 +9,7 @@ import '../documents/documents.css';
 import { fusionnerStructure } from '../data/profil/structure';
 import { demanderFiche } from '../workspace/memoire';
 import { BadgeExemple, BadgeStatut } from '../workspace/Badge';
-import { descriptionBilan } from './bilan';
+import { descriptionBilan, nomFichierBilan } from './bilan';
 import { afficherPourcent, construireDossier, lignesSansEvenement, REGLE_ANNULEES, type DossierEvenement } from './rentabilite';
 import { evenementChoisi, choisirEvenement } from './selection';
 import { ChoixEvenement } from './ChoixEvenement';
@@ -108,7 +108,12 @@ export function EcranDossier(c: ProprietesDossier) {
           devise={devise}
           ouvrirFiche={ouvrirFiche}
           sorties={
-            <SortiesBilan description={() => descriptionBilan(dossier, structure, devise)} cle={dossier.cle} setMessage={setMessage} />
+            <SortiesBilan
+              description={() => descriptionBilan(dossier, structure, devise)}
+              nomFichier={() => nomFichierBilan(dossier.cle)}
+              cleVisualiseur="bilan-evenement"
+              setMessage={setMessage}
+            />
           }
         />
       )}

@@ -1,18 +1,21 @@
-// Preview, print and save of the "Bilan de l'événement", through the same outputs and viewer as every document.
+// Preview, print and save of a summary document (the event's "Bilan de l'événement", the dashboard's "Bilan
+// mensuel"), through the same outputs and viewer as every document.
 import { useEffect, useRef, useState } from 'react';
 import type { DescriptionDocument } from '../documents/modele';
 import { exporterPdf, imprimerDocument } from '../documents/sorties';
 import { VisualiseurA4 } from '../documents/visualiseur/VisualiseurA4';
 import { useDisposition } from '../kit/layout/useDisposition';
-import { nomFichierBilan } from './bilan';
 
 interface Props {
   description(): DescriptionDocument;
-  cle: string;
+  /** File name of a saved PDF, asked at the moment of saving (it carries the time). */
+  nomFichier(): string;
+  /** Key under which the viewer remembers this document's orientation. */
+  cleVisualiseur: string;
   setMessage(m: string): void;
 }
 
-export function SortiesBilan({ description, cle, setMessage }: Props) {
+export function SortiesBilan({ description, nomFichier, cleVisualiseur, setMessage }: Props) {
   const [apercu, setApercu] = useState<DescriptionDocument | null>(null);
   const [enCours, setEnCours] = useState(false);
   const telephone = useDisposition() === 'telephone';
@@ -39,7 +42,7 @@ export function SortiesBilan({ description, cle, setMessage }: Props) {
       setEnCours(false);
     }
   };
-  const exporter = (d: DescriptionDocument, ouvrirApres = false) => executer(() => exporterPdf(d, nomFichierBilan(cle), ouvrirApres));
+  const exporter = (d: DescriptionDocument, ouvrirApres = false) => executer(() => exporterPdf(d, nomFichier(), ouvrirApres));
   const imprimer = (d: DescriptionDocument) => executer(() => imprimerDocument(d));
 
   return (
@@ -72,7 +75,7 @@ export function SortiesBilan({ description, cle, setMessage }: Props) {
         <VisualiseurA4
           description={apercu}
           typeDocument="liste"
-          moduleId="bilan-evenement"
+          moduleId={cleVisualiseur}
           messageEspace=""
           changerOrientation={(o) => setApercu({ ...apercu, orientation: o })}
           imprimer={() => imprimer(apercu)}

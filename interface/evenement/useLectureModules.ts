@@ -17,7 +17,8 @@ export interface ContexteLecture {
   tablesCollaborateur?: Readonly<Record<string, unknown>>;
 }
 
-export function useLectureModules(tables: readonly string[], c: ContexteLecture): Lecture {
+/** `version`: anything that changes when the data may have changed (a screen that stays open reads again then). */
+export function useLectureModules(tables: readonly string[], c: ContexteLecture, version?: unknown): Lecture {
   const source = useSource({
     definition: module1,
     utilisateur: c.compte.identifiant,
@@ -40,6 +41,6 @@ export function useLectureModules(tables: readonly string[], c: ContexteLecture)
     return () => {
       vivant = false;
     };
-  }, [source, cle]);
+  }, [source, cle, version]);
   return lecture;
 }

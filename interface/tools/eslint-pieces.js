@@ -5,7 +5,7 @@
 import { dirname, relative, resolve, sep } from 'node:path';
 
 const BAS = ['kit', 'host', 'data'];
-const FONCTIONS = ['access', 'aide', 'collaboration', 'documents', 'evenement', 'exchange', 'formation', 'journal', 'parametres', 'planning', 'workspace'];
+const FONCTIONS = ['access', 'aide', 'collaboration', 'documents', 'evenement', 'exchange', 'formation', 'journal', 'parametres', 'planning', 'tableau', 'workspace'];
 
 /** What each room may import besides itself. The bottom rooms: data imports nothing, host only data, kit both. */
 const PERMIS = {
@@ -25,6 +25,7 @@ const PERMIS = {
   formation: [...BAS, 'access', 'documents'],
   parametres: [...BAS, 'documents', 'exchange'],
   planning: [...BAS, 'evenement', 'workspace'],
+  tableau: [...BAS, 'documents', 'evenement', 'planning', 'workspace'],
 };
 
 /** A test may set up its fixture through a room above (a restore to fill the database, say). */

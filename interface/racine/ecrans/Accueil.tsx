@@ -1,10 +1,14 @@
-import { useState } from 'react';
+import { lazy, Suspense, useState } from 'react';
 import { libelleRole } from '../../access/droits';
 import { Icone } from '../../kit/icone/Icone';
 import { paysDeStructure } from '../../data/profil/structure';
 import { nomDuCompte } from '../../access/comptes';
 import { total } from '../../collaboration/etat';
+import { choisirEvenement } from '../../evenement/selection';
 import { useShell } from '../shell/contexte';
+
+// The day's parts read every module table and carry the document outputs: they load after the first paint.
+const TableauDuJour = lazy(() => import('../../tableau/TableauDuJour').then((m) => ({ default: m.TableauDuJour })));
 
 function texte(v: unknown): string {
   return typeof v === 'string' ? v : '';
@@ -113,6 +117,21 @@ export function Accueil() {
           </button>
         ))}
       </div>
+
+      <Suspense fallback={null}>
+        <TableauDuJour
+          compte={c.compte}
+          structure={c.structure}
+          formation={c.formation}
+          tablesCollaborateur={c.collaborateur ? c.tablesCollaborateur : undefined}
+          version={c.comptages}
+          ouvrirModule={c.ouvrirModule}
+          ouvrirDossier={(id) => {
+            choisirEvenement(id);
+            c.aller('dossier');
+          }}
+        />
+      </Suspense>
     </section>
   );
 }
