@@ -1,0 +1,127 @@
+// Runs inside Chromium: the real dashboard parts over the real store holding N records, driven by mesurer.mjs through
+// window.__banc. Each time runs from mounting the parts to the first animation frame after they are in the page.
+import Dexie from 'dexie';
+import { flushSync } from 'react-dom';
+import { createRoot } from 'react-dom/client';
+import { module1, module2, module3, module4, module5 } from '../../interface/data/modules/index.ts';
+import { base, fermerBase, NOM_BASE } from '../../interface/data/store/base.ts';
+import { enregistrerFiche } from '../../interface/data/store/fiches.ts';
+import { compterParModule, lireFichesParMode } from '../../interface/data/store/lecture.ts';
+import { recalculer } from '../../interface/data/modele/valeurs.ts';
+import type { DefinitionModule } from '../../interface/data/modele/types.ts';
+import { TableauDuJour, type ProprietesTableau } from '../../interface/tableau/TableauDuJour.tsx';
+import { alertesStock, aVenir, caisseDuMois, douzeMois, recouvrement } from '../../interface/tableau/regles.ts';
+import '../../interface/kit/styles/base.css';
+
+const image = () => new Promise<void>((ok) => requestAnimationFrame(() => setTimeout(ok, 0)));
+const p95 = (v: number[]) => [...v].sort((a, b) => a - b)[Math.min(v.length - 1, Math.ceil(v.length * 0.95) - 1)];
+const mediane = (v: number[]) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
+const date = (i: number) => `${String((i % 28) + 1).padStart(2, '0')}/${String(((i >> 3) % 12) + 1).padStart(2, '0')}/${2026 + (i % 2)}`;
+const AUJOURDHUI = new Date('2026-12-13T08:00:00');
+
+const CONTEXTE = {
+  compte: { identifiant: 'banc', role: 'proprietaire' },
+  structure: { nomOrganisme: 'Banc', devise: 'FCFA' },
+  formation: false,
+  version: 0,
+  ouvrirModule: () => undefined,
+  ouvrirDossier: () => undefined,
+  maintenant: () => AUJOURDHUI,
+} as unknown as ProprietesTableau;
+
+async function remplir(n: number) {
+  fermerBase();
+  await Dexie.delete(NOM_BASE);
+  const parModule = Math.ceil(n / 5);
+  const maintenant = Date.now();
+  const ecrire = (def: DefinitionModule, f: (i: number) => Record<string, unknown>) =>
+    base()
+      .table(def.table)
+      .bulkPut(
+        Array.from({ length: parModule }, (_, i) => ({
+          ...recalculer(def, { ...def.exemples[i % def.exemples.length], ...f(i) }),
+          id: `${def.id}-${i}`,
+          op_uuid: `op-${def.id}-${i}`,
+          version_enregistrement: 1,
+          cree_le: new Date(maintenant - i * 1000).toISOString(),
+          modifie_le: new Date(maintenant - i * 1000).toISOString(),
+          est_exemple: false,
+          est_formation: false,
+        })),
+      );
+  const eve = (i: number) => `EVE-B-${String(i % parModule).padStart(5, '0')}`;
+  await ecrire(module1, (i) => ({ numero_evenement: eve(i), date_evenement: date(i), quantite: 20 + (i % 300) }));
+  await ecrire(module2, (i) => ({ numero_evenement: eve(i * 7), date_preparation: date(i * 7), quantite: 20 + (i % 300) }));
+  await ecrire(module3, (i) => ({ reference_article: `ART-${i}`, quantite_stock: i % 40, seuil_alerte: 10 }));
+  await ecrire(module4, (i) => ({ numero_evenement: eve(i * 13), date_mission: date(i * 13), quantite: 2 + (i % 10) }));
+  await ecrire(module5, (i) => ({ numero_evenement: eve(i * 3), date_mvt: date(i * 5), montant_mvt: 10000 + i }));
+}
+
+const rouvrir = async () => {
+  fermerBase();
+  await base().open();
+};
+const MODIFIES = [module1, module2, module3, module4, module5];
+const modifier = (essai: number) => {
+  const def = MODIFIES[essai % MODIFIES.length];
+  return enregistrerFiche(def.table, { id: `${def.id}-${essai * 11}`, observations: `banc ${essai}` }, 'banc');
+};
+
+// Long tasks seen while the parts appear: the goal is none.
+const longues: number[] = [];
+new PerformanceObserver((l) => l.getEntries().forEach((e) => longues.push(Math.round(e.duration)))).observe({ entryTypes: ['longtask'] });
+
+async function mesurer(essais: number, contexte: ProprietesTableau, ...avant: ((essai: number) => Promise<unknown>)[]) {
+  const conteneur = document.getElementById('root')!;
+  const temps: number[] = [];
+  longues.length = 0;
+  for (let essai = 0; essai < essais; essai++) {
+    for (const etape of avant) await etape(essai);
+    longues.length = 0;
+    const racine = createRoot(conteneur);
+    const t0 = performance.now();
+    flushSync(() => racine.render(<TableauDuJour {...contexte} version={essai} />));
+    while (!conteneur.querySelector('[data-testid="tableau-du-jour"]')) await new Promise((ok) => setTimeout(ok, 1));
+    await image();
+    temps.push(performance.now() - t0);
+    racine.unmount();
+  }
+  return {
+    mediane_ms: Math.round(mediane(temps)),
+    p95_ms: Math.round(p95(temps)),
+    max_ms: Math.round(Math.max(...temps)),
+    taches_longues_ms: [...longues],
+  };
+}
+
+async function calculs(essais: number) {
+  const [evenements, cuisine, stocks, missions, caisse] = await Promise.all(
+    [module1, module2, module3, module4, module5].map((d) => lireFichesParMode(d.table, false)),
+  );
+  const t = { evenements, cuisine, stocks, missions, caisse };
+  const temps: number[] = [];
+  for (let i = 0; i < essais; i++) {
+    const t0 = performance.now();
+    aVenir(t, '2026-12-13');
+    recouvrement(evenements);
+    caisseDuMois(caisse, '2026-12');
+    alertesStock(stocks);
+    douzeMois(t, '2026-12-13');
+    temps.push(performance.now() - t0);
+  }
+  return { mediane_ms: Math.round(mediane(temps) * 10) / 10, p95_ms: Math.round(p95(temps) * 10) / 10 };
+}
+
+async function lancer(n: number, essais: number) {
+  await remplir(n);
+  const calculs_seuls = await calculs(essais);
+  // After sign-in: the dashboard's counts have read and kept every table (not timed), then the parts appear.
+  const apres_comptages = await mesurer(essais, CONTEXTE, rouvrir, compterParModule);
+  // A record saved between two visits: the kept tables are patched, the parts read them again.
+  const apres_enregistrement = await mesurer(essais, CONTEXTE, modifier);
+  // Nothing kept: the database opened afresh, the parts read the five tables themselves.
+  const sans_tables_gardees = await mesurer(essais, CONTEXTE, rouvrir);
+  return { n, essais, calculs_seuls, apres_comptages, apres_enregistrement, sans_tables_gardees };
+}
+
+(window as unknown as { __banc: unknown }).__banc = { lancer };
