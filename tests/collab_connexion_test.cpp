@@ -415,7 +415,7 @@ TEST_F(CollabConnexion, LimiteursBornes) {
   EXPECT_EQ(depuis("10.3.0.2", Route::Login, login("serveur")).statut, 429);
 }
 
-TEST(SelFictif, SipHashVecteursDeReference) {
+TEST(CollabSelFictif, SipHashVecteursDeReference) {
   std::string message;
   for (int i = 0; i < 15; ++i) message += static_cast<char>(i);
   const std::uint64_t k0 = 0x0706050403020100ULL, k1 = 0x0f0e0d0c0b0a0908ULL;
