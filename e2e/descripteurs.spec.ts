@@ -65,6 +65,7 @@ test('33 adresses qui égrènent leurs requêtes ne privent pas l’hôte de des
       await new Promise((ok) => setTimeout(ok, 500));
       pic = Math.max(pic, readdirSync(`/proc/${processus.pid}/fd`).length);
     }
+    console.log(`descripteurs ouverts au plus fort : ${pic} / ${LIMITE}`);
     expect(pic).toBeLessThan(LIMITE - 64);
 
     const enregistre = await page.evaluate(() =>
