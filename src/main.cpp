@@ -13,6 +13,7 @@
 #include "collab/contexte.hpp"
 #include "collab/serveur.hpp"
 #include "platform/console.hpp"
+#include "platform/descripteurs.hpp"
 #include "platform/random.hpp"
 #include "shell/headless.hpp"
 #include "shell/window.hpp"
@@ -86,6 +87,8 @@ int executerHeadless(const korval::bridge::Pont& pont, const Arguments& args, co
 int main(int argc, char** argv) {
   const auto debut = std::chrono::steady_clock::now();
   korval::platform::rattacherConsole();
+  // Before any server opens: the collaboration server sizes what it admits from the limit in force.
+  korval::platform::leverLimiteDescripteurs();
   Arguments args = lireArguments(argc, argv);
   if (!args.erreur.empty()) {
     std::cerr << "Erreur au démarrage de l'application KORVAL: " << args.erreur << std::endl;

@@ -4,7 +4,9 @@
 #include <regex>
 
 #include "collab/connexion.hpp"
+#include "collab/limiteur.hpp"
 #include "collab/routes.hpp"
+#include "collab/sel_fictif.hpp"
 #include "collab/sessions.hpp"
 #include "collab/synchronisation.hpp"
 #include "support/collab_fixture.hpp"
@@ -55,32 +57,46 @@ class CollabConnexion : public ::testing::Test {
 };
 }  // namespace
 
-TEST_F(CollabConnexion, Sel) {
-  struct Cas {
-    std::string requete;
-    int statut;
+// The salt lookup answers every name alike: existing, revoked, at first access or unknown, it gives 32 hex digits,
+// the same ones each time, and the same members.
+TEST_F(CollabConnexion, SelSansIndiscretion) {
+  const std::regex selHex("[0-9a-f]{32}");
+  auto sel = [&](const std::string& requete, const std::string& adresse = "192.168.1.20") {
+    auto r = appel(Route::Sel, json::object(), "", requete, adresse);
+    EXPECT_EQ(r.statut, 200) << requete << r.corps;
+    return corpsDe(r);
   };
-  const Cas cas[] = {
-      {"identifiant=%20SERVEUR%20", 200},
-      {"x=1&identifiant=gerant&identifiant=zz", 200},
-      {"identifiant=patron", 200},
-      {"identifiant=inconnu", 404},
-      {"identifiant", 404},
-      {"identifiantX=serveur", 404},
-      {"", 404},
-      {"identifiant=parti", 403},
-  };
-  for (const auto& c : cas) {
-    auto r = appel(Route::Sel, json::object(), "", c.requete);
-    EXPECT_EQ(r.statut, c.statut) << c.requete;
-  }
   EXPECT_EQ(
-      corpsDe(appel(Route::Sel, {}, "", "identifiant=gerant")),
+      sel("identifiant=gerant"),
       json({{"ok", true}, {"sel_hex", std::string(32, 'a')}, {"a_mot_de_passe", true}, {"premier_acces", false}}));
-  EXPECT_EQ(corpsDe(appel(Route::Sel, {}, "", "identifiant=patron"))["a_mot_de_passe"], false);
-  attendreRefus(appel(Route::Sel, {}, "", "identifiant=inconnu"), 404,
-                "Identifiant collaborateur introuvable sur l'appareil maître.");
-  attendreRefus(appel(Route::Sel, {}, "", "identifiant=parti"), 403, "Ce compte a été révoqué par le Propriétaire.");
+  EXPECT_EQ(sel("x=1&identifiant=%20GERANT%20&identifiant=zz"), sel("identifiant=gerant"));
+  EXPECT_EQ(sel("identifiant=patron")["a_mot_de_passe"], false);  // the owner has a PIN only
+  for (const char* nom : {"parti", "nouveau", "inconnu", "", "Inconnu2"}) {
+    const json r = sel(std::string("identifiant=") + nom);
+    EXPECT_EQ(r.size(), 4u) << nom;
+    EXPECT_EQ(r["ok"], true);
+    EXPECT_EQ(r["a_mot_de_passe"], true) << nom;
+    EXPECT_EQ(r["premier_acces"], false) << nom;
+    EXPECT_TRUE(std::regex_match(r["sel_hex"].get<std::string>(), selHex)) << nom;
+  }
+  const std::string leurre = sel("identifiant=inconnu")["sel_hex"];
+  EXPECT_EQ(sel("identifiant=INCONNU", "10.0.0.9")["sel_hex"], leurre);  // stable, whoever asks
+  EXPECT_NE(sel("identifiant=inconnu2")["sel_hex"], leurre);
+  EXPECT_NE(leurre, std::string(32, 'a'));
+}
+
+TEST_F(CollabConnexion, SelLimiteParAdresse) {
+  for (int i = 0; i < 30; ++i) {
+    horloge_.avancer(1'000);
+    ASSERT_EQ(appel(Route::Sel, {}, "", "identifiant=x" + std::to_string(i)).statut, 200) << i;
+  }
+  // The 31st within a minute: refused until the oldest leaves the window; another address is not held up.
+  attendreRefus(appel(Route::Sel, {}, "", "identifiant=gerant"), 429,
+                "Trop de demandes depuis cet appareil : réessayez dans 31 secondes.");
+  EXPECT_EQ(appel(Route::Sel, {}, "", "identifiant=gerant", "192.168.1.21").statut, 200);
+  horloge_.avancer(31'000);
+  EXPECT_EQ(appel(Route::Sel, {}, "", "identifiant=gerant").statut, 200);
+  EXPECT_EQ(appel(Route::Sel, {}, "", "identifiant=gerant").statut, 429);
 }
 
 TEST_F(CollabConnexion, CodeInvitation) {
@@ -113,31 +129,41 @@ TEST_F(CollabConnexion, CodeInvitation) {
 }
 
 TEST_F(CollabConnexion, RefusDeConnexion) {
+  const std::string echec(kEchecConnexion);
   struct Cas {
     json corps;
     int statut;
     std::string message;
   };
+  // Every wrong factor and every unknown name get one and the same answer; the revocation is said only to whoever
+  // holds the account's secrets.
   const Cas cas[] = {
-      {login("personne"), 401, "Identifiant introuvable sur l'appareil maître."},
+      {login("personne"), 401, echec},
+      {login("parti", {{"pin_hash_hex", std::string(64, '9')}}), 401, echec},
       {login("parti"), 403, "Ce compte collaborateur a été révoqué par le Propriétaire."},
-      {login("serveur", {{"pin_hash_hex", std::string(64, '9')}, {"mot_de_passe_hash_hex", "x"}}), 401,
-       "Code PIN incorrect."},
-      {login("serveur", {{"pin_hash_hex", std::string(63, '1')}}), 401, "Code PIN incorrect."},
-      {login("serveur", {{"mot_de_passe_hash_hex", std::string(64, '3')}}), 401, "Mot de passe incorrect."},
-      {login("serveur", {{"mot_de_passe_hash_hex", 42}}), 401, "Mot de passe incorrect."},
-      {login("nouveau", {{"nouveau_sel_hex", "b"}, {"nouveau_pin_hash_hex", "c"}}), 400,
-       "Premier accès : vous devez définir votre nouveau mot de passe personnel (6+ caractères) et votre nouveau PIN à "
-       "6 "
-       "chiffres."},
+      {login("serveur", {{"pin_hash_hex", std::string(64, '9')}, {"mot_de_passe_hash_hex", "x"}}), 401, echec},
+      {login("serveur", {{"pin_hash_hex", std::string(63, '1')}}), 401, echec},
+      {login("serveur", {{"mot_de_passe_hash_hex", std::string(64, '3')}}), 401, echec},
+      {login("serveur", {{"mot_de_passe_hash_hex", 42}}), 401, echec},
+      {login("nouveau", {{"pin_hash_hex", std::string(64, '9')}}), 401, echec},
   };
   for (const auto& c : cas) attendreRefus(appel(Route::Login, c.corps), c.statut, c.message);
+
+  // A first access shows only once the initial secrets are right.
+  auto premier = appel(Route::Login, login("nouveau", {{"nouveau_sel_hex", "b"}, {"nouveau_pin_hash_hex", "c"}}));
+  EXPECT_EQ(premier.statut, 400);
+  EXPECT_EQ(corpsDe(premier),
+            json({{"ok", false},
+                  {"erreur",
+                   "Premier accès : vous devez définir votre nouveau mot de passe personnel (6+ caractères) et votre "
+                   "nouveau PIN à 6 chiffres."},
+                  {"premier_acces", true}}));
   EXPECT_TRUE(etat_.sessions.empty());
   EXPECT_FALSE(etat_.comptes_modifies);
   EXPECT_EQ(etat_.comptes[5]["premier_acces"], true);
 
   etat_.comptes[0]["pin_hash_hex"] = "";
-  attendreRefus(appel(Route::Login, login("patron", {{"pin_hash_hex", ""}})), 401, "Code PIN incorrect.");
+  attendreRefus(appel(Route::Login, login("patron", {{"pin_hash_hex", ""}})), 401, echec);
 }
 
 TEST_F(CollabConnexion, ConnexionEtPremierAcces) {
@@ -170,7 +196,8 @@ TEST_F(CollabConnexion, ConnexionEtPremierAcces) {
   EXPECT_TRUE(etat_.comptes_modifies);
   EXPECT_EQ(etat_.invitations[0]["statut"], "consommee");
   attendreRefus(appel(Route::Rejoindre, {{"code", "123456"}}), 400, "Cette invitation a déjà été utilisée.");
-  attendreRefus(appel(Route::Login, login("nouveau", nouveaux)), 401, "Code PIN incorrect.");  // initial PIN is gone
+  attendreRefus(appel(Route::Login, login("nouveau", nouveaux)), 401,
+                std::string(kEchecConnexion));  // initial PIN is gone
   EXPECT_EQ(appel(Route::Login, login("nouveau", {{"pin_hash_hex", "p2"}, {"mot_de_passe_hash_hex", "m2"}})).statut,
             200);
 
@@ -225,7 +252,7 @@ TEST_F(CollabConnexion, CompteDisparuOuRevoque) {
 
 TEST_F(CollabConnexion, TentativesLimitees) {
   const json faux = login("patron", {{"pin_hash_hex", std::string(64, '0')}});
-  for (int i = 0; i < 5; ++i) attendreRefus(appel(Route::Login, faux), 401, "Code PIN incorrect.");
+  for (int i = 0; i < 5; ++i) attendreRefus(appel(Route::Login, faux), 401, std::string(kEchecConnexion));
   // This client is held off, even with the right PIN; other accounts from it are not.
   attendreRefus(appel(Route::Login, login("patron")), 401,
                 "Trop de tentatives infructueuses : réessayez dans 60 secondes.");
@@ -234,7 +261,7 @@ TEST_F(CollabConnexion, TentativesLimitees) {
   attendreRefus(appel(Route::Login, login("PATRON")), 401,
                 "Trop de tentatives infructueuses : réessayez dans 1 secondes.");
   horloge_.avancer(1'000);
-  attendreRefus(appel(Route::Login, faux), 401, "Code PIN incorrect.");  // sixth failure: twice as long
+  attendreRefus(appel(Route::Login, faux), 401, std::string(kEchecConnexion));  // sixth failure: twice as long
   attendreRefus(appel(Route::Login, faux), 401, "Trop de tentatives infructueuses : réessayez dans 120 secondes.");
 
   std::int64_t attente = 120'000;
@@ -246,7 +273,7 @@ TEST_F(CollabConnexion, TentativesLimitees) {
   attendreRefus(appel(Route::Login, faux), 401, "Trop de tentatives infructueuses : réessayez dans 3600 secondes.");
   horloge_.avancer(3'600'000);
   EXPECT_EQ(appel(Route::Login, login("patron")).statut, 200);
-  attendreRefus(appel(Route::Login, faux), 401, "Code PIN incorrect.");  // a success starts the count again
+  attendreRefus(appel(Route::Login, faux), 401, std::string(kEchecConnexion));  // a success starts the count again
   EXPECT_EQ(appel(Route::Login, login("patron")).statut, 200);
 
   // Wrong passwords count too; a quiet quarter of an hour forgets them.
@@ -329,4 +356,71 @@ TEST(CollabSecret, ComparaisonEtSessionsActives) {
       {json::array(), false},
   };
   for (const auto& c : cas) EXPECT_EQ(sessionActive(c.session, t), c.active) << c.session;
+}
+
+// Many addresses, one account: each address stays under its own hold-off, but the account takes no more than 100
+// failures an hour whatever their source, and an unknown name is refused the same way past the same budget.
+TEST_F(CollabConnexion, BudgetParCompteToutesAdresses) {
+  const std::string echec(kEchecConnexion);
+  auto adresse = [](int i) { return "127." + std::to_string(i / 250) + "." + std::to_string(i % 250) + ".2"; };
+  for (const std::string nom : {"serveur", "personne"}) {
+    const json faux = login(nom, {{"pin_hash_hex", std::string(64, '0')}});
+    const std::int64_t debut = horloge_();
+    for (int i = 0; i < 100; ++i) {
+      attendreRefus(depuis(adresse(i), Route::Login, faux), 401, echec);
+      horloge_.avancer(1'000);
+    }
+    // Even the right secrets, from an address never seen: the account waits until the first failure is an hour old.
+    attendreRefus(depuis("127.9.9.9", Route::Login, login(nom)), 429,
+                  "Trop de tentatives infructueuses sur ce compte : la connexion par le Wi-Fi est suspendue, réessayez "
+                  "dans 59 minutes.");
+    EXPECT_EQ(depuis("127.9.9.9", Route::Login, login("gerant")).statut, 200);  // other accounts go on
+    horloge_.avancer(debut + 3'600'000 - horloge_());
+    EXPECT_EQ(depuis("127.9.9.9", Route::Login, login(nom)).statut, nom == "serveur" ? 200 : 401);
+    horloge_.avancer(3'600'000);
+  }
+}
+
+// The throttle's records stay within their caps however many addresses and names a guesser uses, and names that
+// match no account cannot push a real account's failures out.
+TEST_F(CollabConnexion, LimiteursBornes) {
+  RegistreBorne<int> r(3);
+  r.toucher("a") = 1;
+  r.toucher("b") = 2;
+  r.toucher("c") = 3;
+  r.toucher("a");  // now the most recent
+  r.toucher("d") = 4;
+  EXPECT_EQ(r.taille(), 3u);
+  EXPECT_EQ(r.trouver("b"), nullptr);
+  ASSERT_NE(r.trouver("a"), nullptr);
+  EXPECT_EQ(*r.trouver("a"), 1);
+  r.retirer("a");
+  EXPECT_EQ(r.taille(), 2u);
+  RegistreBorne<int> copie = r;  // its own index: touching the copy leaves the original as it was
+  copie.toucher("c") = 30;
+  copie.toucher("e");
+  copie.toucher("f");
+  EXPECT_EQ(copie.trouver("d"), nullptr);
+  EXPECT_EQ(*r.trouver("c"), 3);
+  EXPECT_NE(r.trouver("d"), nullptr);
+
+  const json faux = login("serveur", {{"pin_hash_hex", std::string(64, '0')}});
+  for (int i = 0; i < 99; ++i) depuis("10.1.0." + std::to_string(i), Route::Login, faux);
+  for (int i = 0; i < 6000; ++i)
+    depuis("10.2." + std::to_string(i / 250) + "." + std::to_string(i % 250), Route::Login,
+           login("invente" + std::to_string(i)));
+  EXPECT_LE(etat_.limiteurs.connexion.taille(), kClientsSuivis);
+  EXPECT_LE(etat_.limiteurs.comptes.inconnus.taille(), kInconnusSuivis);
+  depuis("10.3.0.1", Route::Login, faux);  // the hundredth
+  EXPECT_EQ(depuis("10.3.0.2", Route::Login, login("serveur")).statut, 429);
+}
+
+TEST(CollabSelFictif, SipHashVecteursDeReference) {
+  std::string message;
+  for (int i = 0; i < 15; ++i) message += static_cast<char>(i);
+  const std::uint64_t k0 = 0x0706050403020100ULL, k1 = 0x0f0e0d0c0b0a0908ULL;
+  EXPECT_EQ(sipHash24(k0, k1, ""), 0x726fdb47dd0e0e31ULL);
+  EXPECT_EQ(sipHash24(k0, k1, message), 0xa129ca6149be45e5ULL);
+  EXPECT_EQ(sipHash24(k0, k1, message.substr(0, 8)), 0x93f5f5799a932462ULL);
+  EXPECT_EQ(selFictif("court", "x"), "");
 }

@@ -72,7 +72,7 @@ TEST_F(CollabServeur, CycleDeVie) {
   EXPECT_EQ(demarrer(libre), libre);      // and is taken again at once
 }
 
-TEST_F(CollabServeur, ParcoursDesPorts) {
+TEST_F(CollabServeur, ParcoursDesPortsEtPortGarde) {
   std::vector<platform::Socket> pris;
   const std::uint16_t base = portsLibres(&pris);
   ASSERT_NE(base, 0);
@@ -81,13 +81,75 @@ TEST_F(CollabServeur, ParcoursDesPorts) {
   EXPECT_EQ(commande("etat_serveur_wifi")["url_base"], "http://127.0.0.1:" + std::to_string(choisi));
   commande("arreter_serveur_wifi");
   pris.erase(pris.begin() + 3, pris.end());  // base+3 is free again
+
+  // The phones saved the last address: a restart takes that port again, whatever the walk would find first.
+  EXPECT_EQ(demarrer(base), choisi);
+  EXPECT_FALSE(commande("etat_serveur_wifi").contains("port_precedent"));
+  commande("arreter_serveur_wifi");
+
+  // Taken meanwhile by another program: the walk goes on, and the status says which port was lost.
+  auto occupant = platform::ecouterTcp("0.0.0.0", choisi);
+  ASSERT_TRUE(occupant.socket.valide());
   EXPECT_EQ(demarrer(base), base + 3);
+  EXPECT_EQ(commande("etat_serveur_wifi")["port_precedent"], choisi);
+  commande("arreter_serveur_wifi");
+  EXPECT_FALSE(commande("etat_serveur_wifi").contains("port_precedent"));  // said while running only
+  occupant.socket.fermer();
+  EXPECT_EQ(demarrer(base), base + 3);  // the new port is the one remembered now
+  EXPECT_FALSE(commande("etat_serveur_wifi").contains("port_precedent"));
   commande("arreter_serveur_wifi");
 
   // 65535 is never tried: the system chooses straight away.
   const auto haut = collab::lier(65535);
   ASSERT_TRUE(haut.socket.valide());
   EXPECT_NE(platform::portLocal(haut.socket), std::optional<std::uint16_t>(65535));
+}
+
+// A device revoked before the first start of a new process: the last run's other sessions survive it.
+TEST_F(CollabServeur, RevocationAvantLePremierDemarrage) {
+  port_ = demarrer(0);
+  auto jeton = [&](const std::string& identifiant) {
+    const json corps = {
+        {"identifiant", identifiant}, {"pin_hash_hex", test::pin()}, {"mot_de_passe_hash_hex", test::mdp()}};
+    return json::parse(requete("POST", "/api/wifi/login", corps.dump()).corps).value("token", "");
+  };
+  const std::string garde = jeton("serveur"), revoque = jeton("gerant");
+  ASSERT_FALSE(garde.empty());
+  commande("arreter_serveur_wifi");
+
+  collab::ContexteCollaboration suivant;  // the next process, same folder
+  suivant.env = env_;
+  bridge::TableCommandes table;
+  collab::enregistrerCommandes(table, suivant);
+  ASSERT_TRUE(table.executer("revoquer_session_wifi", {{"token", revoque}}).ok);
+  const auto r = table.executer("demarrer_serveur_wifi", {{"port", 0}, {"snapshotJson", test::snapshotTest().dump()}});
+  ASSERT_TRUE(r.ok) << r.erreur;
+  port_ = json::parse(r.valeur.get<std::string>()).value("port", 0);
+  EXPECT_EQ(requete("GET", "/api/wifi/snapshot", "", garde).statut, 200);
+  EXPECT_EQ(json::parse(requete("GET", "/api/wifi/snapshot", "", revoque).corps)["erreur"],
+            "Session révoquée par le Propriétaire.");
+  table.executer("arreter_serveur_wifi", json::object());
+}
+
+// Caps from the descriptor limit: within it less the reserve, never above the environment's own.
+TEST(CollabPlafonds, DerivesDeLaLimite) {
+  collab::Environnement env;  // 256 at once, 32 per address
+  struct Cas {
+    std::size_t limite, attente, simultanees, parAdresse;
+  };
+  const Cas cas[] = {
+      {1024, 672, 224, 32},        // a desktop's default soft limit
+      {256, 96, 32, 6},            // a small one
+      {64, 12, 4, 1},              // below the reserve: a few phones still get in
+      {1'048'576, 4096, 256, 32},  // raised: the environment's caps hold
+  };
+  for (const auto& c : cas) {
+    const auto p = collab::plafondsPour(c.limite, env);
+    EXPECT_EQ(p.attente, c.attente) << c.limite;
+    EXPECT_EQ(p.simultanees, c.simultanees) << c.limite;
+    EXPECT_EQ(p.parAdresse, c.parAdresse) << c.limite;
+    if (c.limite > 256) EXPECT_LE(p.attente + p.simultanees, c.limite - collab::kReserveDescripteurs);
+  }
 }
 
 TEST(CollabAdresse, AdresseLan) {
@@ -187,7 +249,8 @@ TEST_F(CollabServeur, ParcoursCompletDUnCollaborateur) {
   port_ = demarrer(0);
   auto rejoindre = requete("POST", "/api/wifi/rejoindre", R"({"code":"123456","device_label":"Tel"})");
   ASSERT_EQ(rejoindre.statut, 200) << rejoindre.corps;
-  EXPECT_EQ(json::parse(requete("GET", "/api/wifi/salt?identifiant=Nouveau").corps)["premier_acces"], true);
+  // The salt lookup does not tell a first access: the sign-in below carries the new secrets all the same.
+  EXPECT_EQ(json::parse(requete("GET", "/api/wifi/salt?identifiant=Nouveau").corps)["premier_acces"], false);
   const json corpsLogin = {{"identifiant", "nouveau"},
                            {"pin_hash_hex", test::pin()},
                            {"mot_de_passe_hash_hex", test::mdp()},

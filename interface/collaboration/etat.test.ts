@@ -6,6 +6,10 @@ describe('lireEtatCollaboration', () => {
     const actif = { actif: true, ip: '192.168.1.20', port: 47820, url_base: 'http://192.168.1.20:47820', sessions: [{}], revision: 7 };
     expect(lireEtatCollaboration(JSON.stringify(actif))).toEqual(actif);
     expect(lireEtatCollaboration(actif)).toEqual(actif);
+    // The port lost since the last start is kept only while the host says it.
+    const deplace = { ...actif, port: 47821, port_precedent: 47820 };
+    expect(lireEtatCollaboration(deplace)).toEqual(deplace);
+    expect(lireEtatCollaboration(actif, lireEtatCollaboration(deplace))).toEqual(actif);
   });
 
   it.each([['pas du json'], [null], [[1, 2]], [42]])('keeps the previous state for %j', (brut) => {

@@ -8,6 +8,8 @@ export interface EtatCollaboration {
   url_base: string;
   sessions: unknown[];
   revision: number;
+  /** The port the server listened on last time, while it runs on another one because that port was taken. */
+  port_precedent?: number;
 }
 
 export const COLLABORATION_INITIALE: EtatCollaboration = {
@@ -38,6 +40,7 @@ export function lireEtatCollaboration(brut: unknown, avant: EtatCollaboration = 
     url_base: typeof o.url_base === 'string' ? o.url_base : avant.url_base,
     sessions: Array.isArray(o.sessions) ? o.sessions : avant.sessions,
     revision: typeof o.revision === 'number' && Number.isFinite(o.revision) ? o.revision : avant.revision,
+    ...(typeof o.port_precedent === 'number' && Number.isInteger(o.port_precedent) ? { port_precedent: o.port_precedent } : {}),
   };
 }
 

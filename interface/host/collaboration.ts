@@ -16,6 +16,7 @@ export interface EtatServeurCollaboration {
   url_base: string;
   sessions: SessionCollaboration[];
   revision: number;
+  port_precedent?: number;
 }
 
 export interface ResultatSimple {
@@ -71,6 +72,7 @@ function etatDepuis(json: Record<string, unknown>): EtatServeurCollaboration {
     url_base: typeof json.url_base === 'string' ? json.url_base : neutre.url_base,
     sessions: liste<SessionCollaboration>(json.sessions),
     revision: nombre(json.revision, neutre.revision),
+    ...(typeof json.port_precedent === 'number' && Number.isInteger(json.port_precedent) ? { port_precedent: json.port_precedent } : {}),
   };
 }
 

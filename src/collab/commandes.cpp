@@ -54,6 +54,8 @@ void enregistrerCommandes(bridge::TableCommandes& table, const ContexteCollabora
     return Resultat::succes(compact(r));
   });
   table.ajouter("revoquer_session_wifi", {{"token", TypeArgument::Texte}}, [runtime](const nlohmann::json& a) {
+    // Before the first start, memory is still empty: the state file written below must keep the last run's sessions.
+    chargerDossierUneFois(runtime);
     auto etat = runtime.etat->verrouiller();
     revoquerSessions(*etat, a["token"].get<std::string>(), *runtime.env);
     return Resultat::succes();

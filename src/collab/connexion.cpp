@@ -6,12 +6,16 @@
 #include "collab/fichier_etat.hpp"
 #include "collab/json_outils.hpp"
 #include "collab/limiteur.hpp"
+#include "collab/sel_fictif.hpp"
 #include "collab/sessions.hpp"
 #include "collab/texte.hpp"
+#include "platform/random.hpp"
 
 namespace korval::collab {
 
 namespace {
+std::string nouveauSecretSel() { return platform::hexAleatoire(kOctetsSecretSel); }
+
 bool aMotDePasse(const json& compte) { return !texteDe(compte, "mot_de_passe_hash_hex").empty(); }
 
 std::string texteOu(const json& objet, std::string_view cle, std::string defaut) {
@@ -55,23 +59,34 @@ std::string valeurRequete(std::string_view requete, std::string_view cle) {
   }
 }
 
-Reponse demanderSel(EtatServeur& etat, const Demande& requete, const Environnement&) {
+Reponse demanderSel(EtatServeur& etat, const Demande& requete, const Environnement& env) {
+  const std::int64_t maintenant = env.maintenantMs();
+  Fenetre& demandes = etat.limiteurs.sel.toucher(requete.adresse);
+  if (auto ms = attenteQuota(demandes, kQuotaSel, maintenant)) return refus(429, messageQuotaSel(*ms));
+  noterEvenement(demandes, kQuotaSel, maintenant);
+  // Same members and same form whether the account exists, is revoked or waits for its first access: the first
+  // access shows at sign-in, once the initial secrets have been given.
   const std::string identifiant = minusculesUnicode(rogner(valeurRequete(requete.requete, "identifiant")));
   const auto i = compteParIdentifiant(etat, identifiant);
-  if (!i) return refus(404, "Identifiant collaborateur introuvable sur l'appareil maître.");
+  if (!i) {
+    if (etat.secretSel.empty()) etat.secretSel = nouveauSecretSel();
+    return reponseJson(200, {{"ok", true},
+                             {"sel_hex", selFictif(etat.secretSel, identifiant)},
+                             {"a_mot_de_passe", true},
+                             {"premier_acces", false}});
+  }
   const json& compte = etat.comptes[*i];
-  if (!estVrai(compte, "actif")) return refus(403, "Ce compte a été révoqué par le Propriétaire.");
   return reponseJson(200, {{"ok", true},
                            {"sel_hex", texteDe(compte, "sel_hex")},
                            {"a_mot_de_passe", aMotDePasse(compte)},
-                           {"premier_acces", estVrai(compte, "premier_acces")}});
+                           {"premier_acces", false}});
 }
 
 Reponse verifierCode(EtatServeur& etat, const Demande& requete, const Environnement& env) {
   const json& corps = requete.corps;
   const std::string code(rogner(texteDe(corps, "code")));
   const std::int64_t maintenant = env.maintenantMs();
-  if (auto s = secondesDeBlocage(etat.tentativesCode, requete.adresse, maintenant))
+  if (auto s = secondesDeBlocage(etat.limiteurs.code, requete.adresse, maintenant))
     return refus(400, messageBlocage(*s));
   json* invitation = nullptr;
   for (auto& inv : etat.invitations)
@@ -82,7 +97,7 @@ Reponse verifierCode(EtatServeur& etat, const Demande& requete, const Environnem
   if (!invitation) {
     // Only a code that names nothing counts: a guesser meets nothing else. A hit does not clear the count, or one
     // invitation of one's own would reset it at will.
-    noterEchec(etat.tentativesCode, requete.adresse, maintenant);
+    noterEchec(etat.limiteurs.code, requete.adresse, maintenant);
     return refus(404, "Code d'invitation introuvable sur l'appareil maître.");
   }
   if (texteDe(*invitation, "statut") == "consommee") return refus(400, "Cette invitation a déjà été utilisée.");
@@ -128,33 +143,42 @@ Reponse ouvrirSession(EtatServeur& etat, const Demande& requete, const Environne
                                    ? premiersCaracteres(label->get_ref<const std::string&>(), 80)
                                    : "Appareil collaborateur";
 
-  const auto i = compteParIdentifiant(etat, identifiant);
-  if (!i) return refus(401, "Identifiant introuvable sur l'appareil maître.");
-  json& compte = etat.comptes[*i];
-  if (!estVrai(compte, "actif")) return refus(403, "Ce compte collaborateur a été révoqué par le Propriétaire.");
-
   const std::int64_t maintenant = env.maintenantMs();
   const std::string client = clientConnexion(requete.adresse, identifiant);
-  if (auto s = secondesDeBlocage(etat.tentativesConnexion, client, maintenant)) return refus(401, messageBlocage(*s));
-  if (!egalSecret(texteDe(corps, "pin_hash_hex"), texteDe(compte, "pin_hash_hex"))) {
-    noterEchec(etat.tentativesConnexion, client, maintenant);
-    return refus(401, "Code PIN incorrect.");
+  if (auto s = secondesDeBlocage(etat.limiteurs.connexion, client, maintenant)) return refus(401, messageBlocage(*s));
+  const auto i = compteParIdentifiant(etat, identifiant);
+  if (auto ms = attenteBudget(etat.limiteurs.comptes, identifiant, i.has_value(), maintenant))
+    return refus(429, messageBudgetCompte(*ms));
+  // One answer for every wrong factor, and for a name that matches no account: a guesser learns nothing from the
+  // failure but the failure itself, so the PIN cannot be found apart from the password.
+  // Both factors are compared whatever the first gives, so that the time taken does not tell them apart either.
+  static const json kAucunCompte = json::object();
+  const json& candidat = i ? etat.comptes[*i] : kAucunCompte;
+  const bool pinJuste = egalSecret(texteDe(corps, "pin_hash_hex"), texteDe(candidat, "pin_hash_hex"));
+  const bool mdpJuste = egalSecret(texteDe(corps, "mot_de_passe_hash_hex"), texteDe(candidat, "mot_de_passe_hash_hex"));
+  const bool reconnu = i && pinJuste && (mdpJuste || !aMotDePasse(candidat));
+  if (!reconnu) {
+    noterEchec(etat.limiteurs.connexion, client, maintenant);
+    noterEchecCompte(etat.limiteurs.comptes, identifiant, i.has_value(), maintenant);
+    return refus(401, std::string(kEchecConnexion));
   }
-  if (aMotDePasse(compte) &&
-      !egalSecret(texteDe(corps, "mot_de_passe_hash_hex"), texteDe(compte, "mot_de_passe_hash_hex"))) {
-    noterEchec(etat.tentativesConnexion, client, maintenant);
-    return refus(401, "Mot de passe incorrect.");
-  }
+  json& compte = etat.comptes[*i];
+  // Said only to whoever holds the account's secrets.
+  if (!estVrai(compte, "actif")) return refus(403, "Ce compte collaborateur a été révoqué par le Propriétaire.");
   const bool premierAcces = estVrai(compte, "premier_acces");
-  if (premierAcces && (nouveauSel.empty() || nouveauPin.empty() || nouveauMdp.empty()))
-    return refus(400,
-                 "Premier accès : vous devez définir votre nouveau mot de passe personnel (6+ caractères) et votre "
-                 "nouveau PIN à 6 chiffres.");
+  if (premierAcces && (nouveauSel.empty() || nouveauPin.empty() || nouveauMdp.empty())) {
+    // The salt lookup does not tell a first access: the sign-in form learns it here, from the right secrets.
+    return reponseJson(400, {{"ok", false},
+                             {"erreur",
+                              "Premier accès : vous devez définir votre nouveau mot de passe personnel (6+ "
+                              "caractères) et votre nouveau PIN à 6 chiffres."},
+                             {"premier_acces", true}});
+  }
   // Drawn before anything changes, so that a failing random source leaves the state as it was.
   const std::string jeton = nouveauJeton();
   if (jeton.size() != 64) return refus(500, "Générateur aléatoire du système indisponible.");
 
-  oublier(etat.tentativesConnexion, client);
+  oublier(etat.limiteurs.connexion, client);
   if (premierAcces) {
     compte["sel_hex"] = nouveauSel;
     compte["pin_hash_hex"] = nouveauPin;

@@ -10,6 +10,9 @@
 
 namespace korval::collab {
 
+// The one answer to a failed sign-in, whichever factor was wrong and whether the account exists.
+inline constexpr std::string_view kEchecConnexion = "Identifiant, code PIN ou mot de passe incorrect.";
+
 // The first "identifiant=" value of a query, percent-decoded; empty when there is none.
 std::string valeurRequete(std::string_view requete, std::string_view cle);
 

@@ -18,18 +18,11 @@
 #include <vector>
 
 #include "app/identity.hpp"
+#include "collab/limiteur.hpp"
 #include "collab/verrouille.hpp"
 #include "collab/vidage.hpp"
 
 namespace korval::collab {
-
-// Failed attempts from one client (sign-in: one address and one account; code checks: one address), for the
-// throttle that keeps guessing slow without locking out the real user on another device.
-struct Tentatives {
-  int echecsConsecutifs = 0;
-  std::int64_t dernierEchecMs = 0;
-  std::int64_t bloqueJusquaMs = 0;
-};
 
 // Derived data: built from the state, never stored nor sent as such, rebuilt at will. One rule keeps it true: a
 // value is valid for the data generation it was built at (EtatServeur::generation, moved on by every change to the
@@ -90,8 +83,13 @@ struct EtatServeur {
   bool comptes_modifies = false;
   bool invitations_modifiees = false;
 
-  std::map<std::string, Tentatives> tentativesConnexion;  // by client address and lower-cased identifier
-  std::map<std::string, Tentatives> tentativesCode;       // by client address
+  Limiteurs limiteurs;
+  // Key of the stand-in salts answered for identifiers that name no account; kept with the port across restarts,
+  // so that a stand-in salt stays as stable as a real one.
+  std::string secretSel;
+  // The port this server listened on last time, when it could not take it again at this start: the owner is told
+  // that the phones' saved address no longer answers.
+  std::optional<std::uint16_t> portNonRepris;
   // Folder whose state and queue files this process has read or written: memory is newer than those files, so a
   // later start must not read them back over what happened since (a new session lost, a revoked one revived).
   std::optional<std::filesystem::path> dossierConnu;

@@ -22,6 +22,8 @@ std::string_view raison(int statut) {
       return "Method Not Allowed";
     case 409:
       return "Conflict";
+    case 429:
+      return "Too Many Requests";
     default:
       return "Internal Server Error";
   }

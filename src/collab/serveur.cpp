@@ -9,16 +9,19 @@
 #include "bridge/json_borne.hpp"
 #include "collab/ecrivain.hpp"
 #include "collab/fichier_etat.hpp"
+#include "collab/memoire_serveur.hpp"
 #include "collab/routes.hpp"
+#include "collab/sel_fictif.hpp"
 #include "collab/sessions.hpp"
 #include "collab/synchronisation.hpp"
+#include "platform/descripteurs.hpp"
+#include "platform/random.hpp"
 #include "platform/udp.hpp"
 
 namespace korval::collab {
 
 namespace {
 constexpr int kFileEcoute = 1024;
-constexpr std::size_t kAttenteMax = 4096;  // connections held by the accept loop (being read or waiting a thread)
 constexpr auto kSilenceMax = std::chrono::seconds(5);
 constexpr std::size_t kLectureBoucle = 64 * 1024;
 
@@ -56,11 +59,12 @@ class PlaceAdresse {
   std::string adresse_;
 };
 
-std::optional<PlaceAdresse> prendrePlace(const ContexteCollaboration& rt, const std::string& adresse) {
+std::optional<PlaceAdresse> prendrePlace(const ContexteCollaboration& rt, const Plafonds& plafonds,
+                                         const std::string& adresse) {
   {
     auto parAdresse = rt.controle->parAdresse.verrouiller();
     auto& n = (*parAdresse)[adresse];
-    if (n >= rt.env->connexionsParAdresse) return std::nullopt;
+    if (n >= plafonds.parAdresse) return std::nullopt;
     ++n;
   }
   return PlaceAdresse(rt.controle, adresse);
@@ -77,9 +81,9 @@ struct EnCours {
 // A connection gets a thread only once its whole request is in: an idle phone (or a thousand), or a client
 // trickling its head a byte at a time, holds a file descriptor and a buffer, never a thread, and the threads stay
 // bounded. The reading happens here, in one poll loop, as the bytes arrive.
-bool lancer(EnCours& c, const ContexteCollaboration& rt) {
+bool lancer(EnCours& c, const ContexteCollaboration& rt, const Plafonds& plafonds) {
   auto& enCours = rt.controle->connexionsEnCours;
-  if (static_cast<std::size_t>(enCours.load()) >= rt.env->connexionsMax) return false;
+  if (static_cast<std::size_t>(enCours.load()) >= plafonds.simultanees) return false;
   ++enCours;
   std::shared_ptr<EnCours> travail;
   try {
@@ -118,16 +122,17 @@ void boucleAcceptation(platform::Socket ecoute, ContexteCollaboration rt, std::u
   auto complete = [](const EnCours& c) { return c.lecteur.etat() == LecteurRequete::Etat::Complete; };
   // A whole request must arrive within this: a client trickling a byte now and then is dropped like a silent one.
   const auto requeteMax = std::chrono::milliseconds(rt.env->delaiRequeteMs);
+  const Plafonds plafonds = plafondsPour(platform::limiteDescripteurs(), *rt.env);
   while (continuer()) {
     erreur = false;
-    while (connexions.size() < kAttenteMax) {
+    while (connexions.size() < plafonds.attente) {
       auto a = platform::accepter(ecoute);
       if (a.etat != platform::Acceptation::Connexion) {
         erreur = a.etat == platform::Acceptation::Erreur;
         break;
       }
       // One client address may not hold more than its share: the others stay reachable whatever it does.
-      auto place = prendrePlace(rt, a.adresse);
+      auto place = prendrePlace(rt, plafonds, a.adresse);
       if (!place) continue;  // closed at once, without an answer
       const auto t = Horloge::now();
       connexions.push_back({std::move(a.socket), std::move(*place), LecteurRequete{plafondCorpsRequete}, t, t});
@@ -138,12 +143,12 @@ void boucleAcceptation(platform::Socket ecoute, ContexteCollaboration rt, std::u
         ++it;
         continue;
       }
-      if (!lancer(*it, rt)) break;
+      if (!lancer(*it, rt, plafonds)) break;
       it = connexions.erase(it);
     }
     std::vector<platform::Surveillance> surveillance;
     std::vector<std::size_t> indices;
-    const bool accepterEncore = !erreur && connexions.size() < kAttenteMax;
+    const bool accepterEncore = !erreur && connexions.size() < plafonds.attente;
     if (accepterEncore) surveillance.push_back({ecoute.fd(), false});
     for (std::size_t i = 0; i < connexions.size(); ++i)
       if (!complete(connexions[i])) {
@@ -169,11 +174,23 @@ void boucleAcceptation(platform::Socket ecoute, ContexteCollaboration rt, std::u
   ecoute.fermer();
   // Connections already accepted are still served to their end (their threads finish reading them), as far as
   // threads allow.
-  for (auto& c : connexions) lancer(c, rt);
+  for (auto& c : connexions) lancer(c, rt, plafonds);
   --*rt.controle->bouclesActives.verrouiller();
   rt.controle->finBoucle.notify_all();
 }
 }  // namespace
+
+Plafonds plafondsPour(std::size_t limite, const Environnement& env) {
+  const std::size_t reserve = std::max(kReserveDescripteurs, limite / 8);
+  const std::size_t budget = limite > reserve + kBudgetMin ? limite - reserve : kBudgetMin;
+  Plafonds p;
+  // A quarter for connections being answered, the rest for those still arriving; an address gets a sixteenth of the
+  // waiting room at most, so that sixteen addresses are needed to fill it.
+  p.simultanees = std::clamp<std::size_t>(budget / 4, 1, std::max<std::size_t>(env.connexionsMax, 1));
+  p.attente = std::clamp<std::size_t>(budget - p.simultanees, 1, kAttenteMax);
+  p.parAdresse = std::clamp<std::size_t>(p.attente / 16, 1, std::max<std::size_t>(env.connexionsParAdresse, 1));
+  return p;
+}
 
 Liaison lier(std::uint16_t port) {
   const std::uint32_t p = port == 0 ? kPortParDefaut : port;
@@ -219,35 +236,57 @@ nlohmann::json statut(const ContexteCollaboration& rt) {
   const bool actif = rt.actif->load();
   auto verrou = rt.etat->verrouiller();
   const auto& e = *verrou;
-  return {{"actif", actif},
-          {"ip", e.ip},
-          {"port", e.port},
-          {"url_base", actif ? "http://" + e.ip + ":" + std::to_string(e.port) : std::string()},
-          {"sessions", sessionsActives(e, rt.env->maintenantMs())},
-          {"revision", e.revision}};
+  nlohmann::json s = {{"actif", actif},
+                      {"ip", e.ip},
+                      {"port", e.port},
+                      {"url_base", actif ? "http://" + e.ip + ":" + std::to_string(e.port) : std::string()},
+                      {"sessions", sessionsActives(e, rt.env->maintenantMs())},
+                      {"revision", e.revision}};
+  if (actif && e.portNonRepris) s["port_precedent"] = *e.portNonRepris;
+  return s;
+}
+
+void chargerDossierUneFois(const ContexteCollaboration& rt) {
+  std::optional<std::filesystem::path> aLire;
+  {
+    auto etat = rt.etat->verrouiller();
+    aLire = dossierFichiers(*etat, *rt.env);
+    if (aLire && etat->dossierConnu == *aLire) aLire.reset();
+  }
+  // Read and parsed with the lock let go; applied (unless the server wrote that folder meanwhile) with it held.
+  if (aLire) {
+    auto lu = lireDossier(*aLire);
+    auto etat = rt.etat->verrouiller();
+    appliquerDossier(*etat, std::move(lu), rt.env->maintenantMs());
+  }
+}
+
+Liaison lierDePreference(std::optional<std::uint16_t> portPrecedent, std::uint16_t port) {
+  if (portPrecedent) {
+    auto r = platform::ecouterTcp("0.0.0.0", *portPrecedent, kFileEcoute);
+    if (r.socket.valide()) return {std::move(r.socket), {}};
+  }
+  return lier(port);
 }
 
 Demarrage demarrer(const ContexteCollaboration& rt, std::uint16_t port, std::string_view snapshotJson) {
   std::lock_guard<std::mutex> demarrage(rt.controle->demarrage);
   if (auto snapshot = bridge::lireJsonBorne(snapshotJson)) {
-    std::optional<std::filesystem::path> aLire;
     {
       auto etat = rt.etat->verrouiller();
       appliquerSnapshot(*etat, std::move(*snapshot));
-      aLire = dossierFichiers(*etat, *rt.env);
-      if (aLire && etat->dossierConnu == *aLire) aLire.reset();
     }
-    // Read from disk at the first start only (per folder): afterwards memory is newer than the files. Read and
-    // parsed with the lock let go; applied (unless the server wrote that folder meanwhile) with it held.
-    if (aLire) {
-      auto lu = lireDossier(*aLire);
-      auto etat = rt.etat->verrouiller();
-      appliquerDossier(*etat, std::move(lu), rt.env->maintenantMs());
-    }
+    chargerDossierUneFois(rt);
   }
   if (rt.actif->load()) return {statut(rt), {}};
 
-  auto liaison = lier(port);
+  std::optional<std::filesystem::path> dossier;
+  {
+    auto etat = rt.etat->verrouiller();
+    dossier = dossierFichiers(*etat, *rt.env);
+  }
+  const MemoireServeur memoire = dossier ? lireMemoire(*dossier) : MemoireServeur{};
+  auto liaison = lierDePreference(memoire.port, port);
   if (!liaison.socket.valide()) return {std::nullopt, liaison.erreur};
   std::string erreur;
   const auto portLocal = platform::portLocal(liaison.socket, &erreur);
@@ -255,11 +294,20 @@ Demarrage demarrer(const ContexteCollaboration& rt, std::uint16_t port, std::str
   if (!platform::nonBloquant(liaison.socket, &erreur))
     return {std::nullopt, "Configuration socket impossible : " + erreur};
   const std::string ip = adresseLan(rt.env->candidatsLan);
+  MemoireServeur nouvelle{*portLocal, memoire.secretSel};
   {
     auto etat = rt.etat->verrouiller();
     etat->ip = ip;
     etat->port = *portLocal;
+    etat->portNonRepris = memoire.port && *memoire.port != *portLocal ? memoire.port : std::optional<std::uint16_t>{};
+    if (!memoire.secretSel.empty())
+      etat->secretSel = memoire.secretSel;
+    else if (etat->secretSel.empty())
+      etat->secretSel = platform::hexAleatoire(kOctetsSecretSel);
+    nouvelle.secretSel = etat->secretSel;
   }
+  if (dossier && (nouvelle.port != memoire.port || nouvelle.secretSel != memoire.secretSel))
+    ecrireMemoire(*dossier, nouvelle);
   const auto generation = ++rt.controle->generation;
   rt.actif->store(true);
   ++*rt.controle->bouclesActives.verrouiller();

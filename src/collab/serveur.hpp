@@ -15,6 +15,20 @@ namespace korval::collab {
 
 inline constexpr std::uint16_t kPortParDefaut = 47820;
 
+// What the server may hold open, derived from how many descriptors the process may: the connections being read or
+// waiting for a thread (`attente`), those being answered (`simultanees`), and per client address, waiting ones
+// included (`parAdresse`). A reserve is kept out of it for the state and queue files, the bridge and the window:
+// 128 descriptors, or an eighth of the limit when that is more. Never above the environment's own caps.
+inline constexpr std::size_t kReserveDescripteurs = 128;
+inline constexpr std::size_t kBudgetMin = 16;     // a limit below the reserve still lets a few phones in
+inline constexpr std::size_t kAttenteMax = 4096;  // waiting connections, however high the limit
+struct Plafonds {
+  std::size_t attente = 0;
+  std::size_t simultanees = 0;
+  std::size_t parAdresse = 0;
+};
+Plafonds plafondsPour(std::size_t limiteDescripteurs, const Environnement& env);
+
 struct Liaison {
   platform::Socket socket;
   std::string erreur;
@@ -26,12 +40,18 @@ Liaison lier(std::uint16_t port);
 bool adresseLanAcceptable(std::string_view ip);
 std::string adresseLan(const std::vector<std::string>& candidats);
 
+// With "port_precedent" while the server runs on another port than the one it listened on last time.
 nlohmann::json statut(const ContexteCollaboration& rt);
+
+// Reads the state folder's files into memory the first time that folder is used by this process (afterwards memory
+// is newer than the files): at start, and before any command that would write them.
+void chargerDossierUneFois(const ContexteCollaboration& rt);
 
 struct Demarrage {
   std::optional<nlohmann::json> statut;
   std::string erreur;
 };
+// Takes again the port remembered from the last start when it is free; otherwise the walk of lier(port).
 Demarrage demarrer(const ContexteCollaboration& rt, std::uint16_t port, std::string_view snapshotJson);
 
 // Clears the running flag and waits (briefly) until the accept loop has let go of its port, so that a restart

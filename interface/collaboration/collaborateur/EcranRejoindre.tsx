@@ -149,6 +149,7 @@ export function EcranRejoindre(p: ProprietesRejoindre) {
       );
       const issue = lireIssueConnexion(await p.reseau.connexion(corps));
       if (!issue.ok) {
+        if (issue.premierAcces) setCompte({ ...c, premierAcces: true });
         setErreur(issue.message);
         return;
       }

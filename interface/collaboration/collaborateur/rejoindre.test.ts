@@ -60,6 +60,14 @@ describe('réponses du serveur', () => {
       message: 'PIN incorrect.',
     });
     expect(lireIssueConnexion({ reseau: true })).toEqual({ ok: false, message: TEXTES.connexionInjoignable });
+    // A first access is learnt from the sign-in answer: the form then opens the personalisation block.
+    expect(
+      lireIssueConnexion({ reseau: false, statut: 400, corps: { ok: false, erreur: 'Premier accès : …', premier_acces: true } }),
+    ).toEqual({
+      ok: false,
+      message: TEXTES.premierAcces,
+      premierAcces: true,
+    });
   });
 });
 

@@ -149,11 +149,14 @@ export async function corpsConnexion(p: ParametresConnexion, outils: OutilsDeriv
   };
 }
 
-export type IssueConnexion = { ok: true; jeton: string; compte: CompteVue; structure: unknown } | { ok: false; message: string };
+export type IssueConnexion =
+  { ok: true; jeton: string; compte: CompteVue; structure: unknown } | { ok: false; message: string; premierAcces?: true };
 
 export function lireIssueConnexion(r: Reponse): IssueConnexion {
   if (r.reseau) return { ok: false, message: TEXTES.connexionInjoignable };
   const c = r.corps;
+  // The salt lookup tells no one about a first access; the server says it here, to whoever gave the right secrets.
+  if (c.ok !== true && c.premier_acces === true) return { ok: false, message: TEXTES.premierAcces, premierAcces: true };
   if (c.ok !== true || typeof c.token !== 'string' || c.token === '' || !estCompte(c.compte)) {
     return { ok: false, message: erreurDe(c) ?? TEXTES.connexionRefusee };
   }

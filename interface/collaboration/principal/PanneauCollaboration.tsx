@@ -21,6 +21,14 @@ export function heureActivite(ms: unknown): string {
     : '';
 }
 
+/** Said when the server could not take its previous port again: the phones' saved address no longer answers. */
+export function messagePortChange(precedent: number, actuel: number): string {
+  return (
+    `Le port ${precedent} utilisé jusqu'ici est occupé par un autre programme : le partage Wi-Fi écoute maintenant sur le port ${actuel}. ` +
+    "Les collaborateurs doivent rouvrir l'application à la nouvelle adresse (nouveau QR Code ou lien d'invitation)."
+  );
+}
+
 export function PanneauCollaboration({ collaboration: c, occupe, basculer, revoquer }: Props) {
   const sessions = c.sessions.filter((s): s is SessionCollaboration => !!s && typeof s === 'object');
   return (
@@ -48,6 +56,11 @@ export function PanneauCollaboration({ collaboration: c, occupe, basculer, revoq
           {c.actif ? 'Arrêter le partage Wi-Fi' : 'Activer le partage Wi-Fi local'}
         </button>
       </div>
+      {c.actif && c.port_precedent !== undefined && c.port_precedent !== c.port && (
+        <p className="korval-equipe-aide" role="alert" data-testid="alerte-port-wifi">
+          {messagePortChange(c.port_precedent, c.port)}
+        </p>
+      )}
       {c.actif && (
         <div className="korval-equipe-appareils">
           <h4>Appareils secondaires connectés ({sessions.length})</h4>

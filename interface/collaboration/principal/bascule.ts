@@ -64,6 +64,7 @@ export async function basculerCollaboration(d: DependancesBascule): Promise<Issu
     url_base: r.url_base,
     sessions: r.sessions,
     revision: r.revision,
+    ...(r.port_precedent !== undefined ? { port_precedent: r.port_precedent } : {}),
   };
   const issue: IssueBascule = { message: messageDemarrage(r.url_base), etat };
   if (d.codeCourant !== null && r.url_base !== '') issue.lienCourant = lienInvitation(r.url_base, d.codeCourant);
