@@ -50,6 +50,24 @@ async function retenirTirages(page: Page) {
   return { etat, liberer };
 }
 
+/** First access through the server's HTTP interface with the invitation's code; the session and personal secrets. */
+async function premierAcces(collegue: Page, code: string, identifiant: string, initiaux: { mdp: string; pin: string }) {
+  const sel = String((await appeler(collegue, '/api/wifi/rejoindre', { code })).corps.sel_hex);
+  const nouveauSel = randomBytes(16).toString('hex');
+  const personnels = { pin_hash_hex: deriver('654321', nouveauSel), mot_de_passe_hash_hex: deriver('personnel9', nouveauSel) };
+  const r = await appeler(collegue, '/api/wifi/login', {
+    identifiant,
+    pin_hash_hex: deriver(initiaux.pin, sel),
+    mot_de_passe_hash_hex: deriver(initiaux.mdp, sel),
+    code_invite: code,
+    nouveau_sel_hex: nouveauSel,
+    nouveau_pin_hash_hex: personnels.pin_hash_hex,
+    nouveau_mdp_hash_hex: personnels.mot_de_passe_hash_hex,
+  });
+  expect(r.statut).toBe(200);
+  return { jeton: String(r.corps.token), personnels };
+}
+
 async function arreterPartage(page: Page) {
   if ((await page.getByTestId('btn-toggle-wifi').textContent()) === 'Arrêter le partage Wi-Fi')
     await page.getByTestId('btn-toggle-wifi').click();
@@ -66,19 +84,7 @@ test('une révocation faite pendant le premier accès d’un collaborateur tient
     const { etat, liberer } = await retenirTirages(page);
 
     // First access on the phone, then the owner revokes while the pull that would carry it is still on its way.
-    const sel = String((await appeler(collegue, '/api/wifi/rejoindre', { code })).corps.sel_hex);
-    const nouveauSel = randomBytes(16).toString('hex');
-    const personnels = { pin_hash_hex: deriver('654321', nouveauSel), mot_de_passe_hash_hex: deriver('personnel9', nouveauSel) };
-    const premier = await appeler(collegue, '/api/wifi/login', {
-      identifiant: 'awa',
-      pin_hash_hex: deriver('112233', sel),
-      mot_de_passe_hash_hex: deriver('initial1', sel),
-      code_invite: code,
-      nouveau_sel_hex: nouveauSel,
-      nouveau_pin_hash_hex: personnels.pin_hash_hex,
-      nouveau_mdp_hash_hex: personnels.mot_de_passe_hash_hex,
-    });
-    expect(premier.statut).toBe(200);
+    const { jeton, personnels } = await premierAcces(collegue, code, 'awa', { mdp: 'initial1', pin: '112233' });
     await expect.poll(() => etat.retenus, { timeout: 5_000 }).toBeGreaterThan(0);
     await page.getByTestId('compte-awa').getByRole('button', { name: 'Révoquer' }).click();
     await expect(page.getByTestId('compte-awa')).toContainText('Révoqué');
@@ -90,7 +96,7 @@ test('une révocation faite pendant le premier accès d’un collaborateur tient
     expect(awa).toMatchObject({ actif: false, premier_acces: true });
     const relu = await appeler(collegue, '/api/wifi/login', { identifiant: 'awa', ...personnels });
     expect(relu.statut).toBe(403);
-    expect((await appeler(collegue, '/api/wifi/snapshot', undefined, String(premier.corps.token))).statut).toBe(401);
+    expect((await appeler(collegue, '/api/wifi/snapshot', undefined, jeton)).statut).toBe(401);
   } finally {
     await arreterPartage(page);
   }
@@ -132,6 +138,39 @@ test('rejouer un code expiré ne fait pas disparaître une invitation publiée e
     }
     const liste = (await lireTable(page, 'meta')).find((m) => m.cle === 'invitations_equipe')!.valeur as { code: string }[];
     expect(liste.map((i) => i.code)).toContain(nouveau);
+  } finally {
+    await arreterPartage(page);
+  }
+});
+
+test('un opérateur ne fait entrer dans l’état du serveur ni table inventée ni fiche démesurée', async ({ page, hote, browser }) => {
+  test.setTimeout(120_000);
+  await installerProprietaire(page, hote.url);
+  const port = await demarrerPartage(page);
+  try {
+    const code = await inviter(page, { nom: 'Awa Mbemba', identifiant: 'Awa', mdp: 'initial1', pin: '112233' });
+    const collegue = await (await browser.newContext()).newPage();
+    await collegue.goto(`http://127.0.0.1:${port}/rejoindre-equipe?invite=${code}`);
+    const { jeton } = await premierAcces(collegue, code, 'awa', { mdp: 'initial1', pin: '112233' });
+    const upsert = (n: number, table: string, record: object) =>
+      appeler(collegue, '/api/wifi/mutate', { op_uuid: `00000000-0000-4000-8000-00000000000${n}`, type: 'upsert', table, record }, jeton);
+    const cas: [Reponse, number, string][] = [
+      [await upsert(1, 'inventee', { id: 'x' }), 400, 'Table inconnue : seules les tables des modules peuvent être modifiées.'],
+      [
+        await upsert(2, 'evenements_devis', { id: 'x', observations: 'n'.repeat(70_000) }),
+        413,
+        'Fiche trop volumineuse : 64 Kio au plus par enregistrement.',
+      ],
+      [
+        await upsert(3, 'evenements_devis', { id: 'i'.repeat(129) }),
+        400,
+        "Identifiant d'enregistrement trop long (128 caractères au plus).",
+      ],
+    ];
+    for (const [r, statut, erreur] of cas) expect(r).toEqual({ statut, corps: { ok: false, erreur } });
+    const copie = await appeler(collegue, '/api/wifi/snapshot', undefined, jeton);
+    expect(Object.keys(copie.corps.tables as object)).not.toContain('inventee');
+    expect(await upsert(4, 'evenements_devis', { id: 'x', client_nom: 'Mariage Koumba' })).toMatchObject({ statut: 200 });
   } finally {
     await arreterPartage(page);
   }
