@@ -110,7 +110,6 @@ TEST_F(CollabConnexion, CodeInvitation) {
                               {"a_mot_de_passe", true},
                               {"sel_hex", std::string(32, 'a')}}));
   EXPECT_EQ(etat_.invitations[0]["statut"], "reservee");
-  EXPECT_TRUE(etat_.invitations_modifiees);
   EXPECT_EQ(appel(Route::Rejoindre, {{"code", "123456"}}).statut, 200);  // a reserved code may be checked again
   attendreRefus(appel(Route::Rejoindre, {{"code", "999999"}}), 404,
                 "Code d'invitation introuvable sur l'appareil maître.");
@@ -121,11 +120,10 @@ TEST_F(CollabConnexion, CodeInvitation) {
   horloge_.avancer(10'000'000'000);  // far beyond every expiry
   attendreRefus(appel(Route::Rejoindre, {{"code", "222222"}}), 403, "Ce compte collaborateur a été révoqué.");
   attendreRefus(appel(Route::Rejoindre, {{"code", "333333"}}), 404, "Compte collaborateur associé introuvable.");
-  etat_.invitations_modifiees = false;
   attendreRefus(appel(Route::Rejoindre, {{"code", "123456"}}), 400,
                 "Cette invitation de 15 minutes a expiré. Demandez-en une nouvelle au propriétaire.");
   EXPECT_EQ(etat_.invitations[0]["statut"], "expiree");
-  EXPECT_TRUE(etat_.invitations_modifiees);
+  EXPECT_TRUE(etat_.invitations_en_attente.empty());  // nothing the owner must hear of
 }
 
 TEST_F(CollabConnexion, RefusDeConnexion) {
@@ -159,7 +157,7 @@ TEST_F(CollabConnexion, RefusDeConnexion) {
                    "nouveau PIN à 6 chiffres."},
                   {"premier_acces", true}}));
   EXPECT_TRUE(etat_.sessions.empty());
-  EXPECT_FALSE(etat_.comptes_modifies);
+  EXPECT_TRUE(etat_.comptes_en_attente.empty());
   EXPECT_EQ(etat_.comptes[5]["premier_acces"], true);
 
   etat_.comptes[0]["pin_hash_hex"] = "";
@@ -193,7 +191,7 @@ TEST_F(CollabConnexion, ConnexionEtPremierAcces) {
   EXPECT_EQ(etat_.sessions.back()["device_label"], "Appareil collaborateur");
   EXPECT_EQ(etat_.comptes[5]["premier_acces"], false);
   EXPECT_EQ(etat_.comptes[5]["pin_hash_hex"], "p2");
-  EXPECT_TRUE(etat_.comptes_modifies);
+  EXPECT_EQ(etat_.comptes_en_attente.size(), 1u);
   EXPECT_EQ(etat_.invitations[0]["statut"], "consommee");
   attendreRefus(appel(Route::Rejoindre, {{"code", "123456"}}), 400, "Cette invitation a déjà été utilisée.");
   attendreRefus(appel(Route::Login, login("nouveau", nouveaux)), 401,

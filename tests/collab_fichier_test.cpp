@@ -74,10 +74,10 @@ TEST(CollabFichier, AllerRetourDeLEtat) {
   const std::string jeton = connecter(etat, *env);
   const std::string revoque = connecter(etat, *env);
   revoquerSessions(etat, revoque, *env);
-  ASSERT_EQ(
-      muter(etat, *env, jeton, {{"op_uuid", "op-1"}, {"type", "upsert"}, {"table", "t"}, {"record", {{"id", "a"}}}})
-          .statut,
-      200);
+  ASSERT_EQ(muter(etat, *env, jeton,
+                  {{"op_uuid", "op-1"}, {"type", "upsert"}, {"table", "evenements_devis"}, {"record", {{"id", "a"}}}})
+                .statut,
+            200);
 
   const auto fichier = d.chemin() / "com.korval.festivo" / "wifi_state.json";
   const json ecrit = json::parse(lire(fichier));
@@ -150,7 +150,7 @@ TEST(CollabFichier, LignesHostilesDeLaFileRefusees) {
   const auto fichier = d.chemin() / "com.korval.festivo" / "wifi_queue.json";
   const json bon = {{"op_uuid", "op-ok"},
                     {"type", "upsert"},
-                    {"table", "module1"},
+                    {"table", "evenements_devis"},
                     {"utilisateur", "gerant"},
                     {"record", {{"id", "n1"}, {"version_enregistrement", 1}, {"op_uuid", "op-ok"}}}};
   int n = 0;
@@ -176,11 +176,11 @@ TEST(CollabFichier, LignesHostilesDeLaFileRefusees) {
       avec("table", ""),
       avec("utilisateur", nullptr),
       avec("type", "rename"),
-      R"({"op_uuid":"op-d","type":"delete","table":"module1","utilisateur":"gerant"})",  // delete without id
+      R"({"op_uuid":"op-d","type":"delete","table":"evenements_devis","utilisateur":"gerant"})",  // delete without id
       "[1,2,3]",
       std::string(300, '[') + std::string(300, ']'),
       bon.dump(),
-      R"({"op_uuid":"op-del","type":"delete","table":"module1","id":"r1","utilisateur":"gerant"})",
+      R"({"op_uuid":"op-del","type":"delete","table":"evenements_devis","id":"r1","utilisateur":"gerant"})",
   };
   std::string texte;
   for (const auto& l : lignes) texte += "\n" + l;
@@ -193,7 +193,7 @@ TEST(CollabFichier, LignesHostilesDeLaFileRefusees) {
   ASSERT_EQ(etat.file_mutations.size(), 2u);
   EXPECT_EQ(etat.file_mutations[0]["op_uuid"], "op-ok");
   EXPECT_EQ(etat.file_mutations[1]["op_uuid"], "op-del");
-  EXPECT_EQ(etat.tables["module1"], json::array({bon["record"]}));  // r1 deleted, n1 added, nothing else
+  EXPECT_EQ(etat.tables["evenements_devis"], json::array({bon["record"]}));  // r1 deleted, n1 added, nothing else
 }
 
 TEST(CollabFichier, LaFileSurvitAuProcessus) {
@@ -209,12 +209,13 @@ TEST(CollabFichier, LaFileSurvitAuProcessus) {
       ASSERT_EQ(muter(etat, *env, jeton,
                       {{"op_uuid", "op-" + std::to_string(i)},
                        {"type", "upsert"},
-                       {"table", "module1"},
+                       {"table", "evenements_devis"},
                        {"record", {{"id", "n" + std::to_string(i)}}}})
                     .statut,
                 200);
     ASSERT_EQ(
-        muter(etat, *env, jeton, {{"op_uuid", "op-d"}, {"type", "delete"}, {"table", "module1"}, {"id", "r1"}}).statut,
+        muter(etat, *env, jeton, {{"op_uuid", "op-d"}, {"type", "delete"}, {"table", "evenements_devis"}, {"id", "r1"}})
+            .statut,
         200);
     tirerMutations(etat, h());  // pulled but the host dies before the file is rewritten: replay must be harmless
   }
@@ -229,11 +230,11 @@ TEST(CollabFichier, LaFileSurvitAuProcessus) {
   chargerFile(relance, *env);  // a second start in the same process adds nothing
   ASSERT_EQ(relance.file_mutations.size(), 4u);
   EXPECT_EQ(relance.file_mutations[3]["type"], "delete");
-  EXPECT_EQ(relance.tables["module1"].size(), 3u);  // r1 deleted, n0..n2 added
+  EXPECT_EQ(relance.tables["evenements_devis"].size(), 3u);  // r1 deleted, n0..n2 added
   // The next accepted change does not merge into the cut line.
   const std::string jeton = connecter(relance, *env);
   ASSERT_EQ(muter(relance, *env, jeton,
-                  {{"op_uuid", "op-5"}, {"type", "upsert"}, {"table", "module1"}, {"record", {{"id", "n5"}}}})
+                  {{"op_uuid", "op-5"}, {"type", "upsert"}, {"table", "evenements_devis"}, {"record", {{"id", "n5"}}}})
                 .statut,
             200);
   EtatServeur encore;

@@ -124,7 +124,7 @@ TEST_F(CollabRobustesse, ClientsLentsEtMuets) {
 }
 
 // Sign-in, code and sign-out need a few KiB: a larger body is refused before it is read, while a mutation keeps
-// its 4 MiB.
+// its 4 MiB, so that a record past its own bound gets that bound's answer.
 TEST_F(CollabRobustesse, CorpsPlafonnesParRoute) {
   demarrer();
   for (const char* chemin : {"/api/wifi/login", "/api/wifi/rejoindre", "/api/wifi/logout"}) {
@@ -136,8 +136,10 @@ TEST_F(CollabRobustesse, CorpsPlafonnesParRoute) {
   json record = {{"id", "gros"}, {"notes", std::string(3'000'000, 'n')}};
   const auto m = poster(
       "/api/wifi/mutate",
-      json({{"op_uuid", "op-gros"}, {"type", "upsert"}, {"table", "module1"}, {"record", record}}).dump(), jeton);
-  EXPECT_EQ(m.statut, 200) << m.corps.substr(0, 200);
+      json({{"op_uuid", "op-gros"}, {"type", "upsert"}, {"table", "evenements_devis"}, {"record", record}}).dump(),
+      jeton);
+  EXPECT_EQ(m.statut, 413) << m.corps.substr(0, 200);
+  EXPECT_EQ(json::parse(m.corps)["erreur"], "Fiche trop volumineuse : 64 Kio au plus par enregistrement.");
 }
 
 // With the background writer, a start right after a sign-in once lost the new session, and a start right after a

@@ -269,11 +269,11 @@ TEST_F(CollabServeur, ParcoursCompletDUnCollaborateur) {
 
   auto copie = requete("GET", "/api/wifi/snapshot", "", jeton);
   ASSERT_EQ(copie.statut, 200);
-  EXPECT_EQ(json::parse(copie.corps)["tables"]["module1"][0]["id"], "r1");
+  EXPECT_EQ(json::parse(copie.corps)["tables"]["evenements_devis"][0]["id"], "r1");
 
   const json mutation = {{"op_uuid", "op-1"},
                          {"type", "upsert"},
-                         {"table", "module1"},
+                         {"table", "evenements_devis"},
                          {"base_version", 3},
                          {"record", {{"id", "r1"}, {"nom", "Baptême"}}}};
   auto m = requete("POST", "/api/wifi/mutate", mutation.dump(), jeton);
@@ -281,7 +281,7 @@ TEST_F(CollabServeur, ParcoursCompletDUnCollaborateur) {
   auto conflit = requete("POST", "/api/wifi/mutate",
                          json({{"op_uuid", "op-2"},
                                {"type", "upsert"},
-                               {"table", "module1"},
+                               {"table", "evenements_devis"},
                                {"base_version", 3},
                                {"record", {{"id", "r1"}}}})
                              .dump(),
@@ -292,7 +292,7 @@ TEST_F(CollabServeur, ParcoursCompletDUnCollaborateur) {
   const json tirage = commande("tirer_mutations_wifi");
   ASSERT_EQ(tirage["mutations"].size(), 1u);
   EXPECT_EQ(tirage["mutations"][0]["record"]["version_enregistrement"], 4);
-  EXPECT_EQ(tirage["comptes_maj"][5]["pin_hash_hex"], "p2");
+  EXPECT_EQ(tirage["comptes_maj"][0]["pin_hash_hex"], "p2");
   EXPECT_EQ(tirage["invitations_maj"][0]["statut"], "consommee");
 
   auto invalide = table_.executer("maj_snapshot_wifi", {{"snapshotJson", "{oups"}});

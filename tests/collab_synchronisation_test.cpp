@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "collab/connexion.hpp"
+#include "collab/json_outils.hpp"
 #include "collab/routes.hpp"
 #include "collab/synchronisation.hpp"
 #include "support/collab_fixture.hpp"
@@ -35,7 +36,7 @@ class CollabSynchronisation : public ::testing::Test {
   }
   static json upsert(const std::string& op, const json& record, std::optional<int> base = std::nullopt,
                      bool force = false) {
-    json m = {{"op_uuid", op}, {"type", "upsert"}, {"table", "module1"}, {"record", record}, {"force", force}};
+    json m = {{"op_uuid", op}, {"type", "upsert"}, {"table", "evenements_devis"}, {"record", record}, {"force", force}};
     if (base) m["base_version"] = *base;
     return m;
   }
@@ -47,7 +48,7 @@ class CollabSynchronisation : public ::testing::Test {
     return json::parse(rep.texte());
   }
   const json& ligne(const std::string& id) {
-    for (const auto& r : etat_.tables["module1"])
+    for (const auto& r : etat_.tables["evenements_devis"])
       if (r["id"] == id) return r;
     static const json vide;
     return vide;
@@ -72,24 +73,47 @@ TEST_F(CollabSynchronisation, RefusDeMutation) {
       {"lecteur1", upsert("o1", {{"id", "x"}}, std::nullopt, true), 403,
        "Rôle Lecteur : accès strictement en lecture seule."},
       {"serveur",
-       {{"op_uuid", "o2"}, {"type", "delete"}, {"table", "module1"}, {"id", "r1"}},
+       {{"op_uuid", "o2"}, {"type", "delete"}, {"table", "evenements_devis"}, {"id", "r1"}},
        403,
        "Rôle Opérateur : suppression réservée au Gestionnaire ou au Propriétaire."},
       {"gerant",
        {{"op_uuid", "o3"}, {"type", "upsert"}, {"table", ""}},
        400,
        "Paramètres de mutation incomplets (table/op_uuid)."},
-      {"gerant", {{"type", "upsert"}, {"table", "module1"}}, 400, "Paramètres de mutation incomplets (table/op_uuid)."},
-      {"gerant", {{"op_uuid", "o4"}, {"type", "patch"}, {"table", "module1"}}, 400, "Type de mutation inconnu."},
       {"gerant",
-       {{"op_uuid", "o5"}, {"type", "delete"}, {"table", "module1"}},
+       {{"type", "upsert"}, {"table", "evenements_devis"}},
+       400,
+       "Paramètres de mutation incomplets (table/op_uuid)."},
+      {"gerant",
+       {{"op_uuid", "o4"}, {"type", "patch"}, {"table", "evenements_devis"}},
+       400,
+       "Type de mutation inconnu."},
+      {"gerant",
+       {{"op_uuid", "o5"}, {"type", "delete"}, {"table", "evenements_devis"}},
        400,
        "Identifiant à supprimer manquant."},
       {"gerant",
-       {{"op_uuid", "o6"}, {"type", "upsert"}, {"table", "module1"}, {"record", "x"}},
+       {{"op_uuid", "o6"}, {"type", "upsert"}, {"table", "evenements_devis"}, {"record", "x"}},
        400,
        "Enregistrement manquant."},
       {"gerant", upsert("o7", {{"nom", "sans id"}}), 400, "Identifiant d'enregistrement manquant."},
+      // Only the module tables take changes, whatever the role, and nothing oversized gets in.
+      {"gerant",
+       {{"op_uuid", "o10"}, {"type", "upsert"}, {"table", "inventee"}, {"record", {{"id", "x"}}}},
+       400,
+       "Table inconnue : seules les tables des modules peuvent être modifiées."},
+      {"patron",
+       {{"op_uuid", "o11"}, {"type", "delete"}, {"table", "__proto__"}, {"id", "x"}},
+       400,
+       "Table inconnue : seules les tables des modules peuvent être modifiées."},
+      {"gerant", upsert(std::string(129, 'o'), {{"id", "x"}}), 400, "Identifiant d'opération trop long."},
+      {"gerant", upsert("o12", {{"id", std::string(129, 'i')}}), 400, kMessageIdentifiantTropLong},
+      {"patron",
+       {{"op_uuid", "o13"}, {"type", "delete"}, {"table", "evenements_devis"}, {"id", std::string(129, 'i')}},
+       400,
+       kMessageIdentifiantTropLong},
+      {"gerant", upsert("o14", {{"id", "x"}, {"notes", std::string(kOctetsFicheMax, 'n')}}), 413,
+       kMessageFicheTropGrande},
   };
   const auto revision = etat_.revision;
   for (const auto& c : cas) {
@@ -181,7 +205,7 @@ TEST_F(CollabSynchronisation, VersionsBornees) {
   EXPECT_EQ(ligne("r1")["version_enregistrement"], max);
   EXPECT_EQ(muter("serveur", upsert("b-stale", {{"id", "r1"}}, 3)).statut, 409);  // stale edits still conflict
   // A published record already beyond it cannot be bumped past it either.
-  etat_.tables["module1"][0]["version_enregistrement"] = std::numeric_limits<std::uint64_t>::max();
+  etat_.tables["evenements_devis"][0]["version_enregistrement"] = std::numeric_limits<std::uint64_t>::max();
   changerDerivees(etat_);
   EXPECT_EQ(muter("serveur", upsert("b-pub", {{"id", "r1"}}, std::nullopt, true)).statut, 400);
 }
@@ -194,15 +218,17 @@ TEST_F(CollabSynchronisation, DoublonsSuppressionsEtTombstones) {
   EXPECT_EQ(etat_.file_mutations.size(), 1u);
 
   // Deleting what the server does not hold still answers, leaves a tombstone and is queued.
-  auto d = muter("gerant", {{"op_uuid", "del-1"}, {"type", "delete"}, {"table", "module9"}, {"id", "fantome"}});
+  auto d = muter(
+      "gerant", {{"op_uuid", "del-1"}, {"type", "delete"}, {"table", "stock_ingredients_materiel"}, {"id", "fantome"}});
   EXPECT_EQ(d.statut, 200);
   ASSERT_EQ(etat_.tombstones.size(), 1u);
-  EXPECT_EQ(etat_.tombstones[0], json({{"table", "module9"},
+  EXPECT_EQ(etat_.tombstones[0], json({{"table", "stock_ingredients_materiel"},
                                        {"id", "fantome"},
                                        {"deleted_at", "2023-11-14T22:13:20.000Z"},
                                        {"deleted_by", "gerant"}}));
-  ASSERT_EQ(muter("patron", {{"op_uuid", "del-2"}, {"type", "delete"}, {"table", "module1"}, {"id", "r1"}}).statut,
-            200);
+  ASSERT_EQ(
+      muter("patron", {{"op_uuid", "del-2"}, {"type", "delete"}, {"table", "evenements_devis"}, {"id", "r1"}}).statut,
+      200);
   EXPECT_TRUE(ligne("r1").is_null());
   EXPECT_EQ(etat_.tombstones.size(), 2u);
   // Re-creating a deleted record removes its tombstone.
@@ -210,7 +236,7 @@ TEST_F(CollabSynchronisation, DoublonsSuppressionsEtTombstones) {
   EXPECT_EQ(etat_.tombstones.size(), 1u);
   EXPECT_EQ(etat_.file_mutations[1], json({{"op_uuid", "del-1"},
                                            {"type", "delete"},
-                                           {"table", "module9"},
+                                           {"table", "stock_ingredients_materiel"},
                                            {"id", "fantome"},
                                            {"utilisateur", "gerant"}}));
   EXPECT_EQ(etat_.file_mutations[2]["utilisateur"], "Patron");
@@ -226,49 +252,150 @@ TEST_F(CollabSynchronisation, OperationsRetenuesLimiteesA1000) {
   EXPECT_TRUE(json::parse(muter("serveur", upsert("op-1000", {{"id", "a"}})).corps).contains("idempotent"));
 }
 
-TEST_F(CollabSynchronisation, PublicationRejoueLaFileEtRespecteLesDrapeaux) {
+TEST_F(CollabSynchronisation, PublicationRejoueLaFileNonTiree) {
   ASSERT_EQ(muter("serveur", upsert("op-1", {{"id", "r1"}, {"nom", "Collab"}}, 3)).statut, 200);
-  ASSERT_EQ(muter("gerant", {{"op_uuid", "op-2"}, {"type", "delete"}, {"table", "module2"}, {"id", "z"}}).statut, 200);
+  ASSERT_EQ(
+      muter("gerant", {{"op_uuid", "op-2"}, {"type", "delete"}, {"table", "menus_production_cuisine"}, {"id", "z"}})
+          .statut,
+      200);
   json snap = test::snapshotTest();
-  snap["tables"]["module2"] = {{{"id", "z"}}, {{"id", "y"}}};
+  snap["tables"]["menus_production_cuisine"] = {{{"id", "z"}}, {{"id", "y"}}};
   const auto revision = etat_.revision;
   appliquerSnapshot(etat_, snap);
   EXPECT_EQ(etat_.revision, revision + 1);
   EXPECT_EQ(ligne("r1")["nom"], "Collab");  // the principal has not pulled it yet
-  EXPECT_EQ(etat_.tables["module2"], json({{{"id", "y"}}}));
-  EXPECT_EQ(copie("gerant")["tables"]["module1"][0]["nom"], "Collab");
-
-  // A collaborator's first access is kept over a publication until the pull.
-  Requete r;
-  r.corps = json({{"identifiant", "nouveau"},
-                  {"pin_hash_hex", test::pin()},
-                  {"mot_de_passe_hash_hex", test::mdp()},
-                  {"nouveau_sel_hex", "s"},
-                  {"nouveau_pin_hash_hex", "p"},
-                  {"nouveau_mdp_hash_hex", "m"},
-                  {"code_invite", "123456"}})
-                .dump();
-  ASSERT_EQ(ouvrirSession(etat_, r, *env_).statut, 200);
-  appliquerSnapshot(etat_, snap);
-  EXPECT_EQ(etat_.comptes[5]["pin_hash_hex"], "p");
-  EXPECT_EQ(etat_.invitations[0]["statut"], "consommee");
+  EXPECT_EQ(etat_.tables["menus_production_cuisine"], json({{{"id", "y"}}}));
+  EXPECT_EQ(copie("gerant")["tables"]["evenements_devis"][0]["nom"], "Collab");
 
   const json tirage = tirerMutations(etat_, horloge_());
   ASSERT_EQ(tirage["mutations"].size(), 2u);
   EXPECT_EQ(tirage["mutations"][0]["op_uuid"], "op-1");
-  EXPECT_EQ(tirage["comptes_maj"][5]["pin_hash_hex"], "p");
-  EXPECT_EQ(tirage["invitations_maj"][0]["statut"], "consommee");
-  EXPECT_EQ(tirage["sessions"].size(), 5u);
+  EXPECT_EQ(tirage["sessions"].size(), 4u);
   EXPECT_EQ(tirage["revision"], etat_.revision);
-  const json vide = tirerMutations(etat_, horloge_());
-  EXPECT_TRUE(vide["mutations"].empty());
-  EXPECT_TRUE(vide["comptes_maj"].is_null());
-  EXPECT_TRUE(vide["invitations_maj"].is_null());
+  EXPECT_TRUE(tirerMutations(etat_, horloge_())["mutations"].empty());
 
   // After the pull the principal's own version shows again.
   appliquerSnapshot(etat_, test::snapshotTest());
   EXPECT_EQ(ligne("r1")["nom"], "Mariage");
-  EXPECT_EQ(etat_.comptes[5]["pin_hash_hex"], test::pin());
+}
+
+// The owner's lists decide who is in; the server hands back only the fields it set itself, and lays them over each
+// publication until the owner's list carries them.
+TEST_F(CollabSynchronisation, LeProprietaireDecideQuiEntre) {
+  Requete premier;
+  premier.corps = json({{"identifiant", "nouveau"},
+                        {"pin_hash_hex", test::pin()},
+                        {"mot_de_passe_hash_hex", test::mdp()},
+                        {"nouveau_sel_hex", "s"},
+                        {"nouveau_pin_hash_hex", "p"},
+                        {"nouveau_mdp_hash_hex", "m"},
+                        {"code_invite", "123456"}})
+                      .dump();
+  const json identifiants = {{"id", "c-new"},
+                             {"sel_hex", "s"},
+                             {"pin_hash_hex", "p"},
+                             {"mot_de_passe_hash_hex", "m"},
+                             {"premier_acces", false}};
+  const json consommee = {{"code", "123456"}, {"statut", "consommee"}};
+  auto premierAcces = [&] {
+    auto r = ouvrirSession(etat_, premier, *env_);
+    ASSERT_EQ(r.statut, 200) << r.corps;
+    jetons_["nouveau"] = json::parse(r.corps)["token"];
+  };
+
+  // The owner moved the role and published a new invitation meanwhile: both stand, with the credential on top,
+  // and the pull carries the changed fields alone, at every pull until a publication carries them.
+  premierAcces();
+  json snap = test::snapshotTest();
+  snap["comptes"][5]["role"] = "lecteur";
+  snap["invitations"].push_back({{"code", "654321"}, {"statut", "active"}, {"expire_le_ms", 1'700'000'900'000}});
+  appliquerSnapshot(etat_, snap);
+  EXPECT_EQ(etat_.comptes[5]["role"], "lecteur");
+  EXPECT_EQ(etat_.comptes[5]["pin_hash_hex"], "p");
+  EXPECT_EQ(etat_.invitations.size(), 2u);
+  EXPECT_EQ(etat_.invitations[0]["statut"], "consommee");
+  for (int i = 0; i < 2; ++i) {
+    const json t = tirerMutations(etat_, horloge_());
+    EXPECT_EQ(t["comptes_maj"], json::array({identifiants}));
+    EXPECT_EQ(t["invitations_maj"], json::array({consommee}));
+  }
+  snap["comptes"][5].update(identifiants);
+  snap["invitations"][0]["statut"] = "consommee";
+  appliquerSnapshot(etat_, snap);
+  EXPECT_TRUE(tirerMutations(etat_, horloge_())["comptes_maj"].is_null());
+  EXPECT_TRUE(tirerMutations(etat_, horloge_())["invitations_maj"].is_null());
+
+  // A revocation published before the first access reached the owner is kept, and the credential is dropped with
+  // it; so is one for an account the owner removed.
+  for (const bool retire : {false, true}) {
+    SCOPED_TRACE(retire ? "retiré" : "révoqué");
+    etat_ = EtatServeur{};
+    appliquerSnapshot(etat_, test::snapshotTest());
+    premierAcces();
+    json revoque = test::snapshotTest();
+    if (retire)
+      revoque["comptes"].erase(5);
+    else
+      revoque["comptes"][5]["actif"] = false;
+    appliquerSnapshot(etat_, revoque);
+    EXPECT_TRUE(tirerMutations(etat_, horloge_())["comptes_maj"].is_null());
+    appliquerSnapshot(etat_, revoque);
+    if (!retire) EXPECT_EQ(etat_.comptes[5]["actif"], false);
+    test::Verrou verrou(etat_);
+    EXPECT_EQ(traiterSousVerrou(Route::Snapshot, verrou.v, Requete{.jeton = jetons_["nouveau"]}, *env_).statut, 401);
+  }
+
+  // Replaying an expired code changes nothing the owner publishes: a new invitation still answers.
+  etat_ = EtatServeur{};
+  appliquerSnapshot(etat_, test::snapshotTest());
+  horloge_.avancer(10'000'000);  // past the fixture's invitation
+  auto rejoindre = [&](const std::string& code) {
+    test::Verrou verrou(etat_);
+    return traiterSousVerrou(Route::Rejoindre, verrou.v, Requete{.corps = json({{"code", code}}).dump()}, *env_).statut;
+  };
+  EXPECT_EQ(rejoindre("123456"), 400);
+  json nouvelle = test::snapshotTest();
+  nouvelle["invitations"].push_back({{"code", "777777"},
+                                     {"collaborateur_id", "c-new"},
+                                     {"statut", "active"},
+                                     {"expire_le_ms", horloge_() + 900'000}});
+  appliquerSnapshot(etat_, nouvelle);
+  EXPECT_EQ(rejoindre("123456"), 400);
+  appliquerSnapshot(etat_, nouvelle);
+  EXPECT_EQ(rejoindre("777777"), 200);
+  EXPECT_TRUE(tirerMutations(etat_, horloge_())["invitations_maj"].is_null());
+}
+
+// What phones can put in the state is bounded: tombstones, applied operations, and the total size.
+TEST_F(CollabSynchronisation, EtatBorne) {
+  for (int i = 0; i <= static_cast<int>(kTombstonesRetenues); ++i)
+    ASSERT_EQ(muter("gerant", {{"op_uuid", "d" + std::to_string(i)},
+                               {"type", "delete"},
+                               {"table", "evenements_devis"},
+                               {"id", "x" + std::to_string(i)}})
+                  .statut,
+              200);
+  EXPECT_EQ(etat_.tombstones.size(), kTombstonesRetenues);
+  EXPECT_EQ(etat_.tombstones.front()["id"], "x1");
+  EXPECT_EQ(etat_.applied_op_uuids.size(), kOperationsRetenues);
+
+  // Room for two records: the third is refused whole, and a pull makes room again.
+  tirerMutations(etat_, horloge_());
+  const json fiche = {{"id", "f"}, {"notes", std::string(1000, 'n')}};
+  const std::size_t actuel = compact(etat_.tables).size();
+  env_->octetsEtatMax = actuel + 6500;  // a record here costs about 1.2 KB in the tables and 1.7 KB queued
+  ASSERT_EQ(muter("serveur", upsert("g1", fiche)).statut, 200);
+  ASSERT_EQ(muter("serveur", upsert("g2", {{"id", "g"}, {"notes", std::string(1000, 'n')}})).statut, 200);
+  const auto revision = etat_.revision;
+  const auto plein = muter("serveur", upsert("g3", {{"id", "h"}, {"notes", std::string(1000, 'n')}}));
+  EXPECT_EQ(plein.statut, 507);
+  EXPECT_EQ(json::parse(plein.corps)["erreur"], kMessageEtatPlein);
+  EXPECT_EQ(etat_.revision, revision);
+  EXPECT_EQ(etat_.file_mutations.size(), 2u);
+  // A change of the same size in place still fits once the principal pulled the queue.
+  tirerMutations(etat_, horloge_());
+  EXPECT_EQ(muter("serveur", upsert("g4", fiche)).statut, 200);
+  EXPECT_EQ(muter("serveur", upsert("g5", {{"id", "h"}, {"notes", std::string(1000, 'n')}})).statut, 507);
 }
 
 TEST_F(CollabSynchronisation, PublicationRevoqueLesSessionsDesComptesRetires) {
@@ -301,33 +428,36 @@ TEST_F(CollabSynchronisation, CopieDuCollaborateurSuitLaRevision) {
   EXPECT_EQ(c["tombstones"], json::array());
   // Every change is seen at the next read, never a stale cached table.
   ASSERT_EQ(muter("gerant", upsert("op-x", {{"id", "r2"}})).statut, 200);
-  EXPECT_EQ(copie("lecteur1")["tables"]["module1"].size(), 2u);
-  ASSERT_EQ(muter("gerant", {{"op_uuid", "op-y"}, {"type", "delete"}, {"table", "module1"}, {"id", "r2"}}).statut, 200);
+  EXPECT_EQ(copie("lecteur1")["tables"]["evenements_devis"].size(), 2u);
+  ASSERT_EQ(
+      muter("gerant", {{"op_uuid", "op-y"}, {"type", "delete"}, {"table", "evenements_devis"}, {"id", "r2"}}).statut,
+      200);
   EXPECT_EQ(copie("lecteur1")["tombstones"].size(), 1u);
   appliquerSnapshot(etat_, {{"tables", {{"module3", json::array()}}}});
   EXPECT_EQ(copie("serveur")["tables"],
-            json({{"module1", json::array()}, {"module3", json::array()}}));  // queue replayed
+            json({{"evenements_devis", json::array()}, {"module3", json::array()}}));  // queue replayed
   EXPECT_EQ(copie("serveur")["revision"], etat_.revision);
 }
 
 TEST_F(CollabSynchronisation, UnUpsertRemplaceToujoursLaBonneFiche) {
   // Positions move with every publication and deletion; an upsert must still land on its own record.
   appliquerSnapshot(
-      etat_,
-      {{"tables",
-        {{"module1", {{{"id", "a"}, {"version_enregistrement", 1}}, {{"id", "b"}, {"version_enregistrement", 5}}}}}}});
+      etat_, {{"tables",
+               {{"evenements_devis",
+                 {{{"id", "a"}, {"version_enregistrement", 1}}, {{"id", "b"}, {"version_enregistrement", 5}}}}}}});
   ASSERT_EQ(muter("gerant", upsert("i1", {{"id", "b"}}, 5)).statut, 200);
   appliquerSnapshot(etat_, {{"tables",
-                             {{"module1",
+                             {{"evenements_devis",
                                {{{"id", "c"}},
                                 {{"id", "b"}, {"version_enregistrement", 6}},
                                 {{"id", "a"}, {"version_enregistrement", 2}}}}}}});
   ASSERT_EQ(muter("gerant", upsert("i2", {{"id", "a"}, {"n", 1}}, 2)).statut, 200);
-  ASSERT_EQ(muter("gerant", {{"op_uuid", "i3"}, {"type", "delete"}, {"table", "module1"}, {"id", "c"}}).statut, 200);
+  ASSERT_EQ(muter("gerant", {{"op_uuid", "i3"}, {"type", "delete"}, {"table", "evenements_devis"}, {"id", "c"}}).statut,
+            200);
   ASSERT_EQ(muter("gerant", upsert("i4", {{"id", "b"}, {"n", 2}}, 6)).statut, 200);
   ASSERT_EQ(muter("gerant", upsert("i5", {{"id", "d"}})).statut, 200);
   ASSERT_EQ(muter("gerant", upsert("i6", {{"id", "d"}, {"n", 3}}, 1)).statut, 200);
-  const json& t = etat_.tables["module1"];
+  const json& t = etat_.tables["evenements_devis"];
   ASSERT_EQ(t.size(), 3u);
   EXPECT_EQ(t[0]["id"], "b");
   EXPECT_EQ(t[0]["n"], 2);

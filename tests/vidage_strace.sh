@@ -32,7 +32,7 @@ import http.client, json, sys, threading
 port, jeton = int(sys.argv[1]), sys.argv[2]
 erreurs = []
 def poster(i):
-    corps = json.dumps({"op_uuid": f"vidage-op-{i:02d}", "type": "upsert", "table": "module1",
+    corps = json.dumps({"op_uuid": f"vidage-op-{i:02d}", "type": "upsert", "table": "evenements_devis",
                         "record": {"id": f"vidage-id-{i:02d}", "client": "Client"}})
     c = http.client.HTTPConnection("127.0.0.1", port, timeout=20)
     c.request("POST", "/api/wifi/mutate", corps, {"Authorization": "Bearer " + jeton,

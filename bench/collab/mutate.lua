@@ -2,6 +2,8 @@
 local jeton = os.getenv("KORVAL_JETON")
 local compteur = 0
 
+local tables = {"evenements_devis", "menus_production_cuisine", "stock_ingredients_materiel",
+  "service_salle_livraisons", "caisse_encaissements_depenses"}
 local suivant = 0
 function setup(thread)
   thread:set("fil", suivant)
@@ -11,8 +13,8 @@ function request()
   compteur = compteur + 1
   local id = string.format("00000000-0000-4000-8000-%012d", 100000000000 + (compteur * 7 + fil) % 2000)
   local corps = string.format(
-    '{"op_uuid":"bench-%d-%d-%d","type":"upsert","table":"module%d","record":{"id":"%s","client":"Client modifie","montant_total":%d}}',
-    fil, compteur, os.time(), 1 + compteur % 5, id, compteur)
+    '{"op_uuid":"bench-%d-%d-%d","type":"upsert","table":"%s","record":{"id":"%s","client":"Client modifie","montant_total":%d}}',
+    fil, compteur, os.time(), tables[1 + compteur % 5], id, compteur)
   return wrk.format("POST", "/api/wifi/mutate",
     {["Authorization"] = "Bearer " .. jeton, ["Content-Type"] = "application/json", ["Connection"] = "close"}, corps)
 end

@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
 
   json tables = json::object();
   for (int i = 0; i < n; ++i) {
-    const std::string t = "module" + std::to_string(1 + i % 5);
+    const std::string t(collab::kTablesModules[static_cast<std::size_t>(i) % collab::kTablesModules.size()]);
     tables[t].push_back({{"id", "00000000-0000-4000-8000-" + std::to_string(100000000000 + i)},
                          {"numero_evenement", "EVT-2024-" + std::to_string(i)},
                          {"client", "Client n°" + std::to_string(i) + " — Mariage à Brazzaville"},

@@ -28,10 +28,23 @@ export interface ResultatSimple {
 
 export type ResultatEtatCollaboration = ResultatSimple & EtatServeurCollaboration;
 
+/**
+ * `maj_snapshot_wifi`: every publication's `comptes` and `invitations` become the server's lists, whatever the
+ * server changed meanwhile; the server then lays its own pending field changes (see `ResultatMutations`) over the
+ * entries still there (accounts: still active) until a publication carries them.
+ */
 export interface ResultatSnapshot extends ResultatSimple {
   revision: number;
 }
 
+/**
+ * `tirer_mutations_wifi`: the accepted changes (the server's queue, emptied by the pull), the open sessions, and the
+ * fields the server itself set in the owner's lists, sent again at every pull until a publication carries them
+ * (null when none):
+ * - `comptes_maj`: `[{ id, sel_hex, pin_hash_hex, mot_de_passe_hash_hex, premier_acces }]`, a first access;
+ * - `invitations_maj`: `[{ code, statut: 'consommee' }]`, a code used to sign in.
+ * Never whole lists: `actif`, `role` and which invitations exist come from the owner alone.
+ */
 export interface ResultatMutations extends ResultatSimple {
   mutations: Record<string, unknown>[];
   sessions: SessionCollaboration[];

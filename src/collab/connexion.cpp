@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "collab/champs_en_attente.hpp"
 #include "collab/fichier_etat.hpp"
 #include "collab/json_outils.hpp"
 #include "collab/limiteur.hpp"
@@ -104,7 +105,6 @@ Reponse verifierCode(EtatServeur& etat, const Demande& requete, const Environnem
   const auto expire = entierNonNegatif(*invitation, "expire_le_ms");
   if (expire && *expire > 0 && *expire < static_cast<std::uint64_t>(maintenant < 0 ? 0 : maintenant)) {
     (*invitation)["statut"] = "expiree";
-    etat.invitations_modifiees = true;
     return refus(400, "Cette invitation de 15 minutes a expiré. Demandez-en une nouvelle au propriétaire.");
   }
   const std::string collaborateur = texteDe(*invitation, "collaborateur_id");
@@ -121,7 +121,6 @@ Reponse verifierCode(EtatServeur& etat, const Demande& requete, const Environnem
   if (!compte) return refus(404, "Compte collaborateur associé introuvable.");
   if (!estVrai(*compte, "actif")) return refus(403, "Ce compte collaborateur a été révoqué.");
   (*invitation)["statut"] = "reservee";
-  etat.invitations_modifiees = true;
   return reponseJson(200, {{"ok", true},
                            {"identifiant", texteDe(*compte, "identifiant")},
                            {"nom_complet", texteDe(*compte, "nom_complet")},
@@ -184,13 +183,13 @@ Reponse ouvrirSession(EtatServeur& etat, const Demande& requete, const Environne
     compte["pin_hash_hex"] = nouveauPin;
     compte["mot_de_passe_hash_hex"] = nouveauMdp;
     compte["premier_acces"] = false;
-    etat.comptes_modifies = true;
+    noterChamps(etat.comptes_en_attente, compte, kCleCompte, kChampsPremierAcces);
   }
   if (!codeInvite.empty())
     for (auto& inv : etat.invitations)
       if (memeCode(inv, codeInvite)) {
         inv["statut"] = "consommee";
-        etat.invitations_modifiees = true;
+        noterChamps(etat.invitations_en_attente, inv, kCleInvitation, kChampsCodeConsomme);
       }
   elaguerSessions(etat, maintenant);
   limiterSessions(etat, texteDe(compte, "id"));

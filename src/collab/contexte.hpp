@@ -62,7 +62,13 @@ struct Derivees {
   SelonGeneration<std::unordered_set<std::string>> operations;  // applied_op_uuids, for the duplicate check
   // Position of each record by id, per table, for upserts; a table missing here is indexed when next needed.
   SelonGeneration<std::map<std::string, std::unordered_map<std::string, std::size_t>, std::less<>>> lignes;
+  // Compact size of the tables, for the bound on the state; measured again when missing.
+  SelonGeneration<std::optional<std::size_t>> octetsTables;
 };
+
+// Fields the server set itself on one entry of the owner's lists, by the entry's key (an account's id, an
+// invitation's code): field name -> value.
+using ChampsEnAttente = std::map<std::string, nlohmann::json, std::less<>>;
 
 struct EtatServeur {
   // Until the principal publishes its own (it always sends all three), the server speaks for this build.
@@ -76,12 +82,15 @@ struct EtatServeur {
   std::vector<nlohmann::json> tombstones;
   std::vector<nlohmann::json> sessions;
   std::vector<nlohmann::json> file_mutations;  // accepted, not yet pulled by the principal
+  std::size_t octets_file = 0;                 // compact size of those entries, for the bound on the state
   std::vector<std::string> applied_op_uuids;
   std::string ip = "127.0.0.1";
   std::uint16_t port = 47820;
   std::uint64_t revision = 0;
-  bool comptes_modifies = false;
-  bool invitations_modifiees = false;
+  // What the server changed in the owner's lists (a first access's credential, a consumed code), laid again over
+  // every list the owner publishes until that list carries it; the owner's lists decide everything else.
+  ChampsEnAttente comptes_en_attente;
+  ChampsEnAttente invitations_en_attente;
 
   Limiteurs limiteurs;
   // Key of the stand-in salts answered for identifiers that name no account; kept with the port across restarts,
@@ -116,6 +125,9 @@ struct Environnement {
   std::size_t connexionsMax = 256;                   // connections handled at once; the rest wait in the backlog
   std::size_t connexionsParAdresse = 32;             // open connections per client address, waiting ones included
   std::int64_t delaiRequeteMs = 15'000;              // a whole request (head and body) must arrive within this
+  // Compact size of the tables and the unpulled queue past which phones' changes are refused
+  // (why 160 MiB: beside the other bounds in synchronisation.hpp).
+  std::size_t octetsEtatMax = std::size_t{160} * 1024 * 1024;
   // When set, the state file is written by this background writer (latest content wins) instead of before the
   // answer; accepted changes themselves are in the queue journal, appended before the answer either way.
   std::shared_ptr<EcrivainDiffere> ecrivain;

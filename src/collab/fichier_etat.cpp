@@ -89,6 +89,10 @@ std::optional<EtatLu> analyserFichierEtat(std::string_view texte) {
     r.operations.emplace();
     for (const auto& op : *a)
       if (op.is_string()) r.operations->push_back(op.get<std::string>());
+    // Only the newest are kept in memory; a file grown by hand or by an older build is cut the same way.
+    if (r.operations->size() > kOperationsRetenues)
+      r.operations->erase(r.operations->begin(),
+                          r.operations->end() - static_cast<std::ptrdiff_t>(kOperationsRetenues));
   }
   if (const json* v = membre(j, "revision"))
     // Beyond 2^53 - 1 the interface cannot even represent it, and the next change would wrap it: ignored.
@@ -149,6 +153,7 @@ void appliquerFileLue(EtatServeur& etat, FileLue lue) {
     // The state file may lag behind the journal by the last write: the duplicate check must still know them.
     if (std::find(etat.applied_op_uuids.begin(), etat.applied_op_uuids.end(), op) == etat.applied_op_uuids.end())
       etat.applied_op_uuids.push_back(op);
+    etat.octets_file += compact(e).size() + 1;
     etat.file_mutations.push_back(std::move(e));
     ajout = true;
   }

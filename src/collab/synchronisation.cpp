@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "collab/champs_en_attente.hpp"
 #include "collab/fichier_etat.hpp"
 #include "collab/json_outils.hpp"
 #include "collab/sessions.hpp"
@@ -27,7 +28,33 @@ void changerDonnees(EtatServeur& etat) {
   changerDerivees(etat);
   etat.derivees.operations.suivre(avant, etat.generation);
   etat.derivees.lignes.suivre(avant, etat.generation);
+  etat.derivees.octetsTables.suivre(avant, etat.generation);
 }
+
+const CopieSerialisee& copieSerialisee(EtatServeur& etat) {
+  const bool aJour = etat.derivees.copie.aJour(etat.generation);
+  auto& cache = etat.derivees.copie.pour(etat.generation);
+  if (!aJour) {
+    cache.tables = std::make_shared<const std::string>(compact(etat.tables));
+    cache.tombstones = std::make_shared<const std::string>(compact(json(etat.tombstones)));
+  }
+  return cache;
+}
+
+// The tables' compact size, kept up to date by the mutations; measured again after a publication, from the very
+// text the phones' copy is served from.
+std::size_t& octetsTables(EtatServeur& etat) {
+  auto& octets = etat.derivees.octetsTables.pour(etat.generation);
+  if (!octets) octets = copieSerialisee(etat).tables->size();
+  return *octets;
+}
+
+bool tableModule(std::string_view table) {
+  return std::find(kTablesModules.begin(), kTablesModules.end(), table) != kTablesModules.end();
+}
+
+// A queue entry's size, from its record's: the few other members are counted generously.
+std::size_t octetsEntree(std::size_t octetsRecord) { return octetsRecord + 512; }
 
 std::unordered_set<std::string>& indexOperations(EtatServeur& etat) {
   const bool aJour = etat.derivees.operations.aJour(etat.generation);
@@ -38,11 +65,11 @@ std::unordered_set<std::string>& indexOperations(EtatServeur& etat) {
 
 bool operationConnue(EtatServeur& etat, const std::string& op) { return indexOperations(etat).count(op) != 0; }
 
-void noterOperation(EtatServeur& etat, const std::string& op, bool limiter) {
+void noterOperation(EtatServeur& etat, const std::string& op) {
   auto& index = indexOperations(etat);
   etat.applied_op_uuids.push_back(op);
   index.insert(op);
-  if (!limiter || etat.applied_op_uuids.size() <= kOperationsRetenues) return;
+  if (etat.applied_op_uuids.size() <= kOperationsRetenues) return;
   const auto retirees = static_cast<std::ptrdiff_t>(etat.applied_op_uuids.size() - kOperationsRetenues);
   for (auto it = etat.applied_op_uuids.begin(); it != etat.applied_op_uuids.begin() + retirees; ++it) index.erase(*it);
   etat.applied_op_uuids.erase(etat.applied_op_uuids.begin(), etat.applied_op_uuids.begin() + retirees);
@@ -100,7 +127,7 @@ void rejouerEntree(json& tables, const json& entree) {
 }
 
 bool entreeFileValide(const json& e) {
-  if (texteDe(e, "op_uuid").empty() || texteDe(e, "table").empty()) return false;
+  if (texteDe(e, "op_uuid").empty() || !tableModule(texteDe(e, "table"))) return false;
   if (const json* u = membre(e, "utilisateur"); !u || !u->is_string()) return false;
   const std::string type = texteDe(e, "type");
   if (type == "delete") return !texteDe(e, "id").empty();
@@ -123,16 +150,16 @@ void appliquerSnapshot(EtatServeur& etat, json snap) {
   if (json* v = prendre("identifiant_paquet"); v && v->is_string())
     etat.identifiant_paquet = std::move(v->get_ref<std::string&>());
   if (json* v = prendre("structure"); v && v->is_object()) etat.structure = std::move(*v);
-  if (json* v = prendre("comptes"); v && v->is_array() && !etat.comptes_modifies) {
-    etat.comptes = tableau(*v);
+  if (json* v = prendre("comptes"); v && v->is_array()) {
+    adopterListe(etat.comptes, tableau(*v), etat.comptes_en_attente, kCleCompte, true);
     for (auto& s : etat.sessions) {
       if (!s.is_object()) continue;
       const auto c = compteParId(etat, texteDe(s, "compte_id"));
       if (!c || !estVrai(etat.comptes[*c], "actif")) s["revoquee"] = true;
     }
   }
-  if (json* v = prendre("invitations"); v && v->is_array() && !etat.invitations_modifiees)
-    etat.invitations = tableau(*v);
+  if (json* v = prendre("invitations"); v && v->is_array())
+    adopterListe(etat.invitations, tableau(*v), etat.invitations_en_attente, kCleInvitation, false);
   if (json* v = prendre("tables"); v && v->is_object()) {
     json copie = std::move(*v);
     for (const auto& e : etat.file_mutations) rejouerEntree(copie, e);
@@ -146,31 +173,19 @@ void appliquerSnapshot(EtatServeur& etat, json snap) {
 json tirerMutations(EtatServeur& etat, std::int64_t maintenant) {
   elaguerSessions(etat, maintenant);
   json r = {{"mutations", std::move(etat.file_mutations)},
-            {"comptes_maj", nullptr},
-            {"invitations_maj", nullptr},
+            {"comptes_maj", champsPourTirage(etat.comptes_en_attente, kCleCompte)},
+            {"invitations_maj", champsPourTirage(etat.invitations_en_attente, kCleInvitation)},
             {"sessions", sessionsActives(etat, maintenant)},
             {"revision", etat.revision}};
   etat.file_mutations.clear();
-  if (etat.comptes_modifies) {
-    etat.comptes_modifies = false;
-    r["comptes_maj"] = etat.comptes;
-  }
-  if (etat.invitations_modifiees) {
-    etat.invitations_modifiees = false;
-    r["invitations_maj"] = etat.invitations;
-  }
+  etat.octets_file = 0;
   return r;
 }
 
 Reponse copieCollaborateur(EtatServeur& etat, const Demande& requete, const Environnement& env) {
   const auto verification = verifierSession(etat, requete.jeton, env.maintenantMs());
   if (!verification.compte) return refus(401, verification.message);
-  const bool aJour = etat.derivees.copie.aJour(etat.generation);
-  auto& cache = etat.derivees.copie.pour(etat.generation);
-  if (!aJour) {
-    cache.tables = std::make_shared<const std::string>(compact(etat.tables));
-    cache.tombstones = std::make_shared<const std::string>(compact(json(etat.tombstones)));
-  }
+  const auto& cache = copieSerialisee(etat);
   // Assembled around the cached tables: only the small members are written per request, and the tables
   // themselves are shared, not copied (a later revision makes new texts; this answer keeps its own).
   Reponse r{200, std::string(kTypeJson), {}, {}};
@@ -202,6 +217,8 @@ Reponse traiterMutation(Verrouille<EtatServeur>& verrou, const Demande& requete,
   if (type == "delete" && role == "operateur")
     return refus(403, "Rôle Opérateur : suppression réservée au Gestionnaire ou au Propriétaire.");
   if (table.empty() || op.empty()) return refus(400, "Paramètres de mutation incomplets (table/op_uuid).");
+  if (!tableModule(table)) return refus(400, "Table inconnue : seules les tables des modules peuvent être modifiées.");
+  if (op.size() > kLongueurIdentifiantMax) return refus(400, "Identifiant d'opération trop long.");
   if (operationConnue(etat, op))
     return reponseJson(200, {{"ok", true}, {"idempotent", true}, {"revision", etat.revision}});
   if (type != "upsert" && type != "delete") return refus(400, "Type de mutation inconnu.");
@@ -209,17 +226,28 @@ Reponse traiterMutation(Verrouille<EtatServeur>& verrou, const Demande& requete,
   if (type == "delete") {
     const std::string id = texteDe(corps, "id");
     if (id.empty()) return refus(400, "Identifiant à supprimer manquant.");
+    if (id.size() > kLongueurIdentifiantMax) return refus(400, kMessageIdentifiantTropLong);
+    if (octetsTables(etat) + etat.octets_file + octetsEntree(0) > env.octetsEtatMax)
+      return refus(507, kMessageEtatPlein);
     if (auto it = etat.tables.find(table); it != etat.tables.end() && it->is_array()) {
-      it->erase(std::remove_if(it->begin(), it->end(), [&](const json& r) { return memeId(r, id); }), it->end());
+      auto& octets = octetsTables(etat);
+      auto fin = std::remove_if(it->begin(), it->end(), [&](const json& r) { return memeId(r, id); });
+      for (auto r = fin; r != it->end(); ++r) octets -= std::min(octets, compact(*r).size() + 1);
+      it->erase(fin, it->end());
       indexLignes(etat).erase(table);
     }
     retirerTombstone(etat, table, id);
     etat.tombstones.push_back(
         {{"table", table}, {"id", id}, {"deleted_at", iso8601(maintenant)}, {"deleted_by", utilisateur}});
-    noterOperation(etat, op, false);
+    // The oldest go first, as in the principal's own list: the principal has long pulled those deletions.
+    if (etat.tombstones.size() > kTombstonesRetenues)
+      etat.tombstones.erase(etat.tombstones.begin(),
+                            etat.tombstones.end() - static_cast<std::ptrdiff_t>(kTombstonesRetenues));
+    noterOperation(etat, op);
     json entree = {{"op_uuid", op}, {"type", "delete"}, {"table", table}, {"id", id}, {"utilisateur", utilisateur}};
     const auto ticket = ajouterAuJournalSousVerrou(verrou, env, entree);
     etat.file_mutations.push_back(std::move(entree));
+    etat.octets_file += octetsEntree(0);
     changerDonnees(etat);
     ecrireEtat(etat, env);
     auto r = reponseJson(200, {{"ok", true}, {"revision", etat.revision}});
@@ -231,6 +259,8 @@ Reponse traiterMutation(Verrouille<EtatServeur>& verrou, const Demande& requete,
   if (!recu || !recu->is_object()) return refus(400, "Enregistrement manquant.");
   const std::string id = texteDe(*recu, "id");
   if (id.empty()) return refus(400, "Identifiant d'enregistrement manquant.");
+  if (id.size() > kLongueurIdentifiantMax) return refus(400, kMessageIdentifiantTropLong);
+  if (compact(*recu).size() > kOctetsFicheMax) return refus(413, kMessageFicheTropGrande);
   const auto base = entierNonNegatif(corps, "base_version");
   // A version beyond what the interface can hold would wrap the record's version to 0, after which every stale
   // edit would pass the conflict check.
@@ -264,6 +294,13 @@ Reponse traiterMutation(Verrouille<EtatServeur>& verrou, const Demande& requete,
   record["cree_le"] = std::move(creeLe);
   record["modifie_le"] = iso8601(maintenant);
   record["est_formation"] = false;
+  const std::size_t octetsRecord = compact(record).size() + 1;
+  const std::size_t octetsAncien = trouve != lignes.end() ? compact(*trouve).size() + 1 : 0;
+  auto& octets = octetsTables(etat);
+  if (octets - std::min(octets, octetsAncien) + octetsRecord + etat.octets_file + octetsEntree(octetsRecord) >
+      env.octetsEtatMax)
+    return refus(507, kMessageEtatPlein);
+  octets = octets - std::min(octets, octetsAncien) + octetsRecord;
   if (trouve != lignes.end()) {
     *trouve = record;
   } else {
@@ -272,11 +309,12 @@ Reponse traiterMutation(Verrouille<EtatServeur>& verrou, const Demande& requete,
       it->second.try_emplace(id, lignes.size() - 1);
   }
   retirerTombstone(etat, table, id);
-  noterOperation(etat, op, true);
+  noterOperation(etat, op);
   json entree = {
       {"op_uuid", op}, {"type", "upsert"}, {"table", table}, {"record", record}, {"utilisateur", utilisateur}};
   const auto ticket = ajouterAuJournalSousVerrou(verrou, env, entree);
   etat.file_mutations.push_back(std::move(entree));
+  etat.octets_file += octetsEntree(octetsRecord);
   changerDonnees(etat);
   ecrireEtat(etat, env);
   auto r = reponseJson(200, {{"ok", true}, {"record", std::move(record)}, {"revision", etat.revision}});

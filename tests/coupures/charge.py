@@ -6,6 +6,9 @@ import random
 import threading
 
 PIN = '1' * 64
+# The module tables, the only ones the server takes changes for.
+TABLES = ('evenements_devis', 'menus_production_cuisine', 'stock_ingredients_materiel', 'service_salle_livraisons',
+          'caisse_encaissements_depenses')
 
 
 def _appel(port, methode, chemin, corps=None, jeton=None):
@@ -53,7 +56,7 @@ def lancer(port: int, mutations: int, telephones: int, graine: int) -> dict:
                 s, _ = _appel(port, 'GET', '/api/wifi/snapshot', jeton=jeton)
                 with verrou:
                     compte['lectures'] += 1
-            corps = {'op_uuid': f'coupure-op-{i:05d}', 'type': 'upsert', 'table': f'module{1 + i % 5}',
+            corps = {'op_uuid': f'coupure-op-{i:05d}', 'type': 'upsert', 'table': TABLES[i % 5],
                      'record': {'id': f'coupure-id-{i:05d}', 'client': f'Client n°{i} — Réception',
                                 'notes': 'é' * hasard.randint(0, 300), 'montant_total': i * 1000}}
             s, r = _appel(port, 'POST', '/api/wifi/mutate', corps, jeton)

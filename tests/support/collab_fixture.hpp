@@ -82,7 +82,7 @@ inline nlohmann::json snapshotTest() {
              {"statut", "active"},
              {"expire_le_ms", 1'700'000'900'000}}}},
           {"tables",
-           {{"module1",
+           {{"evenements_devis",
              {{{"id", "r1"},
                {"nom", "Mariage"},
                {"version_enregistrement", 3},

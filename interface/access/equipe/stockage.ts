@@ -1,7 +1,8 @@
 // What team management writes: accounts, the invitation list and their journal entries, each action in one
 // transaction so an account never exists without its entry, nor a consumed code without its trace.
 import { ajouterJournal } from '../../data/journal/journal';
-import { base, ecrireMeta } from '../../data/store/base';
+import { base, ecrireMeta, lireMeta } from '../../data/store/base';
+import { compteAvecChamps, invitationsAvecChamps, type Champs } from './champsServeur';
 import type { CompteVue } from '../comptes';
 import type { CompteCollaborateur } from './collaborateurs';
 import { CLE_INVITATIONS, type Invitation } from './invitations';
@@ -53,8 +54,25 @@ export async function basculerActivite(id: string, utilisateur: string): Promise
   });
 }
 
-/** Accounts the collaboration server changed (a first sign-in's new secrets), created or replaced by `id`. */
-export async function stockerComptes(comptes: readonly Record<string, unknown>[]): Promise<void> {
-  const valides = comptes.filter((c) => typeof c.id === 'string' && c.id !== '');
-  if (valides.length > 0) await base().table('comptes').bulkPut(valides);
+/** Lays the first-access fields the collaboration server reports over the stored accounts, in one transaction. */
+export async function adopterChampsComptes(changements: readonly Champs[]): Promise<void> {
+  const db = base();
+  await db.transaction('rw', 'comptes', async () => {
+    for (const c of changements) {
+      const stocke = (await db.table('comptes').get(c.id as string)) as Champs | undefined;
+      const modifie = stocke ? compteAvecChamps(stocke, c) : null;
+      if (modifie) await db.table('comptes').put(modifie);
+    }
+  });
+}
+
+/** Marks the codes the collaboration server consumed in the stored invitation list; returns the list as stored. */
+export async function adopterChampsInvitations(changements: readonly Champs[]): Promise<unknown[]> {
+  const db = base();
+  return db.transaction('rw', 'meta', async () => {
+    const stockee = await lireMeta(CLE_INVITATIONS);
+    const liste = invitationsAvecChamps(Array.isArray(stockee) ? stockee : [], changements);
+    await ecrireMeta(CLE_INVITATIONS, liste);
+    return liste;
+  });
 }

@@ -1,11 +1,11 @@
 // The exchange cycle against the real store (IndexedDB from fake-indexeddb); only the server side is a fake.
 import Dexie from 'dexie';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
-import { base, fermerBase, lireMeta, lireTable, NOM_BASE } from '../../data/store/base';
+import { base, ecrireMeta, fermerBase, lireMeta, lireTable, NOM_BASE } from '../../data/store/base';
 import { enregistrerFiche, supprimerFiches } from '../../data/store/fiches';
 import { TABLES_MODULES } from '../../data/modules/index';
 import type { EntreeJournal } from '../../data/modele/types';
-import { stockerComptes, stockerInvitations } from '../../access/equipe/stockage';
+import { adopterChampsComptes, adopterChampsInvitations } from '../../access/equipe/stockage';
 import type { ResultatMutations } from '../../host/collaboration';
 import { Synchroniseur, type DependancesCycle } from './cycle';
 
@@ -27,8 +27,8 @@ function dependances(tirages: ResultatMutations[], enPlus: Partial<DependancesCy
     tirer: async () => tirages.shift() ?? tirage({}),
     enregistrer: (table, record, u) => enregistrerFiche(table, record, u, false),
     supprimer: (table, ids, u) => supprimerFiches(table, ids, u),
-    stockerComptes,
-    stockerInvitations,
+    adopterComptes: adopterChampsComptes,
+    adopterInvitations: adopterChampsInvitations,
     publier,
     tablesModules: TABLES_MODULES,
     ...enPlus,
@@ -100,7 +100,7 @@ describe('cycle d’échange', () => {
             { op_uuid: 'a', type: 'upsert', table: T, record: { id: 'a', op_uuid: 'a' }, utilisateur: 'awa' },
             { op_uuid: 'b', type: 'upsert', table: T, record: { id: 'b', op_uuid: 'b' }, utilisateur: 'awa' },
           ],
-          comptes_maj: [{ id: 'c1', identifiant: 'awa', pin_hash_hex: 'nouveau', premier_acces: false }],
+          comptes_maj: [{ id: 'c1', pin_hash_hex: 'nouveau', premier_acces: false }],
           invitations_maj: [{ code: '004217', statut: 'consommee' }],
         }),
         tirage({ mutations: [{ op_uuid: 'c', type: 'delete', table: T, id: 'a', utilisateur: 'awa' }] }),
@@ -115,7 +115,9 @@ describe('cycle d’échange', () => {
         },
       },
     );
-    await base().table('comptes').put({ id: 'c1', identifiant: 'awa', pin_hash_hex: 'initial', premier_acces: true });
+    await base().table('comptes').put({ id: 'c1', identifiant: 'awa', actif: true, pin_hash_hex: 'initial', premier_acces: true });
+    const nouvelle = { code: '111111', statut: 'active' };
+    await ecrireMeta('invitations_equipe', [{ code: '004217', statut: 'active' }, nouvelle]);
     const e = new Synchroniseur(d);
     await expect(e.cycle()).rejects.toThrow('disque plein');
     expect(publier).not.toHaveBeenCalled();
@@ -123,26 +125,62 @@ describe('cycle d’échange', () => {
     expect(await base().table('comptes').get('c1')).toMatchObject({ pin_hash_hex: 'initial' });
 
     const issue = await e.cycle();
-    expect(issue).toMatchObject({ appliquees: 3, comptesMaj: true, invitations: [{ code: '004217', statut: 'consommee' }] });
+    const invitations = [{ code: '004217', statut: 'consommee' }, nouvelle];
+    expect(issue).toMatchObject({ appliquees: 3, comptesMaj: true, invitations });
     expect((await lireTable<{ id: string }>(T)).map((f) => f.id)).toEqual(['b']);
     expect(await base().table('comptes').get('c1')).toEqual({
       id: 'c1',
       identifiant: 'awa',
+      actif: true,
       pin_hash_hex: 'nouveau',
       premier_acces: false,
     });
-    expect(await lireMeta('invitations_equipe')).toEqual([{ code: '004217', statut: 'consommee' }]);
+    expect(await lireMeta('invitations_equipe')).toEqual(invitations);
     expect(publier).toHaveBeenCalledTimes(1);
   });
 
-  it('ne touche pas aux comptes quand le serveur n’en renvoie pas, et ignore une liste vide', async () => {
-    const stocker = vi.fn(async () => undefined);
-    const { d } = dependances([tirage({ comptes_maj: [] }), tirage({ comptes_maj: null, invitations_maj: [] })], {
-      stockerComptes: stocker,
+  it('ne touche pas aux comptes ni aux invitations quand le serveur n’en renvoie pas', async () => {
+    const comptes = vi.fn(async () => undefined);
+    const invitations = vi.fn(async () => []);
+    const { d } = dependances([tirage({ comptes_maj: [] }), tirage({ comptes_maj: null, invitations_maj: [{ statut: 'x' }] })], {
+      adopterComptes: comptes,
+      adopterInvitations: invitations,
     });
     const e = new Synchroniseur(d);
     expect(await e.cycle()).toMatchObject({ comptesMaj: false });
-    expect((await e.cycle()).invitations).toEqual([]);
-    expect(stocker).not.toHaveBeenCalled();
+    expect((await e.cycle()).invitations).toBeUndefined();
+    expect(comptes).not.toHaveBeenCalled();
+    expect(invitations).not.toHaveBeenCalled();
+  });
+
+  // The owner decides who is in: whatever the server sends, `actif`, `role` and the list of invitations stay the
+  // owner's, and a revoked or unknown account takes nothing.
+  it('ne prend du serveur que les champs d’un premier accès, sur un compte actif', async () => {
+    const comptes = base().table('comptes');
+    await comptes.bulkPut([
+      { id: 'actif', role: 'operateur', actif: true, pin_hash_hex: 'i', premier_acces: true },
+      { id: 'revoque', role: 'operateur', actif: false, pin_hash_hex: 'i', premier_acces: true },
+    ]);
+    await ecrireMeta('invitations_equipe', [{ code: '222222', statut: 'active' }]);
+    const premierAcces = { pin_hash_hex: 'p', sel_hex: 's', mot_de_passe_hash_hex: 'm', premier_acces: false };
+    const { d } = dependances([
+      tirage({
+        comptes_maj: [
+          { id: 'actif', ...premierAcces, actif: false, role: 'proprietaire', identifiant: 'autre' },
+          { id: 'revoque', ...premierAcces, actif: true },
+          { id: 'inconnu', ...premierAcces, actif: true },
+        ],
+        invitations_maj: [
+          { code: '222222', statut: 'active', expire_le_ms: 0 },
+          { code: '333333', statut: 'consommee' },
+        ],
+      }),
+    ]);
+    await new Synchroniseur(d).cycle();
+    expect(await comptes.toArray()).toEqual([
+      { id: 'actif', role: 'operateur', actif: true, ...premierAcces },
+      { id: 'revoque', role: 'operateur', actif: false, pin_hash_hex: 'i', premier_acces: true },
+    ]);
+    expect(await lireMeta('invitations_equipe')).toEqual([{ code: '222222', statut: 'active' }]);
   });
 });

@@ -1,21 +1,24 @@
 // The principal's exchange cycle: pull what the server accepted from collaborators, apply it to the local database
-// through the store's two write operations, take over the accounts and invitations the server changed, publish a
-// fresh snapshot.
+// through the store's two write operations, lay the fields the server set (a first access, a consumed code) over the
+// stored accounts and invitations, publish a fresh snapshot.
 //
 // The pull empties the server's queue, so a batch that fails part-way must not be dropped: what is not yet applied
-// (mutations, and the account and invitation lists that came with them) stays here and is applied first at the next
-// cycle. Replaying an upsert is harmless (the record keeps its `op_uuid`), and each entry is applied in its own
+// (mutations, and the field changes that came with them) stays here and is applied first at the next cycle. The
+// server sends its field changes again at every pull until a publication carries them. Replaying an upsert is harmless (the record keeps its `op_uuid`), and each entry is applied in its own
 // transaction, so nothing is ever half-applied. Entries that can never apply (a table that is not a module table, a
 // record or a deletion without an identifier) are skipped with a sentence for the team screen instead of blocking
 // the ones behind them.
 import type { ResultatMutations, SessionCollaboration } from '../../host/collaboration';
+import { changementsValides, type Champs } from '../../access/equipe/champsServeur';
 
 export interface DependancesCycle {
   tirer(): Promise<ResultatMutations>;
   enregistrer(table: string, record: Record<string, unknown>, utilisateur: string): Promise<unknown>;
   supprimer(table: string, ids: string[], utilisateur: string): Promise<unknown>;
-  stockerComptes(comptes: Record<string, unknown>[]): Promise<void>;
-  stockerInvitations(liste: unknown[]): Promise<void>;
+  /** Lays first-access fields over the stored accounts (never `actif` nor `role`). */
+  adopterComptes(changements: Champs[]): Promise<void>;
+  /** Marks consumed codes in the stored invitation list, and returns that list. */
+  adopterInvitations(changements: Champs[]): Promise<unknown[]>;
   publier(): Promise<{ ok: boolean; message: string }>;
   tablesModules: readonly string[];
 }
@@ -26,7 +29,7 @@ export interface IssueCycle {
   /** One sentence per pulled entry that could never be applied. */
   ignorees: string[];
   comptesMaj: boolean;
-  /** The server's invitation list, when it sent one. */
+  /** The stored invitation list, when the server's changes were laid over it. */
   invitations?: unknown[];
   sessions?: SessionCollaboration[];
   revision?: number;
@@ -34,8 +37,8 @@ export interface IssueCycle {
 
 interface LotEnAttente {
   mutations: Record<string, unknown>[];
-  comptes: Record<string, unknown>[] | null;
-  invitations: unknown[] | null;
+  comptes: Champs[] | null;
+  invitations: Champs[] | null;
 }
 
 export const UTILISATEUR_PAR_DEFAUT = 'collab_wifi';
@@ -90,9 +93,11 @@ export class Synchroniseur {
     const tire = await this.d.tirer();
     if (!tire.ok) throw new Error(tire.message);
     this.lot.mutations.push(...tire.mutations);
-    // Each pulled list is the server's complete list: a newer one replaces an older one not yet stored.
-    if (Array.isArray(tire.comptes_maj) && tire.comptes_maj.length > 0) this.lot.comptes = tire.comptes_maj.filter(estObjet);
-    if (Array.isArray(tire.invitations_maj)) this.lot.invitations = tire.invitations_maj;
+    // Each pull carries every field change the server still holds: a newer set replaces an older one not yet stored.
+    const comptes = changementsValides(tire.comptes_maj, 'id');
+    const invitations = changementsValides(tire.invitations_maj, 'code');
+    if (comptes.length > 0) this.lot.comptes = comptes;
+    if (invitations.length > 0) this.lot.invitations = invitations;
 
     const issue: IssueCycle = { appliquees: 0, ignorees: [], comptesMaj: false };
     while (this.lot.mutations.length > 0) {
@@ -104,15 +109,13 @@ export class Synchroniseur {
       this.lot.mutations.shift();
     }
     if (this.lot.comptes) {
-      await this.d.stockerComptes(this.lot.comptes);
+      await this.d.adopterComptes(this.lot.comptes);
       this.lot.comptes = null;
       issue.comptesMaj = true;
     }
     if (this.lot.invitations) {
-      const liste = this.lot.invitations;
-      await this.d.stockerInvitations(liste);
+      issue.invitations = await this.d.adopterInvitations(this.lot.invitations);
       this.lot.invitations = null;
-      issue.invitations = liste;
     }
     if (Array.isArray(tire.sessions)) issue.sessions = tire.sessions;
     if (typeof tire.revision === 'number') issue.revision = tire.revision;

@@ -6,7 +6,7 @@
 // one is running or waiting is dropped: the next tick runs it.
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { lireInvitations, type Invitation } from '../../access/equipe/invitations';
-import { stockerComptes, stockerInvitations } from '../../access/equipe/stockage';
+import { adopterChampsComptes, adopterChampsInvitations } from '../../access/equipe/stockage';
 import type { EquipeEnService } from '../../access/equipe/contrat';
 import { ajouterJournal } from '../../data/journal/journal';
 import { TABLES_MODULES } from '../../data/modules/index';
@@ -125,8 +125,8 @@ export function useCollaborationPrincipal(e: EntreesCollaboration): Collaboratio
         tirer: tirerMutationsCollaboration,
         enregistrer: (table, record, utilisateur) => enregistrerFiche(table, record, utilisateur, false),
         supprimer: (table, ids, utilisateur) => supprimerFiches(table, ids, utilisateur),
-        stockerComptes,
-        stockerInvitations,
+        adopterComptes: adopterChampsComptes,
+        adopterInvitations: adopterChampsInvitations,
         publier: envoyerSnapshot,
         tablesModules: TABLES_MODULES,
       }),

@@ -64,6 +64,15 @@ interface PaquetLu {
 const estObjet = (v: unknown): v is Record<string, unknown> => !!v && typeof v === 'object' && !Array.isArray(v);
 
 /**
+ * Only deletions in the module tables are taken: the stored list keeps the newest 2,000, so deletions of any other
+ * name would push real ones out, and the device that still holds such a record would then bring it back at its next
+ * exchange. (A real deletion older than the newest 2,000 still goes that way: the bound is what a deletion relies on.)
+ */
+function tombstoneDeModule(t: unknown): boolean {
+  return estObjet(t) && typeof t.id === 'string' && t.id !== '' && MODULES.some((d) => d.table === t.table);
+}
+
+/**
  * The parts of a package the import reads, or null when the text is not a package: not JSON, neither `tables` nor
  * `tombstones`, or a record without a text identifier in one of the module tables.
  */
@@ -85,7 +94,7 @@ export function lirePaquet(texte: string): PaquetLu | null {
     if (!lignes.every((f) => estObjet(f) && typeof f.id === 'string' && f.id !== '')) return null;
     tables[def.table] = lignes as Valeurs[];
   }
-  return { tables, tombstones: aTombes ? (brut.tombstones as unknown[]) : [] };
+  return { tables, tombstones: aTombes ? (brut.tombstones as unknown[]).filter(tombstoneDeModule) : [] };
 }
 
 export interface BilanImport {

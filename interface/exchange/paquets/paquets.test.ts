@@ -122,6 +122,23 @@ describe('package export and import', () => {
     expect(await lireTombstones()).toHaveLength(1);
   });
 
+  it('junk tombstones in a package do not push out a real one, so a deleted record stays deleted elsewhere', async () => {
+    const r = await enregistrerFiche(T, { client_nom: 'Supprimé ici' }, 'a');
+    await supprimerFiches(T, [r.id], 'b');
+    const junk = Array.from({ length: 2000 }, (_, i) => ({ table: ['inventee', '__proto__', ''][i % 3], id: `j${i}`, deleted_at: 'x' }));
+    junk.push({ table: T, id: '', deleted_at: 'x' });
+    expect((await importerPaquet(JSON.stringify({ tombstones: junk }), 'pirate')).message).toContain('0 supprimé(s)');
+    expect(await lireTombstones()).toEqual([expect.objectContaining({ table: T, id: r.id })]);
+
+    // Another device that still holds the record deletes it from this device's package.
+    const { texte } = await paquetCourant();
+    fermerBase();
+    await Dexie.delete(NOM_BASE);
+    await base().table(T).put(r);
+    await importerPaquet(texte, 'c');
+    expect(await lireTable(T)).toEqual([]);
+  });
+
   it('refuses a file that is not a package before changing anything', async () => {
     const a = await enregistrerFiche(T, { client_nom: 'A' }, 'a');
     const tombe = [{ table: T, id: a.id, deleted_at: 'x', deleted_by: 'y' }];
