@@ -16,6 +16,7 @@ import { libelleJour } from '../planning/placement';
 import { demanderFiche } from '../workspace/memoire';
 import { descriptionBilanMensuel } from './bilanMensuel';
 import { Graphique12Mois, Tableau12Mois } from './Graphique12Mois';
+import { Repliable } from './Repliable';
 import { alertesStock, aVenir, caisseDuMois, douzeMois, moisLong, messageRelance, recouvrement, type TablesTableau } from './regles';
 import '../workspace/espace.css';
 import './tableau.css';
@@ -71,7 +72,6 @@ export function TableauDuJour(c: ProprietesTableau) {
       setMessage(r.message),
     );
 
-  let jourPrecedent = '';
   return (
     <div className="korval-tableau" data-testid="tableau-du-jour">
       {message && (
@@ -87,10 +87,11 @@ export function TableauDuJour(c: ProprietesTableau) {
             Rien de prévu ces 7 prochains jours.
           </p>
         ) : (
-          <ul className="korval-tableau-liste" data-testid="a-venir">
-            {vues.aVenir.map((e) => {
-              const jour = e.iso !== jourPrecedent ? e.iso : '';
-              jourPrecedent = e.iso;
+          <Repliable
+            elements={vues.aVenir}
+            testId="a-venir"
+            rendu={(e, i) => {
+              const jour = i === 0 || vues.aVenir[i - 1].iso !== e.iso ? e.iso : '';
               return (
                 <li key={`${e.moduleId}-${String(e.fiche.id)}`}>
                   {jour && (
@@ -107,8 +108,8 @@ export function TableauDuJour(c: ProprietesTableau) {
                   </button>
                 </li>
               );
-            })}
-          </ul>
+            }}
+          />
         )}
       </section>
 
@@ -119,8 +120,10 @@ export function TableauDuJour(c: ProprietesTableau) {
         {vues.recouvrement.lignes.length === 0 ? (
           <p className="korval-tableau-vide">Aucun solde en attente sur les événements confirmés ou en préparation.</p>
         ) : (
-          <ul className="korval-tableau-liste" data-testid="a-recouvrer">
-            {vues.recouvrement.lignes.map(({ evenement: e, reste }) => (
+          <Repliable
+            elements={vues.recouvrement.lignes}
+            testId="a-recouvrer"
+            rendu={({ evenement: e, reste }) => (
               <li key={String(e.id)} className="korval-tableau-recouvrement">
                 <button type="button" className="korval-tableau-ligne" onClick={() => c.ouvrirDossier(String(e.id))}>
                   <span className="korval-tableau-titre">
@@ -139,8 +142,8 @@ export function TableauDuJour(c: ProprietesTableau) {
                   </button>
                 )}
               </li>
-            ))}
-          </ul>
+            )}
+          />
         )}
         {vues.recouvrement.illisibles.length > 0 && (
           <p className="korval-regle">
@@ -209,8 +212,10 @@ export function TableauDuJour(c: ProprietesTableau) {
         {vues.alertes.length === 0 ? (
           <p className="korval-tableau-vide">Aucun article sous son seuil d'alerte.</p>
         ) : (
-          <ul className="korval-tableau-liste" data-testid="alertes-stock">
-            {vues.alertes.map((f) => (
+          <Repliable
+            elements={vues.alertes}
+            testId="alertes-stock"
+            rendu={(f) => (
               <li key={String(f.id)}>
                 <button type="button" className="korval-tableau-ligne" onClick={() => ouvrirFiche(module3.id, f)}>
                   <span className="korval-tableau-titre">{texte(f.designation) || texte(f.reference_article) || '—'}</span>
@@ -220,8 +225,8 @@ export function TableauDuJour(c: ProprietesTableau) {
                   {texte(f.statut) && <span className="korval-badge">{texte(f.statut)}</span>}
                 </button>
               </li>
-            ))}
-          </ul>
+            )}
+          />
         )}
       </section>
 
