@@ -45,6 +45,13 @@ export async function inviter(page: Page, i: Invite, precedent?: string): Promis
 export async function rejoindre(collegue: Page, port: string, code: string, i: Invite, nouveaux: { mdp: string; pin: string }) {
   await collegue.goto(adresseLan(port, `/rejoindre-equipe?invite=${code}`));
   await expect(collegue.getByTestId('wifi-input-code')).toHaveValue(code);
+  await premierAcces(collegue, code, i, nouveaux);
+}
+
+/** The same first access typed on the join screen already shown, without loading the page again. */
+export async function premierAcces(collegue: Page, code: string, i: Invite, nouveaux: { mdp: string; pin: string }) {
+  await collegue.getByTestId('onglet-rejoindre-invite').click();
+  await collegue.getByTestId('wifi-input-code').fill(code);
   await collegue.getByTestId('btn-verifier-invitation-wifi').click();
   await expect(collegue.getByTestId('form-connexion-collaborateur')).toBeVisible();
   await collegue.getByTestId('wifi-login-mdp').fill(i.mdp);
@@ -60,6 +67,11 @@ export async function rejoindre(collegue: Page, port: string, code: string, i: I
 /** Direct sign-in with personal secrets, from the server's root address. */
 export async function connecterDirect(collegue: Page, port: string, identifiant: string, mdp: string, pin: string) {
   await collegue.goto(adresseLan(port));
+  await connexionDirecte(collegue, identifiant, mdp, pin);
+}
+
+/** The same sign-in typed on the join screen already shown, without loading the page again. */
+export async function connexionDirecte(collegue: Page, identifiant: string, mdp: string, pin: string) {
   await collegue.getByTestId('onglet-connexion-directe').click();
   await collegue.getByTestId('wifi-login-identifiant').fill(identifiant);
   await collegue.getByTestId('wifi-login-mdp').fill(mdp);

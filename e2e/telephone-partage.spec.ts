@@ -5,12 +5,14 @@
 import type { Page, Request } from '@playwright/test';
 import {
   connecterDirect,
+  connexionDirecte,
   couper,
   demarrerPartage,
   fileStockee,
   filesStockees,
   inviter,
   LANCEMENT_LAN,
+  premierAcces,
   rejoindre,
   saisirEvenement,
 } from './collaborateur-outils';
@@ -96,8 +98,9 @@ test('deux comptes sur un téléphone : la suppression hors ligne du premier ne 
   );
   await tel.screenshot({ path: info.outputPath('rejoindre-file-en-attente.png'), fullPage: true });
 
-  // Ben signs in on the same page and works through several exchange cycles: Awa's deletion stays on the phone.
-  await rejoindre(tel, port, codeBen, BEN, PERSO_BEN);
+  // Ben signs in on the same page, never reloaded, and works through several exchange cycles: Awa's deletion stays on
+  // the phone.
+  await premierAcces(tel, codeBen, BEN, PERSO_BEN);
   const jetonBen = await jetonDe(tel);
   await tel.getByTestId('acces-module1').click();
   await saisirEvenement(tel, 'Baptême Ngoma');
@@ -113,7 +116,7 @@ test('deux comptes sur un téléphone : la suppression hors ligne du premier ne 
   // Still waiting once Ben has left; Awa's own next sign-in sends it, under her session and her name.
   await deconnecter(tel);
   await expect(attente).toContainText('1 modification de Awa Mbemba attend sur ce téléphone.');
-  await connecterDirect(tel, port, 'awa', PERSO_AWA.mdp, PERSO_AWA.pin);
+  await connexionDirecte(tel, 'awa', PERSO_AWA.mdp, PERSO_AWA.pin);
   const jetonAwa2 = await jetonDe(tel);
   await expect.poll(() => nomsChezPrincipal(page), { timeout: 12_000 }).toEqual(['Baptême Ngoma']);
   expect(await suppressionsJournal(page)).toEqual(['awa']);
@@ -188,12 +191,7 @@ test('une file en attente ne s’abandonne qu’après confirmation ; l’ancien
   await attente.getByRole('button', { name: 'Les envoyer sous mon compte' }).click();
   await expect(attente).toContainText("1 modification d'auteur inconnu reprise : elle partira sous le compte qui se connecte maintenant.");
   await tel.screenshot({ path: info.outputPath('rejoindre-reprise.png'), fullPage: true });
-  await tel.getByTestId('onglet-connexion-directe').click();
-  await tel.getByTestId('wifi-login-identifiant').fill('ben');
-  await tel.getByTestId('wifi-login-mdp').fill(PERSO_BEN.mdp);
-  await tel.getByTestId('wifi-login-pin').fill(PERSO_BEN.pin);
-  await tel.getByTestId('btn-connexion-collaborateur-wifi').click();
-  await expect(tel.getByTestId('banniere-wifi-secondaire')).toBeVisible({ timeout: 30_000 });
+  await connexionDirecte(tel, 'ben', PERSO_BEN.mdp, PERSO_BEN.pin);
   await expect.poll(() => nomsChezPrincipal(page), { timeout: 12_000 }).toEqual(['Fiançailles Bemba']);
   expect(await lireTable(page, 'journal')).toContainEqual(
     expect.objectContaining({ utilisateur: 'ben', action: 'CREATION', cible: 'evenements_devis:fiche-ancienne' }),
