@@ -2,6 +2,7 @@
 // under the other's session, the join screen says whose changes wait on the phone, and they leave under their own
 // account when it signs in again; a waiting queue is discarded only after a confirmation, and the queue of the
 // former unkeyed format leaves only when the person signing in claims it.
+import AxeBuilder from '@axe-core/playwright';
 import type { Page, Request } from '@playwright/test';
 import {
   connecterDirect,
@@ -97,6 +98,8 @@ test('deux comptes sur un téléphone : la suppression hors ligne du premier ne 
     /^1 modification de Awa Mbemba attend sur ce téléphone\. Elle partira à sa prochaine connexion ici ; si son accès a été révoqué, elle reste jusqu'à ce que vous l'abandonniez\./,
   );
   await tel.screenshot({ path: info.outputPath('rejoindre-file-en-attente.png'), fullPage: true });
+  const axe = await new AxeBuilder({ page: tel }).withTags(['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa']).setLegacyMode(true).analyze();
+  expect(axe.violations.filter((v) => v.impact === 'serious' || v.impact === 'critical').map((v) => v.id)).toEqual([]);
 
   // Ben signs in on the same page, never reloaded, and works through several exchange cycles: Awa's deletion stays on
   // the phone.
