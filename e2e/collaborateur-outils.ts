@@ -27,8 +27,8 @@ export interface Invite {
   role?: string;
 }
 
-/** Creates the account with its 15-minute invitation; the six-digit code. */
-export async function inviter(page: Page, i: Invite): Promise<string> {
+/** Creates the account with its 15-minute invitation; the six-digit code (a new one, not `precedent` still shown). */
+export async function inviter(page: Page, i: Invite, precedent?: string): Promise<string> {
   await page.getByTestId('collab-nom').fill(i.nom);
   await page.getByTestId('collab-id').fill(i.identifiant);
   await page.getByTestId('collab-mdp').fill(i.mdp);
@@ -36,6 +36,7 @@ export async function inviter(page: Page, i: Invite): Promise<string> {
   if (i.role) await page.getByTestId('collab-role').selectOption(i.role);
   await page.getByTestId('btn-creer-collab').click();
   const code = page.getByTestId('code-invitation-genere');
+  if (precedent) await expect(code).not.toHaveText(precedent, { timeout: 20_000 });
   await expect(code).toHaveText(/^\d{6}$/, { timeout: 20_000 });
   return (await code.textContent())!;
 }
@@ -44,6 +45,13 @@ export async function inviter(page: Page, i: Invite): Promise<string> {
 export async function rejoindre(collegue: Page, port: string, code: string, i: Invite, nouveaux: { mdp: string; pin: string }) {
   await collegue.goto(adresseLan(port, `/rejoindre-equipe?invite=${code}`));
   await expect(collegue.getByTestId('wifi-input-code')).toHaveValue(code);
+  await premierAcces(collegue, code, i, nouveaux);
+}
+
+/** The same first access typed on the join screen already shown, without loading the page again. */
+export async function premierAcces(collegue: Page, code: string, i: Invite, nouveaux: { mdp: string; pin: string }) {
+  await collegue.getByTestId('onglet-rejoindre-invite').click();
+  await collegue.getByTestId('wifi-input-code').fill(code);
   await collegue.getByTestId('btn-verifier-invitation-wifi').click();
   await expect(collegue.getByTestId('form-connexion-collaborateur')).toBeVisible();
   await collegue.getByTestId('wifi-login-mdp').fill(i.mdp);
@@ -59,6 +67,11 @@ export async function rejoindre(collegue: Page, port: string, code: string, i: I
 /** Direct sign-in with personal secrets, from the server's root address. */
 export async function connecterDirect(collegue: Page, port: string, identifiant: string, mdp: string, pin: string) {
   await collegue.goto(adresseLan(port));
+  await connexionDirecte(collegue, identifiant, mdp, pin);
+}
+
+/** The same sign-in typed on the join screen already shown, without loading the page again. */
+export async function connexionDirecte(collegue: Page, identifiant: string, mdp: string, pin: string) {
   await collegue.getByTestId('onglet-connexion-directe').click();
   await collegue.getByTestId('wifi-login-identifiant').fill(identifiant);
   await collegue.getByTestId('wifi-login-mdp').fill(mdp);
@@ -89,12 +102,32 @@ export async function saisirEvenement(page: Page, client: string): Promise<void>
   await page.getByTestId('champ-montant_verse').press('Enter');
 }
 
-export const fileStockee = (page: Page) =>
-  page.evaluate(
-    () =>
-      JSON.parse(localStorage.getItem('korval-wifi-offline-queue') ?? '[]') as {
-        type: string;
-        record?: { client_nom?: string };
-        id?: string;
-      }[],
-  );
+export interface MutationStockee {
+  op_uuid: string;
+  type: string;
+  record?: { client_nom?: string };
+  id?: string;
+}
+
+/** Every offline queue this browser holds, one per account that left changes, oldest entry first in each. */
+export const filesStockees = (page: Page) =>
+  page.evaluate(() => {
+    const files: Record<string, { auteur: { id: string; nom: string }; file: MutationStockee[] }> = {};
+    for (let i = 0; i < localStorage.length; i++) {
+      const cle = localStorage.key(i)!;
+      if (cle.startsWith('korval-wifi-offline-queue:'))
+        files[cle.slice('korval-wifi-offline-queue:'.length)] = JSON.parse(localStorage.getItem(cle)!);
+    }
+    return files;
+  });
+
+/** The queued changes of this browser, whichever account left them. */
+export const fileStockee = async (page: Page): Promise<MutationStockee[]> =>
+  Object.values(await filesStockees(page)).flatMap((f) => f.file);
+
+/** Puts changes in an account's queue on this browser, as that account would have left them. */
+export const deposerFile = (page: Page, auteur: { id: string; nom: string }, file: Record<string, unknown>[]) =>
+  page.evaluate(([auteur, file]) => localStorage.setItem(`korval-wifi-offline-queue:${auteur.id}`, JSON.stringify({ auteur, file })), [
+    auteur,
+    file,
+  ] as const);

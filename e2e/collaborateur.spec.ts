@@ -8,6 +8,7 @@ import {
   connecterDirect,
   couper,
   demarrerPartage,
+  deposerFile,
   fileStockee,
   inviter,
   LANCEMENT_LAN,
@@ -164,11 +165,12 @@ test('refus de rôle pendant le rejeu, et conflit de version réglé depuis le n
   await expect.poll(() => nomsChezPrincipal(page), { timeout: 10_000 }).toEqual(['Mariage Koumba']);
   const id = (await lireTable(page, 'evenements_devis'))[0].id;
 
-  // A deletion left in this browser's queue by a manager earlier; replayed for an operator, it is refused and dropped.
-  await pageA.evaluate((id) => {
-    const m = { op_uuid: 'op-suppression-gerant', type: 'delete', table: 'evenements_devis', id, cree_le: new Date().toISOString() };
-    localStorage.setItem('korval-wifi-offline-queue', JSON.stringify([m]));
-  }, id);
+  // A deletion left in this browser's queue by this account while it was a manager; replayed for an operator, it is
+  // refused and dropped.
+  const compte = (await lireTable(page, 'comptes')).find((c) => c.identifiant === 'koffi')!;
+  await deposerFile(pageA, { id: String(compte.id), nom: koffi.nom }, [
+    { op_uuid: 'op-suppression-gerant', type: 'delete', table: 'evenements_devis', id, cree_le: new Date().toISOString() },
+  ]);
   await pageA.reload();
   await expect(pageA.getByTestId('banniere-wifi-secondaire')).toBeVisible();
   await expect.poll(() => fileStockee(pageA), { timeout: 10_000 }).toEqual([]);

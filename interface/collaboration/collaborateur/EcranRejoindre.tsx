@@ -4,6 +4,7 @@ import { useEffect, useMemo, useState, type FormEvent } from 'react';
 import '../../access/access.css';
 import './collaborateur.css';
 import { Anticipation, secretsPrets } from './anticipation';
+import { FilesEnAttente } from './FilesEnAttente';
 import type { Reseau } from './reseau';
 import {
   chiffres,
@@ -19,6 +20,7 @@ import {
   type IssueConnexion,
   type SaisieConnexion,
 } from './rejoindre';
+import { stockageNavigateur, type StockageClient } from './stockage';
 
 export interface ProprietesRejoindre {
   titreApplication: string;
@@ -31,6 +33,8 @@ export interface ProprietesRejoindre {
   onConnexion(issue: Extract<IssueConnexion, { ok: true }>): void;
   /** Stores the token before the root learns of it, so a reload in between stays signed in. */
   stockerJeton(jeton: string): void;
+  /** Where other accounts' waiting changes are read; this browser's storage unless given. */
+  stockage?: StockageClient;
 }
 
 const SAISIE_VIDE: SaisieConnexion = {
@@ -61,6 +65,7 @@ export function EcranRejoindre(p: ProprietesRejoindre) {
   const [occupe, setOccupe] = useState(false);
   const change = (cle: keyof SaisieConnexion, valeur: string) => setSaisie((s) => ({ ...s, [cle]: valeur }));
   const anticipation = useMemo(() => new Anticipation(OUTILS_REELS), []);
+  const stockage = useMemo(() => p.stockage ?? stockageNavigateur(), [p.stockage]);
   const [mdpQuitte, setMdpQuitte] = useState(false);
   useEffect(
     () => anticipation.preparerPrets(secretsPrets(saisie, compte, mdpQuitte), compte.sel),
@@ -187,6 +192,7 @@ export function EcranRejoindre(p: ProprietesRejoindre) {
       <p className="korval-acces-erreur" data-testid="erreur-rejoindre" role="alert">
         {erreur}
       </p>
+      <FilesEnAttente stockage={stockage} />
       {onglet === 'code' ? (
         <form className="korval-rejoindre-form" data-testid="form-rejoindre-code" onSubmit={verifierCode} noValidate>
           <p className="korval-acces-statut">

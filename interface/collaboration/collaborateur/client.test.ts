@@ -4,36 +4,64 @@ import type { Conflit } from '../../exchange/conflits/types';
 import { ClientCollaborateur, MESSAGES, type EtatClient } from './client';
 import { ecrituresCollaborateur } from './ecritures';
 import type { Reponse, Reseau } from './reseau';
-import type { StockageClient } from './stockage';
+import { CLE_FILE_ANONYME } from './filesComptes';
+import { stockageNavigateur } from './stockage';
 
 const COMPTE = { id: 'c1', identifiant: 'awa', role: 'operateur' };
+const AWA = { id: 'c1', nom: 'awa' };
+
+/** The browser's two storages, in memory: the client's real storage code runs against them. */
+class Memoire implements Storage {
+  private m = new Map<string, string>();
+  get length() {
+    return this.m.size;
+  }
+  key(i: number) {
+    return [...this.m.keys()][i] ?? null;
+  }
+  getItem(k: string) {
+    return this.m.get(k) ?? null;
+  }
+  setItem(k: string, v: string) {
+    this.m.set(k, String(v));
+  }
+  removeItem(k: string) {
+    this.m.delete(k);
+  }
+  clear() {
+    this.m.clear();
+  }
+}
+
 const ok = (corps: Record<string, unknown>): Reponse => ({ reseau: false, statut: 200, corps: { ok: true, ...corps } });
 const statut = (s: number, corps: Record<string, unknown> = {}): Reponse => ({ reseau: false, statut: s, corps });
 const COUPE: Reponse = { reseau: true };
 
-/** A scripted principal: answers mutations from `reponses` in turn (default accepted), snapshots from `copie`. */
+/**
+ * A scripted principal: answers mutations from `reponses` in turn (default accepted), snapshots from `copie`; the
+ * session of a token is the account of `comptes[jeton]`. `file` is the stored queue of COMPTE.
+ */
 function banc(options: { jeton?: string; file?: MutationCollaboration[] } = {}) {
   const etat: Partial<EtatClient> = {};
   const conflits: Conflit[] = [];
-  const envoyees: { m: MutationCollaboration; force: boolean }[] = [];
+  const envoyees: { m: MutationCollaboration; force: boolean; jeton: string }[] = [];
   const reponses: (Reponse | Promise<Reponse>)[] = [];
   let copie: Reponse = ok({ compte: COMPTE, tables: { t: [{ id: 'p1' }] }, structure: { nomOrganisme: 'X' } });
-  let fileStockee: MutationCollaboration[] = options.file ?? [];
-  let jetonStocke = options.jeton ?? '';
-  const stockage: StockageClient = {
-    lireJeton: () => jetonStocke,
-    ecrireJeton: (j) => (jetonStocke = j),
-    oublierJeton: () => (jetonStocke = ''),
-    lireFile: () => fileStockee,
-    ecrireFile: (f) => (fileStockee = [...f]),
-  };
+  const local = new Memoire();
+  const session = new Memoire();
+  const stockage = stockageNavigateur(
+    () => local,
+    () => session,
+  );
+  if (options.file) stockage.ecrireFile(AWA, options.file);
+  if (options.jeton) stockage.ecrireJeton(options.jeton);
   const reseau: Reseau = {
     rejoindre: async () => COUPE,
     sel: async () => COUPE,
     connexion: async () => COUPE,
     instantane: async () => copie,
-    envoyer: async (_j, m, force) => {
-      envoyees.push({ m, force });
+    envoyer: async (jeton, m, force) => {
+      envoyees.push({ m, force, jeton });
       return (await reponses.shift()) ?? ok({ record: m.record });
     },
     deconnexion: async () => undefined,
@@ -53,8 +81,10 @@ function banc(options: { jeton?: string; file?: MutationCollaboration[] } = {}) 
     conflits,
     envoyees,
     reponses,
-    stockee: () => fileStockee,
-    jetonStocke: () => jetonStocke,
+    stockage,
+    local,
+    stockee: () => stockage.lireFile(COMPTE.id),
+    jetonStocke: () => stockage.lireJeton(),
     copie: (r: Reponse) => (copie = r),
   };
 }
@@ -241,5 +271,92 @@ describe('écritures de l’espace de travail', () => {
     c.reponses.push(statut(409, { current: { id: 'k' } }));
     const w2 = ecrituresCollaborateur((d) => c.client.envoyer(d));
     expect(await w2.enregistrer('t', { id: 'k' }, 1)).toEqual({ ok: false, conflit: true, message: MESSAGES.conflit });
+  });
+});
+
+describe('un téléphone partagé par plusieurs comptes', () => {
+  const BEN = { id: 'c2', identifiant: 'ben', nom_complet: 'Ben Loemba', role: 'gestionnaire' };
+  const suppression = (op: string, id: string): MutationCollaboration => ({ op_uuid: op, type: 'delete', table: 't', id, cree_le: '' });
+
+  it('la file d’un compte déconnecté ne part jamais sous le jeton suivant, et repart sous le sien à son retour', async () => {
+    const b = await connecte(banc());
+    b.reponses.push(COUPE);
+    await b.client.envoyer({ type: 'delete', table: 't', id: 'p1' });
+    b.client.deconnecter();
+    expect(b.etat.file).toEqual([]);
+
+    await b.client.adopterConnexion('jet-ben', BEN, {});
+    await b.client.synchroniser();
+    await b.client.envoyer({ type: 'upsert', table: 't', record: { id: 'n', op_uuid: 'op-ben' } });
+    expect(b.envoyees.map((e) => [e.jeton, e.m.op_uuid])).toEqual([
+      ['jet', 'op-1'],
+      ['jet-ben', 'op-ben'],
+    ]);
+    expect(b.etat.file).toEqual([]);
+    expect(b.stockee().map((m) => m.id)).toEqual(['p1']);
+    b.client.deconnecter();
+    expect(b.stockage.attentes()).toEqual([{ auteur: AWA, nombre: 1 }]);
+
+    await b.client.adopterConnexion('jet', COMPTE, {});
+    await b.client.synchroniser();
+    expect(b.envoyees.slice(2).map((e) => [e.jeton, e.m.op_uuid])).toEqual([['jet', 'op-1']]);
+    expect(b.stockage.attentes()).toEqual([]);
+  });
+
+  it('un envoi resté en route à la déconnexion retombe dans la file de son auteur, pas dans celle du suivant', async () => {
+    const b = await connecte(banc());
+    let liberer!: (r: Reponse) => void;
+    b.reponses.push(new Promise<Reponse>((r) => (liberer = r)));
+    const envoi = b.client.envoyer({ type: 'delete', table: 't', id: 'p1' });
+    b.client.deconnecter();
+    await b.client.adopterConnexion('jet-ben', BEN, {});
+    liberer(COUPE);
+    expect(await envoi).toEqual({ ok: false, message: MESSAGES.sansSession });
+    expect(b.stockee().map((m) => m.id)).toEqual(['p1']);
+    expect(b.stockage.lireFile(BEN.id)).toEqual([]);
+    expect(b.etat.file).toEqual([]);
+  });
+
+  it('l’ancienne file sans auteur reste à part jusqu’à ce que la personne qui se connecte la reprenne', async () => {
+    const b = banc();
+    b.local.setItem(CLE_FILE_ANONYME, JSON.stringify([suppression('vieux', 'p1')]));
+    await connecte(b);
+    await b.client.synchroniser();
+    expect(b.envoyees).toEqual([]);
+    expect(b.stockage.attentes()).toEqual([{ auteur: null, nombre: 1 }]);
+    b.client.deconnecter();
+
+    b.stockage.reclamer();
+    b.reponses.push(COUPE);
+    await b.client.adopterConnexion('jet-ben', BEN, {});
+    await b.client.synchroniser();
+    expect(b.envoyees.map((e) => [e.jeton, e.m.op_uuid])).toEqual([['jet-ben', 'vieux']]);
+    expect(b.local.getItem(CLE_FILE_ANONYME)).toBeNull();
+    expect(b.stockage.attentes()).toEqual([{ auteur: { id: 'c2', nom: 'Ben Loemba' }, nombre: 1 }]);
+  });
+
+  it('une file recopiée sous la clé d’un autre compte n’est pas la sienne', async () => {
+    const b = banc();
+    b.local.setItem('korval-wifi-offline-queue:c2', JSON.stringify({ auteur: AWA, file: [suppression('x', 'p1')] }));
+    await b.client.adopterConnexion('jet-ben', BEN, {});
+    await b.client.synchroniser();
+    expect(b.envoyees).toEqual([]);
+  });
+
+  it('le conflit d’un compte ne se règle pas en forçant sa version sous le jeton d’un autre', async () => {
+    const b = await connecte(banc());
+    b.reponses.push(statut(409, { current: { id: 'n', version_enregistrement: 3 } }));
+    await b.client.envoyer({ type: 'upsert', table: 't', record: { id: 'n' }, base_version: 1 });
+    b.client.deconnecter();
+    await b.client.adopterConnexion('jet-ben', BEN, {});
+    const force: MutationCollaboration = { op_uuid: 'f', type: 'upsert', table: 't', record: { id: 'n' }, cree_le: '' };
+    expect(await b.client.acces().envoyer(force, true)).toEqual({ ok: false, message: MESSAGES.conflitAutreCompte });
+    b.client.deconnecter();
+    await b.client.adopterConnexion('jet', COMPTE, {});
+    expect(await b.client.acces().envoyer(force, true)).toEqual({ ok: true });
+    expect(b.envoyees.map((e) => [e.jeton, e.force])).toEqual([
+      ['jet', false],
+      ['jet', true],
+    ]);
   });
 });

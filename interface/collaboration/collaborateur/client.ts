@@ -1,11 +1,14 @@
 // The exchanges of a collaborator's browser with the principal: snapshot refresh, sending one change, the offline
-// queue and its replay, sign-out. It owns the session token, the shown tables and the queue, and hands every change
-// of them to the root through `publier`. Every path answers a value; none throws.
+// queue and its replay, sign-out. It owns the session token, the shown tables and the signed-in account's queue, and
+// hands every change of them to the root through `publier`. Every path answers a value; none throws.
+// A queued change belongs to the account that made it: it is stored under that account and sent only with that
+// account's token, whoever else signs in on the same browser meanwhile.
 import type { Valeurs } from '../../data/modele/types';
 import { uuidV4 } from '../../data/identifiants';
 import type { AccesCollaborateur, MutationCollaboration } from '../../exchange/conflits/resolution';
 import type { Conflit } from '../../exchange/conflits/types';
-import { estCompte, type CompteVue } from '../../access/comptes';
+import { estCompte, nomDuCompte, type CompteVue } from '../../access/comptes';
+import type { AuteurFile } from './filesComptes';
 import { erreurDe, lireIssueEnvoi, lireIssueInstantane, type Corps, type Reseau } from './reseau';
 import { ajouterAFile, construireMutation, superposerFile, tablesDepuisInstantane, type DemandeMutation, type Tables } from './regles';
 import type { StockageClient } from './stockage';
@@ -15,6 +18,7 @@ export const MESSAGES = {
   revoqueInstantane: 'Votre session a été révoquée ou a expiré.',
   revoqueEnvoi: 'Session révoquée ou expirée par le Propriétaire.',
   revoqueRejeu: 'Session révoquée ou expirée.',
+  conflitAutreCompte: "Ce conflit vient d'une modification faite sous un autre compte : elle ne peut pas partir sous le vôtre.",
   sansSession: 'Session Wi-Fi non active.',
   horsLigne: 'Hors ligne : opération mise en brouillon local et sera synchronisée au retour du Wi-Fi.',
   conflit: 'Conflit de version détecté (HTTP 409) : choisissez la version à conserver.',
@@ -60,16 +64,18 @@ function estObjet(v: unknown): v is Record<string, unknown> {
 
 export class ClientCollaborateur {
   private jeton = '';
+  /** The account whose queue `file` is; null while signed out. */
+  private auteur: AuteurFile | null = null;
   private tables: Tables = {};
-  private file: MutationCollaboration[];
+  private file: MutationCollaboration[] = [];
+  /** Which account raised each open conflict (table and record id), so its local version leaves under no other. */
+  private readonly conflitsDe = new Map<string, string>();
   /** Snapshot answers are adopted only in request order, so a slow old answer never hides a newer one. */
   private demandes = 0;
   private adoptee = 0;
   private rejeuEnCours: Promise<void> | null = null;
 
-  constructor(private readonly p: PortsClient) {
-    this.file = p.stockage.lireFile();
-  }
+  constructor(private readonly p: PortsClient) {}
 
   get fileHorsLigne(): readonly MutationCollaboration[] {
     return this.file;
@@ -84,17 +90,41 @@ export class ClientCollaborateur {
   }
 
   private stockerFile(file: MutationCollaboration[]): void {
+    if (!this.auteur) return;
     this.file = file;
-    this.p.stockage.ecrireFile(file);
+    this.p.stockage.ecrireFile(this.auteur, file);
     this.p.publier({ file });
   }
 
-  /** Back to the join screen; the queue stays for the next sign-in on this browser. */
+  /** A queue change for an account no longer signed in here (its session ended while a request was out). */
+  private stockerFileDe(auteur: AuteurFile, changer: (file: MutationCollaboration[]) => MutationCollaboration[]): void {
+    if (this.auteur?.id === auteur.id) return this.stockerFile(changer(this.file));
+    this.p.stockage.ecrireFile(auteur, changer(this.p.stockage.lireFile(auteur.id)));
+  }
+
+  /** The session of `compte` begins: only its own queue is loaded, with the entries claimed for it on the join screen. */
+  private ouvrirSession(jeton: string, compte: CompteVue): void {
+    this.jeton = jeton;
+    this.auteur = { id: compte.id, nom: nomDuCompte(compte) };
+    this.p.stockage.rattacherFileReclamee(this.auteur);
+    this.file = this.p.stockage.lireFile(compte.id);
+    this.p.publier({ file: this.file });
+  }
+
+  /** Back to the join screen; the queue stays stored under its account for that account's next sign-in here. */
   private oublierSession(message: string): void {
     this.p.stockage.oublierJeton();
     this.jeton = '';
+    this.auteur = null;
+    this.file = [];
     this.tables = {};
-    this.p.publier({ jeton: '', compte: null, tables: {}, messageRejoindre: message });
+    this.p.publier({ jeton: '', compte: null, tables: {}, file: [], messageRejoindre: message });
+  }
+
+  private noterConflits(conflits: Conflit[]): void {
+    if (!this.auteur) return;
+    for (const c of conflits) this.conflitsDe.set(`${c.table}\u0000${c.id}`, this.auteur.id);
+    this.p.ajouterConflits(conflits);
   }
 
   /** The tables and profile of a snapshot answer, with this browser's pending changes laid over. */
@@ -119,7 +149,7 @@ export class ClientCollaborateur {
       return { ok: false, message: MESSAGES.reseau };
     }
     if (r.corps.ok === true && estCompte(r.corps.compte)) {
-      this.jeton = jeton;
+      this.ouvrirSession(jeton, r.corps.compte);
       this.p.publier({ jeton });
       this.adopter(r.corps);
       return { ok: true, compte: r.corps.compte, structure: r.corps.structure };
@@ -130,7 +160,7 @@ export class ClientCollaborateur {
 
   /** A sign-in accepted by the server: the token was stored by the sign-in request itself. */
   async adopterConnexion(jeton: string, compte: CompteVue, structure: unknown): Promise<void> {
-    this.jeton = jeton;
+    this.ouvrirSession(jeton, compte);
     this.p.publier({ jeton, compte, structure, messageRejoindre: '' });
     await this.rafraichir();
   }
@@ -154,13 +184,19 @@ export class ClientCollaborateur {
   /** One change from the record workspace. */
   async envoyer(d: DemandeMutation): Promise<ResultatEnvoi> {
     const jeton = this.jeton;
-    if (!jeton) return { ok: false, message: MESSAGES.sansSession };
+    const auteur = this.auteur;
+    if (!jeton || !auteur) return { ok: false, message: MESSAGES.sansSession };
     const m = construireMutation(d, this.maintenant(), this.p.uuid ?? uuidV4);
     // Earlier changes still queued go first: sent ahead of them, a deletion could be undone by its own record's
     // creation replayed afterwards.
     if (this.file.length > 0) await this.rejouer();
     if (jeton !== this.jeton) return { ok: false, message: this.jeton ? MESSAGES.refus : MESSAGES.sansSession };
     const issue = this.file.length > 0 ? ({ type: 'hors-ligne' } as const) : lireIssueEnvoi(await this.p.reseau.envoyer(jeton, m, false));
+    if (jeton !== this.jeton) {
+      // Signed out while the change was out: it stays with its own account, never joins the next one's queue.
+      if (issue.type === 'hors-ligne') this.stockerFileDe(auteur, (f) => ajouterAFile(f, m));
+      return issue.type === 'accepte' ? { ok: true } : { ok: false, message: MESSAGES.sansSession };
+    }
     switch (issue.type) {
       case 'revoque': {
         const message = issue.erreur ?? MESSAGES.revoqueEnvoi;
@@ -176,7 +212,7 @@ export class ClientCollaborateur {
       }
       case 'conflit':
         if (estObjet(issue.current) && m.record) {
-          this.p.ajouterConflits([{ id: String(m.record.id), table: m.table, local: m.record, distant: issue.current, source: 'wifi' }]);
+          this.noterConflits([{ id: String(m.record.id), table: m.table, local: m.record, distant: issue.current, source: 'wifi' }]);
           return { ok: false, conflit: true, message: MESSAGES.conflit };
         }
         return { ok: false, message: issue.message };
@@ -210,6 +246,8 @@ export class ClientCollaborateur {
     let resteEnFile = false;
     for (const m of [...this.file]) {
       const issue = lireIssueEnvoi(await this.p.reseau.envoyer(jeton, m, false));
+      // Signed out meanwhile: the queue stays stored whole under its account; the server knows the operations that
+      // already reached it by their ids.
       if (jeton !== this.jeton) return;
       if (issue.type === 'revoque') return this.oublierSession(issue.erreur ?? MESSAGES.revoqueRejeu);
       if (issue.type === 'hors-ligne') {
@@ -224,7 +262,7 @@ export class ClientCollaborateur {
     }
     // Changes queued while the replay ran are still in `this.file`: only what left is taken out.
     this.stockerFile(this.file.filter((m) => !partis.has(m.op_uuid)));
-    if (conflits.length > 0) this.p.ajouterConflits(conflits);
+    if (conflits.length > 0) this.noterConflits(conflits);
     if (!resteEnFile && this.file.length === 0) await this.rafraichir();
   }
 
@@ -245,9 +283,14 @@ export class ClientCollaborateur {
     return {
       envoyer: async (m, force) => {
         const jeton = this.jeton;
-        if (!jeton) return { ok: false, message: MESSAGES.sansSession };
+        if (!jeton || !this.auteur) return { ok: false, message: MESSAGES.sansSession };
+        const proprietaire = m.record ? this.conflitsDe.get(`${m.table}\u0000${String(m.record.id)}`) : undefined;
+        if (proprietaire !== undefined && proprietaire !== this.auteur.id) return { ok: false, message: MESSAGES.conflitAutreCompte };
         const issue = lireIssueEnvoi(await this.p.reseau.envoyer(jeton, m, force));
-        if (issue.type === 'accepte') return { ok: true };
+        if (issue.type === 'accepte') {
+          if (m.record) this.conflitsDe.delete(`${m.table}\u0000${String(m.record.id)}`);
+          return { ok: true };
+        }
         if (issue.type === 'hors-ligne') {
           this.p.publier({ enLigne: false });
           return { ok: false, message: MESSAGES.reseau };
