@@ -26,7 +26,8 @@ class ServeurHeadless : public ::testing::Test {
     std::promise<std::uint16_t> pret;
     auto futur = pret.get_future();
     thread_ = std::thread([this, p = std::move(pret)]() mutable {
-      shell::servirHeadless({0, jeton_, fichier_}, pont_, arret_, [&p](std::uint16_t port) { p.set_value(port); });
+      shell::servirHeadless({0, jeton_, dossier_.chemin() / "etat"}, pont_, arret_,
+                            [&p](std::uint16_t port) { p.set_value(port); });
     });
     ASSERT_EQ(futur.wait_for(std::chrono::seconds(5)), std::future_status::ready);
     port_ = futur.get();
@@ -49,7 +50,6 @@ class ServeurHeadless : public ::testing::Test {
   std::string normal() const { return hote() + "Origin: " + origine() + "\r\nX-Korval-Bridge: " + jeton_ + "\r\n"; }
 
   test::DossierTemporaire dossier_;
-  std::filesystem::path fichier_ = dossier_.chemin() / "etat" / "acces-interface.txt";
   bridge::Pont pont_;
   std::atomic<bool> arret_{false};
   std::string jeton_ = std::string(32, 'a') + std::string(32, '0');
@@ -87,16 +87,17 @@ TEST_F(ServeurHeadless, PageSansJetonQuelQueSoitLeNom) {
 // The token reaches the person through a file only their account reads, written once the port is known and gone
 // with the process.
 TEST_F(ServeurHeadless, FichierAccesPriveEtRetireALArret) {
-  const auto contenu = platform::lireFichier(fichier_);
+  const auto fichier = dossier_.chemin() / "etat" / ("acces-interface-" + std::to_string(port_) + ".txt");
+  const auto contenu = platform::lireFichier(fichier);
   ASSERT_TRUE(contenu);
   EXPECT_EQ(*contenu, "http://127.0.0.1:" + std::to_string(port_) + "/?pont=" + jeton_ + "\n");
 #ifndef _WIN32
-  EXPECT_EQ(std::filesystem::status(fichier_).permissions() & std::filesystem::perms::all,
+  EXPECT_EQ(std::filesystem::status(fichier).permissions() & std::filesystem::perms::all,
             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 #endif
   arret_ = true;
   thread_.join();
-  EXPECT_FALSE(std::filesystem::exists(fichier_));
+  EXPECT_FALSE(std::filesystem::exists(fichier));
   arret_ = false;
   thread_ = std::thread([] {});  // TearDown joins it
 }

@@ -96,10 +96,10 @@ void servirConnexion(platform::Socket s, const OptionsHeadless& options, std::ui
 
 }  // namespace
 
-std::optional<std::filesystem::path> cheminFichierAccesParDefaut() {
-  const auto dossier = platform::dossierEtatCollab(collab::paquetSur(app::kIdentifiant));
-  if (!dossier) return std::nullopt;
-  return *dossier / kNomFichierAcces;
+std::filesystem::path nomFichierAcces(std::uint16_t port) { return "acces-interface-" + std::to_string(port) + ".txt"; }
+
+std::optional<std::filesystem::path> dossierAccesParDefaut() {
+  return platform::dossierEtatCollab(collab::paquetSur(app::kIdentifiant));
 }
 
 std::string adresseAvecJeton(std::uint16_t port, std::string_view jeton) {
@@ -126,8 +126,8 @@ std::string servirHeadless(const OptionsHeadless& options, const bridge::Pont& p
   const auto port = platform::portLocal(ecoute.socket, &erreur);
   if (!port) return "Adresse locale indisponible : " + erreur;
   if (!platform::nonBloquant(ecoute.socket, &erreur)) return "Configuration socket impossible : " + erreur;
-  if (!options.fichierAcces) return "Aucun dossier de données pour le fichier d'accès à l'interface.";
-  const std::filesystem::path& fichier = *options.fichierAcces;
+  if (!options.dossierAcces) return "Aucun dossier de données pour le fichier d'accès à l'interface.";
+  const std::filesystem::path fichier = *options.dossierAcces / nomFichierAcces(*port);
   if (const auto ecrit = platform::ecrireFichierAtomique(fichier, adresseAvecJeton(*port, options.jeton) + "\n");
       !ecrit)
     return "Impossible d'écrire le fichier d'accès " + fichier.string() + " : " + ecrit.erreur;

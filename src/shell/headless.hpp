@@ -19,17 +19,19 @@ inline constexpr std::uint16_t kPortInterfaceParDefaut = 47810;
 // state folder), as the page's address with the token in its query (…/?pont=<token>); the console shows the file's
 // path, never the token. The person opens that address; the page keeps the token for its tab and drops it from
 // the address bar. A call without the token is refused.
-inline constexpr std::string_view kNomFichierAcces = "acces-interface.txt";
-// The state folder's access file; nullopt when the environment names no data folder.
-std::optional<std::filesystem::path> cheminFichierAccesParDefaut();
+// Named by its port: two hosts of one account (or the test suites' hosts, in parallel) never share one.
+std::filesystem::path nomFichierAcces(std::uint16_t port);  // "acces-interface-<port>.txt"
+// The state folder, where the access file goes; nullopt when the environment names no data folder.
+std::optional<std::filesystem::path> dossierAccesParDefaut();
 // "http://127.0.0.1:<port>/?pont=<token>"
 std::string adresseAvecJeton(std::uint16_t port, std::string_view jeton);
 
 struct OptionsHeadless {
   std::uint16_t port = kPortInterfaceParDefaut;  // 0: any free port
   std::string jeton;                             // 64 hex digits
-  // Written once the port is known, removed when serving stops; the start fails without one.
-  std::optional<std::filesystem::path> fichierAcces = cheminFichierAccesParDefaut();
+  // Folder of the access file, written once the port is known and removed when serving stops; the start fails
+  // without one.
+  std::optional<std::filesystem::path> dossierAcces = dossierAccesParDefaut();
 };
 
 // An invoke is answered only under the names of this machine: a Host header naming anything else may be a page of
