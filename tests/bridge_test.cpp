@@ -86,5 +86,6 @@ TEST(PontHttp, InjectionDansLaPage) {
   const auto pos = page.find(meta);
   ASSERT_NE(pos, std::string::npos);
   EXPECT_LT(pos, page.find("</head>"));
-  EXPECT_NE(page.find("window.__korvalHote"), std::string::npos);
+  // No inline script: the page's policy would block it; the interface installs the bridge from the meta element.
+  EXPECT_EQ(page.find("<script"), std::string::npos);
 }

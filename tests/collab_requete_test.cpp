@@ -148,3 +148,41 @@ TEST(CollabRequete, CorpsPlafonneA4Mio) {
   EXPECT_EQ(r->longueur, kCorpsMax);
   EXPECT_EQ(r->corps.size(), kCorpsMax);
 }
+
+// DNS rebinding: a page of another site whose public name was pointed at this machine sends that name. Only names
+// the public DNS never serves, and this server's port, are taken.
+TEST(CollabRequete, HoteDuServeur) {
+  const std::pair<std::string_view, bool> cas[] = {
+      {"192.168.1.20:47820", true},
+      {"127.0.0.1:47820", true},
+      {"[::1]:47820", true},
+      {"[fe80::1%25wlan0]:47820", false},  // a zone id never reaches a Host header
+      {"localhost:47820", true},
+      {"LOCALHOST:47820", true},
+      {"pc-traiteur:47820", true},  // single label: the LAN's resolver
+      {"traiteur.lan:47820", true},
+      {"Traiteur.LAN.:47820", true},
+      {"pc.local:47820", true},
+      {"pc.home.arpa:47820", true},
+      {"pc.internal:47820", true},
+      {"traiteur.lan", true},  // no port: a client that knows the port some other way
+      {"192.168.1.20", true},
+      {"evil.example:47820", false},
+      {"127.0.0.1.nip.io:47820", false},
+      {"traiteur.lan.evil.example:47820", false},
+      {"evil-lan:47820.example", false},
+      {"192.168.1.20:47821", false},  // another port
+      {"192.168.1.20:047820", false},
+      {"192.168.1.20:", false},
+      {"192.168.1.256:47820", false},
+      {"1.2.3:47820", false},  // browsers send an IPv4 address as four numbers
+      {"a_b.lan:47820", false},
+      {"-a.lan:47820", false},
+      {":47820", false},
+      {"", false},
+      {"[::1]", true},
+      {"[::1]:1", false},
+      {"[1:2]:47820", false},
+  };
+  for (const auto& [hote, attendu] : cas) EXPECT_EQ(hoteDuServeur(hote, 47820), attendu) << hote;
+}

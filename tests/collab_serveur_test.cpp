@@ -167,17 +167,20 @@ TEST(CollabAdresse, AdresseLan) {
 TEST_F(CollabServeur, RoutesEtOctetsExacts) {
   port_ = demarrer(0);
   ASSERT_NE(port_, 0);
+  const std::string securite = "Content-Security-Policy: " + std::string(app::kPolitiqueSecurite) +
+                               "\r\nX-Content-Type-Options: nosniff\r\nX-Frame-Options: DENY\r\n"
+                               "Referrer-Policy: no-referrer\r\n";
   EXPECT_EQ(requete("OPTIONS", "/api/wifi/mutate").brut,
-            "HTTP/1.1 204 No Content\r\nContent-Type: text/plain\r\nContent-Length: 0\r\nCache-Control: no-store\r\n"
-            "Connection: close\r\n\r\n");
+            "HTTP/1.1 204 No Content\r\nContent-Type: text/plain\r\nContent-Length: 0\r\n" + securite +
+                "Cache-Control: no-store\r\nConnection: close\r\n\r\n");
   EXPECT_EQ(requete("POST", "/api/wifi/info", "{}").brut,
-            "HTTP/1.1 405 Method Not Allowed\r\nContent-Type: text/plain\r\nContent-Length: 18\r\nCache-Control: "
-            "no-store\r\nConnection: close\r\n\r\nMethod Not Allowed");
+            "HTTP/1.1 405 Method Not Allowed\r\nContent-Type: text/plain\r\nContent-Length: 18\r\n" + securite +
+                "Cache-Control: no-store\r\nConnection: close\r\n\r\nMethod Not Allowed");
   EXPECT_EQ(requete("PUT", "/index.html").statut, 405);
   EXPECT_EQ(requete("get", "/").statut, 405);  // methods are case-sensitive
 
   auto info = requete("GET", "/api/wifi/info");
-  EXPECT_EQ(info.entetes.size(), 4u);
+  EXPECT_EQ(info.entetes.size(), 8u);
   EXPECT_EQ(info.entetes.at("content-type"), "application/json; charset=utf-8");
   EXPECT_EQ(json::parse(info.corps), json({{"mode_principal", true},
                                            {"app_nom", "KORVAL Festivo Pro"},

@@ -4,10 +4,13 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <future>
 #include <thread>
 
+#include "platform/fichier.hpp"
 #include "support/client_http.hpp"
+#include "support/collab_fixture.hpp"
 
 using namespace korval;
 
@@ -23,7 +26,8 @@ class ServeurHeadless : public ::testing::Test {
     std::promise<std::uint16_t> pret;
     auto futur = pret.get_future();
     thread_ = std::thread([this, p = std::move(pret)]() mutable {
-      shell::servirHeadless({0, jeton_}, pont_, arret_, [&p](std::uint16_t port) { p.set_value(port); });
+      shell::servirHeadless({0, jeton_, dossier_.chemin() / "etat"}, pont_, arret_,
+                            [&p](std::uint16_t port) { p.set_value(port); });
     });
     ASSERT_EQ(futur.wait_for(std::chrono::seconds(5)), std::future_status::ready);
     port_ = futur.get();
@@ -45,6 +49,7 @@ class ServeurHeadless : public ::testing::Test {
   }
   std::string normal() const { return hote() + "Origin: " + origine() + "\r\nX-Korval-Bridge: " + jeton_ + "\r\n"; }
 
+  test::DossierTemporaire dossier_;
   bridge::Pont pont_;
   std::atomic<bool> arret_{false};
   std::string jeton_ = std::string(32, 'a') + std::string(32, '0');
@@ -53,40 +58,57 @@ class ServeurHeadless : public ::testing::Test {
 };
 }  // namespace
 
-TEST_F(ServeurHeadless, PageAvecJetonEtCheminsInconnus) {
-  for (const char* chemin : {"/", "/index.html", "/module/inconnu?x=1"}) {
-    auto r = get(chemin, hote());
-    EXPECT_EQ(r.statut, 200) << chemin;
-    EXPECT_EQ(r.entetes["content-type"], "text/html; charset=utf-8");
-    EXPECT_NE(r.corps.find("<meta name=\"korval-host-bridge\" content=\"" + jeton_ + "\" />"), std::string::npos);
-    EXPECT_NE(r.entetes["content-security-policy"].find("default-src 'self'"), std::string::npos);
+// Any process of any account can ask: the page never carries the token, under whatever name it is asked for, and
+// every answer carries the policy that keeps scripts to the application's own files.
+TEST_F(ServeurHeadless, PageSansJetonQuelQueSoitLeNom) {
+  const std::string p = std::to_string(port_);
+  for (const std::string entetes :
+       {hote(), "Host: localhost:" + p + "\r\n", "Host: evil.example:" + p + "\r\n", std::string()}) {
+    for (const char* chemin : {"/", "/index.html", "/module/inconnu?x=1", "/?pont=" /* the access file's address */}) {
+      auto r = get(chemin, entetes);
+      EXPECT_EQ(r.statut, 200) << chemin << entetes;
+      EXPECT_EQ(r.entetes["content-type"], "text/html; charset=utf-8");
+      EXPECT_NE(r.corps.find("accueil"), std::string::npos);
+      EXPECT_EQ(r.brut.find(jeton_), std::string::npos) << chemin << entetes;
+      EXPECT_EQ(r.corps.find("korval-host-bridge"), std::string::npos) << chemin << entetes;
+    }
   }
   auto js = get("/assets/app.js", hote());
   EXPECT_EQ(js.corps, "console.log('app');");
+  for (auto r : {get("/", hote()), js, invoquer(hote(), "{}")}) {
+    EXPECT_NE(r.entetes["content-security-policy"].find("script-src 'self';"), std::string::npos);
+    EXPECT_EQ(r.entetes["content-security-policy"].find("unsafe-eval"), std::string::npos);
+    EXPECT_NE(r.entetes["content-security-policy"].find("frame-ancestors 'none'"), std::string::npos);
+    EXPECT_EQ(r.entetes["x-content-type-options"], "nosniff");
+  }
   EXPECT_EQ(test::envoyer(port_, "DELETE / HTTP/1.1\r\n" + hote() + "\r\n").statut, 405);
 }
 
-// A name pointed at 127.0.0.1 by another site (DNS rebinding) gets the interface as any browser would, never the
-// bridge's token.
-TEST_F(ServeurHeadless, HoteVerifie) {
-  const std::string p = std::to_string(port_);
-  const std::pair<std::string, bool> cas[] = {
-      {"Host: 127.0.0.1:" + p + "\r\n", true},
-      {"Host: localhost:" + p + "\r\n", true},
-      {"Host: LocalHost:" + p + "\r\n", true},
-      {"Host: evil.example:" + p + "\r\n", false},
-      {"Host: 127.0.0.1\r\n", false},
-      {"Host: 127.0.0.1:" + p + "0\r\n", false},
-      {"", false},
-      {"Host: localhost.evil.example:" + p + "\r\n", false},
-  };
-  for (const auto& [entetes, avecPont] : cas) {
-    auto r = get("/", entetes);
-    EXPECT_EQ(r.statut, 200) << entetes;
-    EXPECT_NE(r.corps.find("accueil"), std::string::npos) << entetes;
-    EXPECT_EQ(r.corps.find(jeton_) != std::string::npos, avecPont) << entetes;
-    EXPECT_EQ(r.corps.find("korvalHote") != std::string::npos, avecPont) << entetes;
-  }
+// The token reaches the person through a file only their account reads, written once the port is known and gone
+// with the process.
+TEST_F(ServeurHeadless, FichierAccesPriveEtRetireALArret) {
+  const auto fichier = dossier_.chemin() / "etat" / ("acces-interface-" + std::to_string(port_) + ".txt");
+  const auto contenu = platform::lireFichier(fichier);
+  ASSERT_TRUE(contenu);
+  EXPECT_EQ(*contenu, "http://127.0.0.1:" + std::to_string(port_) + "/?pont=" + jeton_ + "\n");
+#ifndef _WIN32
+  EXPECT_EQ(std::filesystem::status(fichier).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+#endif
+  arret_ = true;
+  thread_.join();
+  EXPECT_FALSE(std::filesystem::exists(fichier));
+  arret_ = false;
+  thread_ = std::thread([] {});  // TearDown joins it
+}
+
+TEST(Headless, SansDossierPourLeFichierAccesLeDemarrageEchoue) {
+  std::atomic<bool> arret{false};
+  bool pret = false;
+  const auto erreur =
+      shell::servirHeadless({0, std::string(64, 'a'), std::nullopt}, {}, arret, [&](std::uint16_t) { pret = true; });
+  EXPECT_EQ(erreur, "Aucun dossier de données pour le fichier d'accès à l'interface.");
+  EXPECT_FALSE(pret);
 }
 
 TEST_F(ServeurHeadless, RefusDuPont) {

@@ -1,14 +1,17 @@
 // Starts and stops the real host in headless mode, for the end-to-end suites and the benchmarks alike. Node runs
 // the benchmarks as plain JavaScript, hence JavaScript here, typed for the suites' type check by its comments.
 import { spawn } from 'node:child_process';
-import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 /**
  * @typedef {object} HoteHeadless
- * @property {string} url "http://127.0.0.1:<port>/" as printed by the host.
+ * @property {string} url The page's address with the bridge token, "http://127.0.0.1:<port>/?pont=<token>", as the
+ *   person reads it from the access file the host wrote.
+ * @property {string} fichierAcces That file's path, as the host printed it.
+ * @property {() => string} sortie Everything the host printed so far.
  * @property {string} home Temporary HOME of this host: saved documents land under it.
  * @property {import('node:child_process').ChildProcess} processus
  */
@@ -42,31 +45,55 @@ export async function demarrerHote({ env = {}, racine, port = 0 } = {}) {
     stdio: ['ignore', 'pipe', 'pipe'],
   });
   if (racine === undefined) processus.on('exit', () => rmSync(dossier, { recursive: true, force: true }));
-  const url = await adresseAnnoncee(processus);
-  return { url, home, processus };
+  const annonce = await adresseAnnoncee(processus);
+  return { ...annonce, home, processus };
 }
 
 /**
- * The interface address the host prints once it listens; fails when it stops or stays silent.
+ * Once the host listens: its access file (whose path it prints before its address) and the address with the token
+ * that file holds; fails when the host stops or stays silent.
  * @param {import('node:child_process').ChildProcess} processus
- * @returns {Promise<string>}
+ * @returns {Promise<{ url: string, fichierAcces: string, sortie: () => string }>}
  */
 export function adresseAnnoncee(processus) {
   return new Promise((ok, ko) => {
     let sortie = '';
     let erreurs = '';
+    let annoncee = false;
     processus.stderr?.on('data', (d) => (erreurs += d.toString()));
     const minuterie = setTimeout(() => ko(new Error(`L'hôte n'a pas annoncé son adresse : ${sortie}`)), DELAI_ANNONCE_MS);
     processus.stdout?.on('data', (d) => {
       sortie += d.toString();
-      const m = /^Interface: (http:\/\/127\.0\.0\.1:\d+\/)$/m.exec(sortie);
-      if (m) {
-        clearTimeout(minuterie);
-        ok(m[1]);
+      const adresse = /^Interface: (http:\/\/127\.0\.0\.1:\d+\/)$/m.exec(sortie);
+      if (!adresse || annoncee) return;
+      annoncee = true;
+      clearTimeout(minuterie);
+      const fichier = /^Adresse de l'interface avec son jeton \(lisible par ce compte seul\) : (.+)$/m.exec(sortie);
+      // The Android stage's driver puts the token into its page itself, as the window does: no access file.
+      if (!fichier) return ok({ url: adresse[1], fichierAcces: '', sortie: () => sortie });
+      let url = '';
+      try {
+        url = readFileSync(cheminLocal(fichier[1].trim()), 'utf8').trim();
+      } catch (e) {
+        return ko(e);
       }
+      if (!url.startsWith(`${adresse[1]}?pont=`)) return ko(new Error(`Fichier d'accès inattendu : ${url}`));
+      ok({ url, fichierAcces: fichier[1].trim(), sortie: () => sortie });
     });
     processus.on('exit', (code) => ko(new Error(`L'hôte s'est arrêté (${code}) : ${sortie}${erreurs}`)));
   });
+}
+
+/**
+ * The host's path as this machine reads it: the Windows host under wine prints a drive path, found under its prefix.
+ * @param {string} chemin
+ */
+export function cheminLocal(chemin) {
+  const lecteur = /^([A-Za-z]):\\(.*)$/.exec(chemin);
+  if (!lecteur) return chemin;
+  const prefixe =
+    process.env.WINEPREFIX ?? process.env.KORVAL_WINEPREFIX ?? fileURLToPath(new URL('../../build-windows/wine', import.meta.url));
+  return join(prefixe, 'dosdevices', `${lecteur[1].toLowerCase()}:`, ...lecteur[2].split('\\'));
 }
 
 /**

@@ -17,6 +17,7 @@ describe('imprimer par un cadre invisible', () => {
     expect(r).toEqual({ ok: true, message: "Aperçu d'impression A4 envoyé vers l'imprimante." });
     const [cadre] = nav.cadres;
     expect(cadre.html).toBe(HTML);
+    expect(cadre.attributs.sandbox).toBe('allow-same-origin allow-modals');
     expect(cadre.style).toMatchObject({
       position: 'fixed',
       right: '0',

@@ -15,6 +15,8 @@ export interface ResultatImpression {
 export const DELAI_AVANT_IMPRESSION_MS = 180;
 export const DELAI_RETRAIT_CADRE_MS = 3000;
 
+export const SANDBOX_CADRE = 'allow-same-origin allow-modals';
+
 const MESSAGE_CADRE = "Aperçu d'impression A4 envoyé vers l'imprimante.";
 const MESSAGE_PAGE = "Fenêtre d'impression ouverte.";
 
@@ -45,6 +47,9 @@ export function imprimerParCadre(fenetre: (Window & typeof globalThis) | undefin
   try {
     if (!fenetre) throw new Error('navigateur indisponible');
     cadre = fenetre.document.createElement('iframe');
+    // Nothing in the printed page may run: no script, form, pop-up or navigation. It keeps the page's origin so that
+    // the page can write it and open its print dialog (allow-modals), which a script-less frame cannot misuse.
+    cadre.setAttribute('sandbox', SANDBOX_CADRE);
     cadre.setAttribute('aria-hidden', 'true');
     cadre.tabIndex = -1;
     Object.assign(cadre.style, {

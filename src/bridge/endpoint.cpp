@@ -40,16 +40,9 @@ ReponseHttp traiterRequeteBridge(const TableCommandes& table, std::string_view j
 }
 
 std::string injecterPont(std::string_view html, std::string_view jeton) {
+  // The token only: the interface's own script installs the bridge from it, as no inline script may run.
   const std::string bloc =
-      std::string("<meta name=\"korval-host-bridge\" content=\"") + std::string(jeton) +
-      "\" />\n<script>(function(){var m=document.querySelector('meta[name=\"korval-host-bridge\"]');"
-      "var t=m?m.getAttribute('content'):'';"
-      "function invoke(c,a){return fetch('/__hote/invoke',{method:'POST',headers:{'Content-Type':"
-      "'application/json','X-Korval-Bridge':t},body:JSON.stringify({commande:c,args:a||{}})})"
-      ".then(function(r){if(!r.ok)throw 'Pont hôte indisponible ('+r.status+')';return r.json();})"
-      ".then(function(j){if(j.ok)return j.resultat;throw j.erreur;});}"
-      "var p=Object.freeze({invoke:invoke});window.korvalHote=p;window.__korvalHote=p;})();"
-      "</script>\n";
+      std::string("<meta name=\"") + std::string(kNomMetaJeton) + "\" content=\"" + std::string(jeton) + "\" />\n";
   std::string page(html);
   const auto pos = page.find("</head>");
   if (pos == std::string::npos) return bloc + page;

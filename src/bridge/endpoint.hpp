@@ -25,7 +25,9 @@ ReponseHttp traiterInvocation(const TableCommandes& table, std::string_view corp
 ReponseHttp traiterRequeteBridge(const TableCommandes& table, std::string_view jeton, std::string_view jetonRecu,
                                  std::string_view corps);
 
-// Inserts the token meta element and the script that installs window.korvalHote / window.__korvalHote.
+// Inserts the token's meta element (the window modes' page only); the interface reads it and installs
+// window.korvalHote / window.__korvalHote itself.
+inline constexpr std::string_view kNomMetaJeton = "korval-host-bridge";
 std::string injecterPont(std::string_view html, std::string_view jeton);
 
 }  // namespace korval::bridge

@@ -51,4 +51,13 @@ void envoyer(const platform::Socket& s, const Reponse& r, bool avecCorps) {
   if (!tranche.empty()) envoyerTranche();
 }
 
+bool refuserHoteEtranger(const platform::Socket& s, const Requete& requete) {
+  const auto hote = requete.entete("host");
+  if (!hote) return false;
+  const auto port = platform::portLocal(s);
+  if (port && hoteDuServeur(*hote, *port)) return false;
+  envoyer(s, refusNomHote());
+  return true;
+}
+
 }  // namespace korval::collab

@@ -1,5 +1,6 @@
 #include "collab/reponse.hpp"
 
+#include "app/identity.hpp"
 #include "collab/json_outils.hpp"
 
 namespace korval::collab {
@@ -22,8 +23,14 @@ std::string_view raison(int statut) {
       return "Method Not Allowed";
     case 409:
       return "Conflict";
+    case 413:
+      return "Payload Too Large";
+    case 421:
+      return "Misdirected Request";
     case 429:
       return "Too Many Requests";
+    case 507:
+      return "Insufficient Storage";
     default:
       return "Internal Server Error";
   }
@@ -47,6 +54,15 @@ std::string Reponse::texte() const {
 }
 
 namespace {
+// Every answer of both servers carries them, the page and the API alike: no script but the application's own, no
+// guessing of content types, no framing by another site, no address (an invitation code) leaking as a referrer.
+const std::string& entetesSecurite() {
+  static const std::string lignes = "\r\nContent-Security-Policy: " + std::string(app::kPolitiqueSecurite) +
+                                    "\r\nX-Content-Type-Options: nosniff\r\nX-Frame-Options: DENY"
+                                    "\r\nReferrer-Policy: no-referrer";
+  return lignes;
+}
+
 // A line break inside a value would end the head early and let the rest pass for headers or body: a value is
 // written without any.
 void ajouterSurUneLigne(std::string& t, std::string_view valeur) {
@@ -57,7 +73,7 @@ void ajouterSurUneLigne(std::string& t, std::string_view valeur) {
 
 std::string tete(const Reponse& r) {
   std::string t;
-  t.reserve(160 + r.type.size());
+  t.reserve(160 + entetesSecurite().size() + r.type.size());
   t += "HTTP/1.1 ";
   t += std::to_string(r.statut);
   t += ' ';
@@ -72,6 +88,7 @@ std::string tete(const Reponse& r) {
     t += ": ";
     ajouterSurUneLigne(t, valeur);
   }
+  t += entetesSecurite();
   t += "\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n";
   return t;
 }
@@ -85,5 +102,7 @@ Reponse refus(int statut, std::string_view message) {
 }
 
 Reponse reponseTexte(int statut, std::string corps) { return {statut, std::string(kTypeTexte), std::move(corps)}; }
+
+Reponse refusNomHote() { return {421, "text/plain; charset=utf-8", "Nom d'hôte inconnu de ce serveur."}; }
 
 }  // namespace korval::collab

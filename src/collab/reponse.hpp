@@ -1,7 +1,8 @@
 #pragma once
 // The one response shape of the host's HTTP servers (the collaboration server, the headless port): the status line,
-// Content-Type, Content-Length, the extra headers a server adds, Cache-Control: no-store and Connection: close,
-// then the body; one response per connection.
+// Content-Type, Content-Length, the extra headers a server adds, the security headers (the page's policy, nosniff,
+// no framing, no referrer), Cache-Control: no-store and Connection: close, then the body; one response per
+// connection.
 #include <cstdint>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -41,5 +42,8 @@ Reponse reponseJson(int statut, const nlohmann::json& objet);
 // {"ok":false,"erreur":message}
 Reponse refus(int statut, std::string_view message);
 Reponse reponseTexte(int statut, std::string corps);
+// A request naming another server in its Host header (a page of another site whose name was pointed at this
+// machine): 421 with a short French text.
+Reponse refusNomHote();
 
 }  // namespace korval::collab

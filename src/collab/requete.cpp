@@ -1,5 +1,7 @@
 #include "collab/requete.hpp"
 
+#include <algorithm>
+#include <cctype>
 #include <limits>
 #include <utility>
 
@@ -56,6 +58,69 @@ std::optional<std::string_view> Requete::entete(std::string_view nom) const {
   for (auto it = entetes.rbegin(); it != entetes.rend(); ++it)
     if (it->first == nom) return it->second;
   return std::nullopt;
+}
+
+namespace {
+
+bool ipv4(std::string_view s) {
+  int octets = 0;
+  while (true) {
+    std::size_t n = 0;
+    unsigned valeur = 0;
+    while (n < s.size() && n < 4 && s[n] >= '0' && s[n] <= '9')
+      valeur = valeur * 10 + static_cast<unsigned>(s[n++] - '0');
+    if (n == 0 || n > 3 || valeur > 255) return false;
+    s.remove_prefix(n);
+    if (++octets == 4) return s.empty();
+    if (s.empty() || s.front() != '.') return false;
+    s.remove_prefix(1);
+  }
+}
+
+// "[…]" around hexadecimal digits, colons and dots: the browser sends IPv6 literals in brackets.
+bool ipv6(std::string_view s) {
+  if (s.size() < 4 || s.front() != '[' || s.back() != ']') return false;
+  s = s.substr(1, s.size() - 2);
+  return std::count(s.begin(), s.end(), ':') >= 2 &&
+         std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isxdigit(c) || c == ':' || c == '.'; });
+}
+
+bool etiquette(std::string_view e) {
+  return !e.empty() && e.size() <= 63 && e.front() != '-' && e.back() != '-' &&
+         std::all_of(e.begin(), e.end(), [](unsigned char c) { return std::isalnum(c) || c == '-'; });
+}
+
+bool nomLocal(std::string_view nom) {
+  if (nom.empty() || nom.size() > 253) return false;
+  for (std::size_t debut = 0;;) {
+    const auto fin = nom.find('.', debut);
+    if (!etiquette(nom.substr(debut, fin == std::string_view::npos ? std::string_view::npos : fin - debut)))
+      return false;
+    if (fin == std::string_view::npos) break;
+    debut = fin + 1;
+  }
+  if (nom.find('.') == std::string_view::npos) return true;
+  for (std::string_view suffixe : {".local", ".lan", ".home.arpa", ".internal", ".localhost"})
+    if (nom.ends_with(suffixe)) return true;
+  return false;
+}
+
+}  // namespace
+
+bool hoteDuServeur(std::string_view hote, std::uint16_t port) {
+  std::string nom = minusculesAscii(hote);
+  // The port follows the last colon that is not inside an IPv6 literal's brackets.
+  const auto deuxPoints = nom.rfind(':');
+  if (deuxPoints != std::string::npos && (nom.front() != '[' || deuxPoints > nom.rfind(']'))) {
+    const std::string_view p = std::string_view(nom).substr(deuxPoints + 1);
+    if (p.empty() || p.size() > 5 ||
+        !std::all_of(p.begin(), p.end(), [](unsigned char c) { return std::isdigit(c); }) ||
+        std::stoul(std::string(p)) != port)
+      return false;
+    nom.resize(deuxPoints);
+  }
+  if (!nom.empty() && nom.back() == '.') nom.pop_back();  // "traiteur.lan." is the same absolute name
+  return ipv4(nom) || ipv6(nom) || nomLocal(nom);
 }
 
 std::optional<Requete> analyserTete(std::string_view octets, std::size_t longueurMax) {

@@ -3,6 +3,7 @@
 // proxies) and the headless port (the page in a local browser). Everything here is a pure function of the bytes, so
 // the odd requests they send can be checked one by one (and fuzzed) without a socket.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -47,6 +48,14 @@ std::optional<std::string> jetonBearer(std::string_view valeur);
 // tete: the bytes up to and including the first CR LF CR LF. nullopt when the request line has no target.
 // Content-Length is read up to `longueurMax`.
 std::optional<Requete> analyserTete(std::string_view tete, std::size_t longueurMax = kCorpsMax);
+
+// Whether a Host header value names this server listening on `port`. A page that rebinds a name of its own to
+// this machine (DNS rebinding) sends that name, which is one the public DNS serves; so the name must be one the
+// public DNS never answers for: an IP address (the browser reached this server at it), localhost, a single label
+// (resolved by the LAN's own resolver, like the machine's name) or a name under a suffix kept for local networks
+// (.local, .lan, .home.arpa, .internal, .localhost). A port, when given, must be this server's. A request without
+// Host (no browser sends one) is not this check's business.
+bool hoteDuServeur(std::string_view hote, std::uint16_t port);
 
 // One request fed as its bytes arrive, so that the server can gather many requests on one thread and give a thread
 // only to a complete one.

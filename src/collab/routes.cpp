@@ -99,6 +99,7 @@ void servirConnexion(const platform::Socket& s, LecteurRequete lecteur, const st
     }
     if (lecteur.etat() != LecteurRequete::Etat::Complete) return;  // dropped without an answer
     const Requete requete = lecteur.prendre();
+    if (refuserHoteEtranger(s, requete)) return;
     const Route route = router(requete.methode, requete.chemin);
     switch (route) {
       case Route::Options:

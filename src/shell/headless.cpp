@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -10,8 +11,11 @@
 #include "app/identity.hpp"
 #include "bridge/endpoint.hpp"
 #include "collab/envoi.hpp"
+#include "collab/fichier_etat.hpp"
 #include "collab/requete.hpp"
 #include "collab/texte.hpp"
+#include "platform/dossier_etat.hpp"
+#include "platform/fichier.hpp"
 #include "platform/socket.hpp"
 #include "shell/pages.hpp"
 
@@ -43,10 +47,7 @@ std::optional<std::size_t> longueurAnnoncee(const collab::Requete& r) {
 }
 
 void repondre(const platform::Socket& s, int statut, std::string_view type, std::string corps, bool tete = false) {
-  collab::Reponse r{statut, std::string(type), std::move(corps)};
-  r.entetes = {{"Content-Security-Policy", std::string(app::kPolitiqueSecurite)},
-               {"X-Content-Type-Options", "nosniff"}};
-  collab::envoyer(s, r, !tete);
+  collab::envoyer(s, collab::Reponse{statut, std::string(type), std::move(corps)}, !tete);
 }
 
 // What an invoke may be refused for before its body is read, in the order the checks are made; 0 when it may go on.
@@ -74,7 +75,6 @@ void servirConnexion(platform::Socket s, const OptionsHeadless& options, std::ui
       collab::lireRequete([&](char* t, std::size_t n) { return platform::lire(s, t, n); }, plafond, kCorpsMax);
   if (!lue || lue->version.empty()) return repondre(s, 400, kTypeTexte, std::string(kRequeteInvalide));
   const collab::Requete& r = *lue;
-  const bool local = hoteLocal(entete(r, "host"), port);
   const std::string_view chemin = cheminSeul(r.cible);
   if (chemin == bridge::kCheminInvoke) {
     if (const auto refus = refusInvocation(r, options, port); refus.statut)
@@ -89,12 +89,22 @@ void servirConnexion(platform::Socket s, const OptionsHeadless& options, std::ui
     return repondre(s, rep.statut, "application/json; charset=utf-8", std::move(rep.corps));
   }
   if (r.methode != "GET" && r.methode != "HEAD") return repondre(s, 405, kTypeTexte, "Méthode non autorisée");
-  // Under another name the page is served as to any browser: without the bridge and its token.
-  Fichier f = servirFichier(chemin, local ? std::string_view(options.jeton) : std::string_view());
+  // Never with the token: whoever asks for the page here may be any process of any account.
+  Fichier f = servirFichier(chemin, {});
   repondre(s, f.statut, f.typeMedia, std::move(f.corps), r.methode == "HEAD");
 }
 
 }  // namespace
+
+std::filesystem::path nomFichierAcces(std::uint16_t port) { return "acces-interface-" + std::to_string(port) + ".txt"; }
+
+std::optional<std::filesystem::path> dossierAccesParDefaut() {
+  return platform::dossierEtatCollab(collab::paquetSur(app::kIdentifiant));
+}
+
+std::string adresseAvecJeton(std::uint16_t port, std::string_view jeton) {
+  return "http://127.0.0.1:" + std::to_string(port) + "/?pont=" + std::string(jeton);
+}
 
 bool hoteLocal(std::string_view hote, std::uint16_t port) {
   const std::string h = collab::minusculesAscii(hote);
@@ -116,6 +126,12 @@ std::string servirHeadless(const OptionsHeadless& options, const bridge::Pont& p
   const auto port = platform::portLocal(ecoute.socket, &erreur);
   if (!port) return "Adresse locale indisponible : " + erreur;
   if (!platform::nonBloquant(ecoute.socket, &erreur)) return "Configuration socket impossible : " + erreur;
+  if (!options.dossierAcces) return "Aucun dossier de données pour le fichier d'accès à l'interface.";
+  const std::filesystem::path fichier = *options.dossierAcces / nomFichierAcces(*port);
+  if (const auto ecrit = platform::ecrireFichierAtomique(fichier, adresseAvecJeton(*port, options.jeton) + "\n");
+      !ecrit)
+    return "Impossible d'écrire le fichier d'accès " + fichier.string() + " : " + ecrit.erreur;
+  std::cout << "Adresse de l'interface avec son jeton (lisible par ce compte seul) : " << fichier.string() << std::endl;
   pret(*port);
   while (!arret.load()) {
     if (!platform::attendreLisible(ecoute.socket, 200)) continue;
@@ -129,6 +145,9 @@ std::string servirHeadless(const OptionsHeadless& options, const bridge::Pont& p
       // No thread: the connection closes and the client retries; the server keeps accepting.
     }
   }
+  // The token dies with this process: its address is of no use to anyone any more.
+  std::error_code ignore;
+  std::filesystem::remove(fichier, ignore);
   return {};
 }
 

@@ -1,5 +1,6 @@
 // The print page of a document: a complete French HTML page built from the same description as the PDF, printed by
-// the browser engine through an invisible frame. Every text is escaped; pictures are accepted as data addresses only.
+// the browser engine through an invisible frame. Every text and every attribute is escaped; pictures are accepted as
+// data addresses only.
 import {
   COULEURS,
   FORMAT_DOCUMENT,
@@ -17,17 +18,23 @@ import {
   type DescriptionDocument,
 } from '../modele';
 
-const ECHAPPEMENTS: Record<string, string> = { '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;' };
-export const echapper = (t: unknown) => String(t ?? '').replace(/[&<>"]/g, (c) => ECHAPPEMENTS[c]);
+const ECHAPPEMENTS: Record<string, string> = { '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&#39;' };
+export const echapper = (t: unknown) => String(t ?? '').replace(/[&<>"']/g, (c) => ECHAPPEMENTS[c]);
 
+// Alignments come from stored settings: only the known values reach the style, anything else falls back.
+const HORIZONTAL: Record<string, string> = { left: 'left', center: 'center', right: 'right' };
 const VERTICAL: Record<string, string> = { top: 'top', middle: 'middle', bottom: 'bottom' };
+const choisir = (table: Record<string, string>, valeur: unknown, defaut: string) =>
+  typeof valeur === 'string' && Object.hasOwn(table, valeur) ? table[valeur] : defaut;
 
-function styleCellule(h: AlignementH, a: AlignementCellule | undefined, d: DescriptionDocument): string {
-  return `text-align:${h};vertical-align:${VERTICAL[a?.v ?? 'middle'] ?? 'middle'};padding:${paddingEcran(a?.pad ?? d.densiteTableau)}`;
+/** The style attribute of a cell, escaped as every attribute of the page is. */
+export function styleCellule(h: AlignementH, a: AlignementCellule | undefined, d: DescriptionDocument): string {
+  const style = `text-align:${choisir(HORIZONTAL, h, 'left')};vertical-align:${choisir(VERTICAL, a?.v, 'middle')};padding:${paddingEcran(a?.pad ?? d.densiteTableau)}`;
+  return echapper(style);
 }
 
 const image = (url: string | undefined, classe: string, alt: string) =>
-  estImageEmbarquable(url) ? `<img class="${classe}" src="${echapper(url)}" alt="${echapper(alt)}">` : '';
+  estImageEmbarquable(url) ? `<img class="${echapper(classe)}" src="${echapper(url)}" alt="${echapper(alt)}">` : '';
 
 function tableau(d: DescriptionDocument): string {
   if (d.entetes.length === 0) return '';
