@@ -147,3 +147,27 @@ test('record form labels at 1366 px keep their last word, their unit and their "
     await expect(page.getByTestId('accueil')).toBeVisible();
   }
 });
+
+test('a support contact shows in help and about only once the settings name one', async ({ page, hote }) => {
+  await page.setViewportSize({ width: 1366, height: 900 });
+  await installerProprietaire(page, hote.url);
+  const nav = page.getByRole('navigation', { name: 'Navigation principale' });
+  const pages = async () => {
+    await nav.getByRole('button', { name: 'Aide', exact: true }).click();
+    const aide = await page.getByTestId('ecran-aide').innerText();
+    await nav.getByRole('button', { name: 'À propos', exact: true }).click();
+    return aide + (await page.getByTestId('ecran-apropos').innerText());
+  };
+  const sans = await pages();
+  expect(sans).not.toMatch(/Assistance|\+225|07 00 00 00 00/);
+
+  await page.getByTestId('bouton-parametres').click();
+  await page.getByTestId('param-assistance').fill('+242 06 123 45 67');
+  await page.getByTestId('btn-sauver-structure').click();
+  await expect(page.getByTestId('message-parametres')).toContainText('enregistrées');
+  await page.reload();
+  await expect(page.getByTestId('accueil')).toBeVisible();
+  const avec = await pages();
+  expect(avec).toContain('Assistance WhatsApp : +242 06 123 45 67');
+  expect(avec.match(/\+242 06 123 45 67/g)).toHaveLength(2);
+});
