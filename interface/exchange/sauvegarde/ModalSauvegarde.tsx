@@ -21,8 +21,12 @@ interface Props {
   surIssue(message: string, restauration?: ResultatRestauration): void;
 }
 
+const MESSAGE_CONFIRMATION = 'Les deux saisies de la phrase secrète ne correspondent pas.';
+
 export function ModalSauvegarde({ mode, texteFichier, structure, utilisateur, fermer, surIssue }: Props) {
   const [phrase, setPhrase] = useState('');
+  // A backup is only as good as the phrase remembered: creating one asks for it twice, a typo would lock it for good.
+  const [confirmation, setConfirmation] = useState('');
   const [erreur, setErreur] = useState('');
   const [etape, setEtape] = useState<EtapeSauvegarde | null>(null);
   const champ = useRef<HTMLInputElement>(null);
@@ -40,6 +44,10 @@ export function ModalSauvegarde({ mode, texteFichier, structure, utilisateur, fe
   const confirmer = async () => {
     if (occupe) return;
     if (!exporter && texteFichier === '') return;
+    if (exporter && phrase.length >= 6 && confirmation !== phrase) {
+      setErreur(MESSAGE_CONFIRMATION);
+      return;
+    }
     setErreur('');
     setEtape('lecture');
     let issue: IssueSauvegarde;
@@ -100,6 +108,24 @@ export function ModalSauvegarde({ mode, texteFichier, structure, utilisateur, fe
             }}
           />
         </label>
+        {exporter && (
+          <label className="korval-sauvegarde-champ">
+            <span>Confirmer la phrase secrète *</span>
+            <input
+              type="password"
+              autoComplete="new-password"
+              data-testid="input-confirmation-sauvegarde"
+              value={confirmation}
+              disabled={occupe}
+              aria-invalid={erreur === MESSAGE_CONFIRMATION}
+              aria-describedby="korval-sauvegarde-erreur"
+              onChange={(e) => {
+                setConfirmation(e.target.value);
+                setErreur('');
+              }}
+            />
+          </label>
+        )}
         <p id="korval-sauvegarde-erreur" className="korval-sauvegarde-erreur" role="alert">
           {erreur}
         </p>
