@@ -141,6 +141,10 @@ test('record form labels at 1366 px keep their last word, their unit and their "
       .locator('.korval-champ input[placeholder^="Saisir"]')
       .evaluateAll((l) => l.map((e) => (e as HTMLInputElement).placeholder));
     for (const p of indications) expect(p, p).not.toMatch(/(?:[/&,–-]|\b(?:de|du|des|et|ou|sur|par|à))$/);
+    // One way out of the form.
+    await expect(
+      page.getByTestId(`module-${module}`).getByRole('button', { name: /^(Retour|Annuler|Fermer|Retour à la liste)$/ }),
+    ).toHaveCount(1);
     mkdirSync(ARTEFACTS, { recursive: true });
     await page.screenshot({ path: join(ARTEFACTS, `formulaire-${module}-1366.png`), fullPage: true });
     await page.goto(hote.url);
