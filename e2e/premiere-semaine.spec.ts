@@ -5,7 +5,7 @@ import { join } from 'node:path';
 import type { Page } from '@playwright/test';
 import { ouvrirEquipe } from './echanges';
 import { test, expect } from './hote';
-import { installerProprietaire } from './parcours';
+import { installerProprietaire, ouvrirAvecCompte } from './parcours';
 import { ecrireTables } from './support/base.mjs';
 
 const ARTEFACTS = join(import.meta.dirname, '..', 'test-results', 'premiere-semaine');
@@ -174,4 +174,57 @@ test('a support contact shows in help and about only once the settings name one'
   const avec = await pages();
   expect(avec).toContain('Assistance WhatsApp : +242 06 123 45 67');
   expect(avec.match(/\+242 06 123 45 67/g)).toHaveLength(2);
+});
+
+test.describe('phone, 390 px', () => {
+  test.use({ viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true });
+
+  test('rows say what they are, statuses show whole, a saved-file message never widens the page', async ({ page, hote }) => {
+    await ouvrirAvecCompte(page, hote.url);
+    await page.getByTestId('charger-exemples-accueil').click();
+    await expect(page.getByTestId('total-enregistrements')).toHaveText('15');
+    mkdirSync(ARTEFACTS, { recursive: true });
+    for (const [module, attendu] of [
+      ['module1', 'Famille Aubry & Delorme · 12/12/2026'],
+      ['module2', 'Assortiment viennoiseries'],
+      ['module5', ''],
+    ] as const) {
+      await page.goto(`${hote.url}`);
+      await page.getByTestId(`acces-${module}`).click();
+      const liste = page.getByTestId(`liste-${module}`);
+      await expect(liste.locator('tbody tr[data-id]').first()).toBeVisible();
+      if (attendu) await expect(liste.getByTestId('identite-ligne').filter({ hasText: attendu }).first()).toBeVisible();
+      // No status badge is cut: its text fits inside its own box and its cell.
+      const coupes = await liste
+        .locator('td .korval-badge')
+        .evaluateAll((b) =>
+          b
+            .filter(
+              (x) =>
+                x.scrollWidth > x.clientWidth + 1 ||
+                x.getBoundingClientRect().right >
+                  Math.min(
+                    x.parentElement!.getBoundingClientRect().right,
+                    x.closest('.korval-table-cadre')!.getBoundingClientRect().right,
+                  ) +
+                    1,
+            )
+            .map((x) => x.textContent),
+        );
+      expect(coupes).toEqual([]);
+      await page.screenshot({ path: join(ARTEFACTS, `liste-${module}-390.png`), fullPage: true });
+    }
+
+    // The cash list's CSV export announces the saved file's long path.
+    await page.getByTestId('btn-outils-mobile').click();
+    await page.getByTestId('csv-export-module5').click();
+    await expect(page.getByTestId('message-info-module')).toContainText('Fichier enregistré dans');
+    expect(await page.evaluate(() => document.documentElement.scrollWidth)).toBeLessThanOrEqual(390);
+    await expect(page.getByTestId('message-info-module').getByRole('button', { name: 'Fermer' })).toBeInViewport();
+    await page.screenshot({ path: join(ARTEFACTS, 'caisse-message-390.png'), fullPage: true });
+
+    // One wording for the record's PDF button, as on a desktop.
+    await page.getByTestId('liste-module5').locator('tbody tr[data-id] td').nth(1).click();
+    await expect(page.getByTestId('pdf-module5')).toHaveText('Exporter PDF');
+  });
 });

@@ -5,7 +5,7 @@ import { BadgeExemple, BadgeStatut } from '../Badge';
 import { texteCellule } from '../fiche/affichage';
 import type { Espace } from '../useEspace';
 import { CaseLigne, CaseToutSelectionner } from './Selection';
-import { alignementColonne, colonnesTelephone, enteteCourt, ligneTotaux } from './telephone';
+import { alignementColonne, clesIdentiteTelephone, colonnesTelephone, enteteCourt, ligneTotaux } from './telephone';
 import { activableAuClavier } from './clavier';
 import { basculerTri } from './tri';
 import { useFenetre } from './useFenetre';
@@ -13,6 +13,7 @@ import { useFenetre } from './useFenetre';
 export function TableTelephone({ e, devise }: { e: Espace; devise: string }) {
   const { def } = e;
   const cles = colonnesTelephone(def);
+  const identite = clesIdentiteTelephone(def).map((cle) => ({ cle, champ: def.champs.find((c) => c.cle === cle) }));
   const { corps, fenetre } = useFenetre(e.visibles.length);
   const colonnes = cles.map((cle) => ({ cle, champ: def.champs.find((c) => c.cle === cle) }));
   const totaux = ligneTotaux(e.visibles, cles, def.champs, devise);
@@ -45,9 +46,21 @@ export function TableTelephone({ e, devise }: { e: Espace; devise: string }) {
                 <CaseLigne fiche={f} selection={e.selection} setSelection={e.setSelection} />
               </td>
               {colonnes.map(({ cle, champ }, i) => (
-                <td key={cle} className={`korval-align-${alignementColonne(champ)}`} onClick={() => e.ouvrirFiche(f)}>
+                <td
+                  key={cle}
+                  className={`korval-align-${alignementColonne(champ)}${i === 0 ? ' korval-cellule-identite' : ''}${champ?.type === 'statut' ? ' korval-cellule-statut' : ''}`}
+                  onClick={() => e.ouvrirFiche(f)}
+                >
                   {i === 0 && f.est_exemple === true && <BadgeExemple court />}
                   {champ?.type === 'statut' ? <BadgeStatut valeur={f[cle]} /> : texteCellule(champ, f[cle], devise)}
+                  {i === 0 && identite.length > 0 && (
+                    <span className="korval-identite-telephone" data-testid="identite-ligne">
+                      {identite
+                        .map((x) => texteCellule(x.champ, f[x.cle], devise))
+                        .filter((t) => t !== '' && t !== '—')
+                        .join(' · ')}
+                    </span>
+                  )}
                 </td>
               ))}
               <td>
