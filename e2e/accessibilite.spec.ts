@@ -105,8 +105,9 @@ test('keyboard only: from the PIN screen to a saved event, dialogs trapping and 
   await expect(page.getByTestId('champ-montant_total')).toHaveValue('1 800 000 FCFA');
 
   // Leaving with unsaved input: the dialog takes the focus, keeps Tab inside, and Escape gives the form back.
-  const annuler = page.locator('.korval-formulaire-actions').getByRole('button', { name: 'Annuler', exact: true });
-  await tabulerJusqua(page, annuler);
+  // The form's one way out is "Retour" at its top: backwards from the last field.
+  const annuler = page.getByTestId('btn-retour-vue-module');
+  await tabulerJusqua(page, annuler, 60, true);
   await page.keyboard.press('Enter');
   const dialogue = page.getByTestId('modal-protection-saisie');
   await expect(dialogue).toBeVisible();

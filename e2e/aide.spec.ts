@@ -13,7 +13,9 @@ test.describe('desktop', () => {
     await page.getByRole('button', { name: 'Guide interactif' }).click();
     const aide = page.getByTestId('ecran-aide');
     await expect(aide.getByRole('heading', { name: 'Aide interactive hors ligne — KORVAL Festivo Pro' })).toBeVisible();
-    await expect(aide).toContainText('Guide pas-à-pas disponible sans Internet · Assistance WhatsApp : +');
+    // No support contact typed in the settings: none is shown, rather than an invented number.
+    await expect(aide.getByText('Guide pas-à-pas disponible sans Internet', { exact: true })).toBeVisible();
+    await expect(aide).not.toContainText('Assistance');
     await expect(aide.getByRole('tab')).toHaveCount(6);
     await expect(aide.getByRole('tab', { name: 'Prise en main' })).toHaveAttribute('aria-selected', 'true');
     await expect(aide.getByRole('heading', { name: '1. Travail 100 % hors ligne et données locales' })).toBeVisible();

@@ -34,7 +34,7 @@ test('33 adresses qui égrènent leurs requêtes ne privent pas l’hôte de des
   const ouverts: Socket[] = [];
   let arret = false;
   try {
-    const url = await adresseAnnoncee(processus);
+    const { url } = await adresseAnnoncee(processus);
     await page.goto(url);
     const snapshot = JSON.stringify({ identifiant_paquet: 'com.korval.festivo', comptes: [], invitations: [], tables: {}, tombstones: [] });
     const etat = JSON.parse(

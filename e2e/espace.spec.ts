@@ -110,7 +110,7 @@ test('an unfinished creation survives a reload, and leave protection offers its 
   await expect(dialogue).toHaveCount(0);
   await expect(page.getByTestId('champ-heure_service')).toHaveValue('19:00');
 
-  await page.getByTestId('btn-fermer-vue-module').click();
+  await page.getByTestId('btn-retour-vue-module').click();
   await page.getByTestId('btn-abandonner-saisie').click();
   await expect(page.getByTestId('liste-module1').or(page.getByText(/Aucun élément enregistré/))).toBeVisible();
 

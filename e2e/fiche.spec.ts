@@ -67,7 +67,7 @@ test.describe('amounts typed and pasted', () => {
     await expect(page.getByTestId('champ-prix_unitaire')).toHaveValue('90000');
 
     // Quick creation boxes behave the same.
-    await page.getByTestId('btn-fermer-vue-module').click();
+    await page.getByTestId('btn-retour-vue-module').click();
     await page.getByTestId('btn-abandonner-saisie').click();
     await page.goto(hote.url);
     await nouveauFormulaire(page, 'module2');

@@ -120,7 +120,8 @@ test.describe('ouverture par le programme par défaut', () => {
     );
     expect(r.message).toBe("WhatsApp s'est ouvert avec votre message : appuyez sur Envoyer dans WhatsApp.");
     await expect.poll(appels).toEqual([r.url]);
-    expect(r.url).toMatch(/^https:\/\/wa\.me\/\d+\?text=Menu%20du%20jour%20%3B%20entr%C3%A9e%20%26%20dessert%20'maison'$/);
+    // No recipient: click-to-chat without a number, the person picks the contact.
+    expect(r.url).toBe("https://wa.me/?text=Menu%20du%20jour%20%3B%20entr%C3%A9e%20%26%20dessert%20'maison'");
 
     const refus = await page.evaluate(() =>
       Promise.all(

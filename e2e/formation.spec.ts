@@ -116,7 +116,7 @@ test('training records stay apart; a module passed at 16/20 gives its certificat
 
   await repondre(page, 'module1', 3);
   await expect(page.getByTestId('message-formation')).toContainText(
-    'Note obtenue : 12/20 (3/5). Le seuil requis est de 14/20 — relisez le guide et réessayez.',
+    'Note obtenue : 12/20 (3/5). Le seuil requis est de 14/20 — relisez le guide et réessayez. Réponses à revoir : questions 4 et 5.',
   );
   await expect(page.getByTestId('badge-module1')).toHaveText('À reprendre');
   await expect(page.getByTestId('certificat-module1')).toHaveCount(0);

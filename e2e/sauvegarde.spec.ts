@@ -34,6 +34,11 @@ test('export, change, restore with a wrong then the right phrase', async ({ page
   await expect(modal.getByRole('alert')).toHaveText('La phrase secrète doit contenir au moins 6 caractères.');
   await page.getByTestId('input-phrase-sauvegarde').fill('Pointe-Noire 2026');
   await expect(modal.getByText('La phrase secrète doit contenir au moins 6 caractères.')).toBeHidden();
+  // A typo in the confirmation stops the backup before anything is written.
+  await page.getByTestId('input-confirmation-sauvegarde').fill('Pointe-Noire 2062');
+  await page.getByTestId('confirmer-sauvegarde').click();
+  await expect(modal.getByRole('alert')).toHaveText('Les deux saisies de la phrase secrète ne correspondent pas.');
+  await page.getByTestId('input-confirmation-sauvegarde').fill('Pointe-Noire 2026');
   await page.screenshot({ path: test.info().outputPath('modal-export.png') });
   await page.getByTestId('confirmer-sauvegarde').click();
   const chemin = await cheminAnnonce(page, 'Sauvegarde chiffrée AES-256-GCM créée. Fichier enregistré dans : ');

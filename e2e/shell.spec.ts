@@ -126,9 +126,10 @@ test.describe('phone', () => {
     await expect(plus).toBeVisible();
     await plus.getByRole('button', { name: 'Aide', exact: true }).click();
     await expect(plus).toHaveCount(0);
-    // Secondary screens show the contextual bar and no bottom bar on phones.
+    // Secondary screens show the contextual bar and keep the bottom bar on phones.
     await expect(page.getByRole('heading', { name: 'Aide interactive' }).first()).toBeVisible();
-    await expect(barre).toHaveCount(0);
+    await expect(barre.getByRole('button')).toHaveCount(4);
+    await expect(barre).toBeInViewport();
     await page.getByRole('button', { name: 'Retour', exact: true }).click();
     await expect(page.getByTestId('accueil')).toBeVisible();
 

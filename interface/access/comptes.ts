@@ -10,6 +10,8 @@ export interface CompteVue {
 }
 
 export const CLE_SESSION = 'korval-session-uid';
+/** The last account that signed in on this device: the PIN screen starts on it after a lock or a restart. */
+export const CLE_DERNIER_COMPTE = 'korval-dernier-compte';
 export const RAISON_PIN = 'Saisissez votre code PIN à 6 chiffres pour accéder à vos données locales.';
 export const RAISON_VERROU_MANUEL = 'Session verrouillée manuellement.';
 
@@ -61,6 +63,24 @@ export function ecrireSessionUid(uid: string | null): void {
     else s.removeItem(CLE_SESSION);
   } catch {
     /* an unavailable session storage only means the next reload asks for the PIN */
+  }
+  // A lock clears the session but keeps who held it.
+  if (uid) ecrireDernierCompte(uid);
+}
+
+function ecrireDernierCompte(uid: string): void {
+  try {
+    localStorage.setItem(CLE_DERNIER_COMPTE, uid);
+  } catch {
+    /* without local storage the PIN screen starts on the first account */
+  }
+}
+
+export function lireDernierCompte(): string | null {
+  try {
+    return typeof localStorage === 'undefined' ? null : localStorage.getItem(CLE_DERNIER_COMPTE);
+  } catch {
+    return null;
   }
 }
 

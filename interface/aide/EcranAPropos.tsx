@@ -1,10 +1,12 @@
 import { PRODUIT } from '../data/produit';
 import { IDENTITE_APPLICATION, MARQUE } from '../host/marque';
+import { contactAssistance, type Structure } from '../data/profil/structure';
 import { IMAGE_CACHET_MARQUE, IMAGE_LOGO_MARQUE, IMAGE_SIGNATURE_MARQUE } from '../host/marqueImages';
 import './aide.css';
 
-export function EcranAPropos() {
+export function EcranAPropos({ structure }: { structure: Pick<Structure, 'assistanceWhatsApp'> }) {
   const v = IDENTITE_APPLICATION.version;
+  const assistance = contactAssistance(structure);
   return (
     <section className="korval-ecran korval-apropos" data-testid="ecran-apropos">
       <div className="korval-apropos-entete">
@@ -21,8 +23,12 @@ export function EcranAPropos() {
       <p>
         <b>Version publique :</b> {v}
         <br />
-        <b>Assistance officielle KORVAL (WhatsApp) :</b> {MARQUE.telephone}
-        <br />
+        {assistance && (
+          <>
+            <b>Assistance WhatsApp :</b> <span data-testid="assistance-apropos">{assistance}</span>
+            <br />
+          </>
+        )}
         <b>Portail officiel :</b> {MARQUE.siteWeb}
       </p>
       <hr />

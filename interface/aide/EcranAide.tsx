@@ -1,7 +1,7 @@
 import { useState } from 'react';
 import { Icone } from '../kit/icone/Icone';
 import { PRODUIT } from '../data/produit';
-import { MARQUE } from '../host/marque';
+import { contactAssistance, type Structure } from '../data/profil/structure';
 import type { DefinitionModule } from '../data/modele/types';
 import { CARTES_PRISE_EN_MAIN, carteModule } from './contenu';
 import { TexteRiche } from './Texte';
@@ -13,12 +13,14 @@ export interface ProprietesAide {
   modules: readonly DefinitionModule[];
   ouvrirModule(moduleId: string): void;
   ouvrirFormation(): void;
+  structure: Pick<Structure, 'assistanceWhatsApp'>;
 }
 
 export function EcranAide(c: ProprietesAide) {
   const [onglet, setOnglet] = useState(PRISE_EN_MAIN);
   const module = c.modules.find((m) => m.id === onglet);
   const carte = module ? carteModule(module) : null;
+  const assistance = contactAssistance(c.structure);
 
   return (
     <section className="korval-ecran korval-aide" data-testid="ecran-aide">
@@ -26,7 +28,13 @@ export function EcranAide(c: ProprietesAide) {
         <div>
           <h2 className="korval-ecran-titre">{`Aide interactive hors ligne — ${PRODUIT.nom}`}</h2>
           <p className="korval-aide-sous-titre">
-            Guide pas-à-pas disponible sans Internet · Assistance WhatsApp : <b>{MARQUE.telephone}</b>
+            Guide pas-à-pas disponible sans Internet
+            {assistance && (
+              <>
+                {' · Assistance WhatsApp : '}
+                <b data-testid="assistance-aide">{assistance}</b>
+              </>
+            )}
           </p>
         </div>
         <button type="button" className="korval-bouton-principal" onClick={c.ouvrirFormation}>

@@ -5,7 +5,7 @@ import { IMAGE_CACHET_MARQUE, IMAGE_LOGO_MARQUE, IMAGE_SIGNATURE_MARQUE } from '
 import { enregistrerTitre } from './sortieTitre';
 import { enTeteDialogueTitre, intituleTitre, ligneFaitABrazzaville, phraseApercu, type TitreOfficiel } from './titre';
 
-export function DialogueTitre({ titre: t, fermer }: { titre: TitreOfficiel; fermer(): void }) {
+export function DialogueTitre({ titre: t, assistance, fermer }: { titre: TitreOfficiel; assistance: string | null; fermer(): void }) {
   const bouton = useRef<HTMLButtonElement>(null);
   const [occupe, setOccupe] = useState(false);
   const [message, setMessage] = useState('');
@@ -14,7 +14,7 @@ export function DialogueTitre({ titre: t, fermer }: { titre: TitreOfficiel; ferm
   const telecharger = async () => {
     setOccupe(true);
     setMessage('Génération du titre PDF…');
-    const r = await enregistrerTitre(t);
+    const r = await enregistrerTitre(t, assistance);
     setOccupe(false);
     setMessage(r.message);
   };
@@ -42,7 +42,7 @@ export function DialogueTitre({ titre: t, fermer }: { titre: TitreOfficiel; ferm
             <div>
               <strong className="korval-titre-marque">{MARQUE.nom}</strong>
               <em>{MARQUE.slogan}</em>
-              <span>WhatsApp officiel : {MARQUE.telephone}</span>
+              {assistance && <span>WhatsApp : {assistance}</span>}
             </div>
             <img src={IMAGE_LOGO_MARQUE} alt="Logo officiel KORVAL" />
             <div className="korval-titre-refs">

@@ -4,6 +4,7 @@ import { PRODUIT } from '../data/produit';
 import type { DefinitionModule } from '../data/modele/types';
 import { Icone } from '../kit/icone/Icone';
 import { nomDuCompte, type CompteVue } from '../access/comptes';
+import { contactAssistance, type Structure } from '../data/profil/structure';
 import { DialogueTitre } from './DialogueTitre';
 import { estReussi, etatModule, referenceDiplome, type Reponses, type ResultatFormation } from './notation';
 import { questionsFormation } from './questions';
@@ -29,6 +30,7 @@ export interface ProprietesFormation {
   compte: CompteVue;
   modules: readonly DefinitionModule[];
   entrainerFormulaire(moduleId: string): void;
+  structure: Pick<Structure, 'assistanceWhatsApp'>;
 }
 
 export function EcranFormation(c: ProprietesFormation) {
@@ -158,7 +160,7 @@ export function EcranFormation(c: ProprietesFormation) {
         })}
       </div>
 
-      {titre && <DialogueTitre titre={titre} fermer={() => setTitre(null)} />}
+      {titre && <DialogueTitre titre={titre} assistance={contactAssistance(c.structure)} fermer={() => setTitre(null)} />}
     </section>
   );
 }

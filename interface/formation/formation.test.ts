@@ -39,14 +39,27 @@ describe('marking a quiz', () => {
     expect(e.ligne.reference).toBe('CERT-FSV-MODULE1-0014');
     if (note >= 14) {
       expect(e.ligne).toMatchObject({ date_reussite: '04/03/2026', date_delivrance: '04/03/2026' });
-      expect(e.message).toBe(
-        `Évaluation réussie pour « ${def.nom} » : ${note}/20 (${bonnes}/5 bonnes réponses). Certificat officiel débloqué !`,
+      expect(e.message).toMatch(
+        new RegExp(
+          `^Évaluation réussie pour « ${def.nom} » : ${note}/20 \\(${bonnes}/5 bonnes réponses\\)\\. Certificat officiel débloqué !`,
+        ),
       );
     } else {
       expect(e.ligne).not.toHaveProperty('date_reussite');
       expect(e.ligne).not.toHaveProperty('date_delivrance');
-      expect(e.message).toBe(`Note obtenue : ${note}/20 (${bonnes}/5). Le seuil requis est de 14/20 — relisez le guide et réessayez.`);
+      expect(e.message).toContain(`Note obtenue : ${note}/20 (${bonnes}/5). Le seuil requis est de 14/20 — relisez le guide et réessayez.`);
     }
+  });
+
+  // The first `bonnes` answers are right: the others are named, in quiz order.
+  it.each([
+    [5, ''],
+    [4, ' Réponse à revoir : question 5.'],
+    [3, ' Réponses à revoir : questions 4 et 5.'],
+    [0, ' Réponses à revoir : questions 1, 2, 3, 4 et 5.'],
+  ])('with %i right answers the result ends with %j', (bonnes, fin) => {
+    const e = tenter(bonnes);
+    expect(e.message.endsWith(`${fin === '' ? '!' : fin}`)).toBe(true);
   });
 
   it('keeps the best mark, the first pass date and the first reference after a lower attempt', () => {

@@ -71,6 +71,18 @@ export function referenceDiplome(ms: number, precedente?: string): string {
 /** The answers given so far: the chosen option per question id. */
 export type Reponses = Readonly<Record<string, number | undefined>>;
 
+/** Numbers (from 1, in quiz order) of the questions answered wrong. */
+export function questionsFausses(questions: readonly QuestionFormation[], reponses: Reponses): number[] {
+  return questions.flatMap((q, i) => (reponses[q.id] === q.correcte ? [] : [i + 1]));
+}
+
+/** The sentence that sends the learner back to the wrong answers; empty when every answer was right. */
+export function texteAReviser(numeros: readonly number[]): string {
+  if (numeros.length === 0) return '';
+  if (numeros.length === 1) return `Réponse à revoir : question ${numeros[0]}.`;
+  return `Réponses à revoir : questions ${numeros.slice(0, -1).join(', ')} et ${numeros[numeros.length - 1]}.`;
+}
+
 export type Evaluation =
   { ok: false; message: string } | { ok: true; ligne: ResultatFormation; note: number; bonnes: number; reussie: boolean; message: string };
 
@@ -100,9 +112,11 @@ export function evaluer(
   if (dateReussite !== undefined) ligne.date_reussite = dateReussite;
   if (dateDelivrance !== undefined) ligne.date_delivrance = dateDelivrance;
   const reussie = note >= SEUIL_REUSSITE;
-  const message = reussie
+  const resultat = reussie
     ? `Évaluation réussie pour « ${def.nom} » : ${note}/20 (${bonnes}/5 bonnes réponses). Certificat officiel débloqué !`
     : `Note obtenue : ${note}/20 (${bonnes}/5). Le seuil requis est de 14/20 — relisez le guide et réessayez.`;
+  const aReviser = texteAReviser(questionsFausses(questions, reponses));
+  const message = aReviser ? `${resultat} ${aReviser}` : resultat;
   return { ok: true, ligne, note, bonnes, reussie, message };
 }
 

@@ -10,9 +10,9 @@ export interface ResultatTitre {
   chemin?: string;
 }
 
-export async function enregistrerTitre(t: TitreOfficiel): Promise<ResultatTitre> {
+export async function enregistrerTitre(t: TitreOfficiel, assistance: string | null = null): Promise<ResultatTitre> {
   try {
-    const base64 = await rendrePdf(documentTitre(t));
+    const base64 = await rendrePdf(documentTitre(t, undefined, assistance));
     const r = await enregistrerFichier(nomFichierTitre(t), TYPE_PDF, base64, false);
     return { ok: r.ok, chemin: r.chemin, message: r.message || 'Titre PDF généré.' };
   } catch (e) {

@@ -59,8 +59,18 @@ describe('training titles', () => {
       ]),
     );
     const pied = (hydrater(doc).footer as (p: number, n: number) => { columns: { text: string }[] })(1, 1);
-    expect(pied.columns[0].text).toMatch(/^KORVAL — .+ · \+/);
+    expect(pied.columns[0].text).toMatch(/^KORVAL — [^·]+$/);
     expect(pied.columns[1].text).toBe('Réf. CERT-FSV-MODULE1-0014 · Page 1 / 1');
+  });
+
+  it('print a support contact only when the settings name one', () => {
+    const pied = (doc: ReturnType<typeof documentTitre>) =>
+      (hydrater(doc).footer as (p: number, n: number) => { columns: { text: string }[] })(1, 1).columns[0].text;
+    const sans = documentTitre(certificat);
+    expect(textes(sans.definition.content).some((x) => /WhatsApp|\+\d/.test(x))).toBe(false);
+    const avec = documentTitre(certificat, undefined, '+242 06 123 45 67');
+    expect(textes(avec.definition.content)).toContain('WhatsApp : +242 06 123 45 67');
+    expect(pied(avec)).toMatch(/ · \+242 06 123 45 67$/);
   });
 
   it('print the diploma wording', () => {

@@ -60,7 +60,7 @@ const dessin = (svg: string, fit: [number, number], largeur: number | 'auto'): B
   stack: [{ svg, fit, alignment: 'center' }],
 });
 
-function entete(t: TitreOfficiel, m: IdentiteMarque): Bloc {
+function entete(t: TitreOfficiel, m: IdentiteMarque, assistance: string | null): Bloc {
   return {
     columns: [
       {
@@ -68,7 +68,7 @@ function entete(t: TitreOfficiel, m: IdentiteMarque): Bloc {
         stack: [
           { text: m.nom, bold: true, fontSize: 16, color: COULEURS.bleu },
           { text: m.slogan, italics: true, fontSize: 8.5, color: GRIS_SLOGAN },
-          { text: `WhatsApp officiel : ${m.telephone}`, fontSize: 8.5, color: COULEURS.mentions, margin: [0, 3, 0, 0] },
+          ...(assistance ? [{ text: `WhatsApp : ${assistance}`, fontSize: 8.5, color: COULEURS.mentions, margin: [0, 3, 0, 0] }] : []),
         ],
       },
       dessin(SVG_LOGO_MARQUE, [120, 60], 130),
@@ -136,10 +136,11 @@ function signature(t: TitreOfficiel, m: IdentiteMarque): Bloc {
   };
 }
 
-export function documentTitre(t: TitreOfficiel, m: IdentiteMarque = MARQUE): DocumentPdf {
+/** `assistance`: the support contact typed in the settings, printed only when there is one. */
+export function documentTitre(t: TitreOfficiel, m: IdentiteMarque = MARQUE, assistance: string | null = null): DocumentPdf {
   const contenu: Bloc[] = [
     bandeau(390, 133, 8, 16),
-    entete(t, m),
+    entete(t, m, assistance),
     doubleFilet(LARGEUR_UTILE, [1.8, 0.9], 3, 26),
     { text: intituleTitre(t), alignment: 'center', bold: true, fontSize: 17, color: COULEURS.bleu, margin: [0, 0, 0, 14] },
     { text: 'Décerné à', alignment: 'center', fontSize: 11, color: COULEURS.discret, margin: [0, 0, 0, 6] },
@@ -158,7 +159,7 @@ export function documentTitre(t: TitreOfficiel, m: IdentiteMarque = MARQUE): Doc
       info: { title: intituleTitre(t), author: m.nom, creator: IDENTITE_APPLICATION.nom },
     },
     pied: {
-      gauche: `${m.nom} — ${m.slogan} · ${m.telephone}`,
+      gauche: assistance ? `${m.nom} — ${m.slogan} · ${assistance}` : `${m.nom} — ${m.slogan}`,
       texte: `Réf. ${t.reference} · Page {page} / {pages}`,
       taille: 7.5,
       couleur: COULEURS.discret,

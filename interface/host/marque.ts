@@ -1,4 +1,4 @@
-// Product identity and support line: the one place screens, exports, the collaboration snapshot and the host
+// Product identity and brand: the one place screens, exports, the collaboration snapshot and the host
 // wrappers read them from.
 import { PRODUIT } from '../data/produit';
 
@@ -17,18 +17,10 @@ export const IDENTITE_APPLICATION: IdentiteApplication = Object.freeze({
   version: PRODUIT.version,
 });
 
-/**
- * Support line used when a WhatsApp share has no recipient number. Placeholder until the caterer's support line is
- * known: an unassigned Ivorian mobile number in international form.
- */
-export const NUMERO_SUPPORT = '+225 07 00 00 00 00';
-
 /** The brand printed on training titles and shown on the help and about screens. */
 export interface IdentiteMarque {
   readonly nom: string;
   readonly slogan: string;
-  /** Contact telephone, WhatsApp included. */
-  readonly telephone: string;
   readonly siteWeb: string;
   readonly titreResponsable: string;
   readonly nomResponsable: string;
@@ -38,7 +30,6 @@ export interface IdentiteMarque {
 export const MARQUE: IdentiteMarque = Object.freeze({
   nom: 'KORVAL',
   slogan: "L'art de recevoir, du devis au dernier service",
-  telephone: NUMERO_SUPPORT,
   siteWeb: 'www.korval-festivo.cg',
   titreResponsable: 'Le Manager',
   nomResponsable: 'Arsène Nkounkou-Malanda',

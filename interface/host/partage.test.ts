@@ -1,6 +1,5 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { installerNavigateur, rejet } from './fauxNavigateur';
-import { NUMERO_SUPPORT } from './marque';
 import { adresseWhatsApp, partagerFichier, partagerWhatsApp } from './partage';
 import { rendrePagesPdfNatif } from './renduPdf';
 
@@ -9,19 +8,18 @@ afterEach(() => vi.unstubAllGlobals());
 const MESSAGE_WHATSAPP = "WhatsApp s'est ouvert avec votre message : appuyez sur Envoyer dans WhatsApp.";
 
 describe('adresseWhatsApp', () => {
-  const support = NUMERO_SUPPORT.replace(/\D/g, '');
   it.each([
     ['+225 07-12 34 56 78', 'Bonjour', 'https://wa.me/2250712345678?text=Bonjour'],
-    ['', 'Devis prêt & acompte reçu\nMerci', `https://wa.me/${support}?text=Devis%20pr%C3%AAt%20%26%20acompte%20re%C3%A7u%0AMerci`],
-    ['pas de numéro', '', `https://wa.me/${support}?text=`],
-    [null, 'x', `https://wa.me/${support}?text=x`],
+    // No recipient: no invented number, the person picks the contact in WhatsApp.
+    ['', 'Devis prêt & acompte reçu\nMerci', 'https://wa.me/?text=Devis%20pr%C3%AAt%20%26%20acompte%20re%C3%A7u%0AMerci'],
+    ['pas de numéro', '', 'https://wa.me/?text='],
+    [null, 'x', 'https://wa.me/?text=x'],
     ['٠١٢ 33', 'x', 'https://wa.me/33?text=x'], // only ASCII digits make a number
   ])('%j, %j', (numero, message, url) => expect(adresseWhatsApp(message, numero)).toBe(url));
 
   it('un émoji coupé ne fait pas échouer le partage', () => {
     expect(adresseWhatsApp('a\uD83Db', '1')).toBe('https://wa.me/1?text=a%EF%BF%BDb');
   });
-  it('le numéro de support est un numéro international', () => expect(support).toMatch(/^\d{8,15}$/));
 });
 
 describe('partagerWhatsApp', () => {

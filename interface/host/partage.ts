@@ -4,7 +4,6 @@ import { appelerBureau, appelerMobile, fenetreNavigateur } from './appel';
 import { typeHote } from './detection';
 import { enregistrerFichier, type ResultatEnregistrement } from './enregistrement';
 import { DOSSIER_APPLICATION } from './dossierApplication';
-import { NUMERO_SUPPORT } from './marque';
 
 /** The only kind of address the desktop host agrees to open. */
 export const PREFIXE_WHATSAPP = 'https://wa.me/';
@@ -20,8 +19,9 @@ function bienForme(texte: string): string {
   return texte.replace(/[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/g, '\uFFFD');
 }
 
+/** With no recipient number the address names none: WhatsApp then lets the person pick the contact. */
 export function adresseWhatsApp(message: string, numero: string | null | undefined): string {
-  const chiffres = String(numero ?? '').replace(/\D/g, '') || NUMERO_SUPPORT.replace(/\D/g, '');
+  const chiffres = String(numero ?? '').replace(/\D/g, '');
   return `${PREFIXE_WHATSAPP}${chiffres}?text=${encodeURIComponent(bienForme(String(message ?? '')))}`;
 }
 

@@ -1,9 +1,11 @@
 // Journal screen: the verification button and its result box above the 80 latest entries (newest first, loaded
 // by the root each time the screen opens). `details` is deliberately not shown.
-import { useState } from 'react';
+import { useEffect, useState } from 'react';
 import type { EntreeJournal, ResultatVerification } from '../data/modele/types';
-import { horodatageAffiche, messageVerification } from '../data/journal/chaine';
+import { messageVerification } from '../data/journal/chaine';
 import { verifierJournal } from '../data/journal/journal';
+import { cibleAffichee, heureLocale } from './affichage';
+import { lireClesAffichees } from './clesAffichees';
 import './journal.css';
 
 export const TITRE_JOURNAL = "Journal d'audit chaîné (SHA-256)";
@@ -18,6 +20,19 @@ interface Props {
 export function EcranJournal({ entrees, verifier = verifierJournal }: Props) {
   const [resultat, setResultat] = useState<{ texte: string; intact: boolean } | null>(null);
   const [enCours, setEnCours] = useState(false);
+  const [cles, setCles] = useState<Record<string, string>>({});
+  const affichees = entrees.slice(0, NB_ENTREES_AFFICHEES);
+
+  useEffect(() => {
+    let actif = true;
+    lireClesAffichees(entrees.slice(0, NB_ENTREES_AFFICHEES)).then(
+      (c) => actif && setCles(c),
+      () => undefined, // the ids stay shown
+    );
+    return () => {
+      actif = false;
+    };
+  }, [entrees]);
 
   async function lancer() {
     setEnCours(true);
@@ -50,7 +65,7 @@ export function EcranJournal({ entrees, verifier = verifierJournal }: Props) {
         <table className="korval-journal-table">
           <thead>
             <tr>
-              <th>Horodatage UTC</th>
+              <th>Date et heure</th>
               <th>Utilisateur</th>
               <th>Action</th>
               <th>Cible</th>
@@ -58,12 +73,12 @@ export function EcranJournal({ entrees, verifier = verifierJournal }: Props) {
             </tr>
           </thead>
           <tbody>
-            {entrees.slice(0, NB_ENTREES_AFFICHEES).map((e) => (
+            {affichees.map((e) => (
               <tr key={e.id}>
-                <td>{horodatageAffiche(e.horodatage)}</td>
+                <td title={e.horodatage}>{heureLocale(e.horodatage)}</td>
                 <td>{e.utilisateur}</td>
                 <td>{e.action}</td>
-                <td>{e.cible}</td>
+                <td title={e.cible}>{cibleAffichee(e.cible, cles)}</td>
                 <td className="korval-journal-empreinte">{e.hash_courant.slice(0, 12)}</td>
               </tr>
             ))}

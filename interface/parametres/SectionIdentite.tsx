@@ -3,7 +3,7 @@
 import { ChoixPays } from '../kit/pays/ChoixPays';
 import { avecPays, paysDeStructure, type Structure } from '../data/profil/structure';
 
-type ChampTexte = 'nomOrganisme' | 'villeSignature' | 'signataireFonction' | 'signataireNom' | 'mentionsDroite';
+type ChampTexte = 'nomOrganisme' | 'villeSignature' | 'signataireFonction' | 'signataireNom' | 'mentionsDroite' | 'assistanceWhatsApp';
 
 interface Props {
   structure: Structure;
@@ -58,6 +58,16 @@ export function SectionIdentite({ structure: s, modifier, enregistrer }: Props) 
         <label className="korval-parametres-champ">
           <span>Mentions en-tête A4</span>
           <textarea rows={3} data-testid="param-mentions" {...champ('mentionsDroite')} />
+        </label>
+        <label className="korval-parametres-champ">
+          <span>Contact d'assistance WhatsApp (aide, à propos, titres de formation)</span>
+          <input
+            type="tel"
+            inputMode="tel"
+            data-testid="param-assistance"
+            placeholder="Aucun : rien n'est affiché"
+            {...champ('assistanceWhatsApp')}
+          />
         </label>
         <div>
           <button type="submit" className="korval-bouton-principal" data-testid="btn-sauver-structure">

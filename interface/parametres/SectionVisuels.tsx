@@ -55,7 +55,7 @@ export function SectionVisuels({ structure, importer, cocher, retourManuscrit }:
   return (
     <section id="parametres-visuels" className="korval-parametres-section" aria-labelledby="parametres-titre-visuels">
       <h3 id="parametres-titre-visuels" tabIndex={-1}>
-        Logo, signature et cachet client sur vos documents A4 (UNI-17)
+        Logo, signature et cachet client sur vos documents A4
       </h3>
       {VISUELS.map((v) => (
         <LigneVisuel key={v.cle} v={v} structure={structure} importer={importer} cocher={cocher} />

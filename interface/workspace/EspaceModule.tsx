@@ -106,15 +106,14 @@ function EspaceInterne(p: EspaceModuleProps) {
   const prefixe = e.vue === 'formulaire' ? (f.edition ? 'Modifier · ' : 'Nouveau · ') : 'Fiche · ';
   return (
     <section className="korval-espace" data-testid={`module-${def.id}`} data-vue={e.vue}>
+      {/* One way out of a sheet or a form: "Retour", where and as every sub-page says it (the system back key does
+          the same); typed values are guarded by the unsaved-input dialog. */}
       {e.vue !== 'liste' && (
         <div className="korval-barre-vue" data-testid="barre-contextuelle-module">
           <button type="button" data-testid="btn-retour-vue-module" onClick={e.quitterVue}>
             Retour
           </button>
           <h2>{prefixe + def.objetCentral}</h2>
-          <button type="button" data-testid="btn-fermer-vue-module" onClick={e.quitterVue}>
-            {e.vue === 'formulaire' ? 'Annuler' : 'Fermer'}
-          </button>
         </div>
       )}
       <header className="korval-espace-entete">
@@ -125,11 +124,6 @@ function EspaceInterne(p: EspaceModuleProps) {
           </p>
         </div>
         {e.vue === 'liste' && <OutilsListe e={e} docs={docs} telephone={telephone} onDonneesModifiees={p.onDonneesModifiees} />}
-        {e.vue !== 'liste' && !telephone && (
-          <button type="button" onClick={e.quitterVue}>
-            Retour à la liste
-          </button>
-        )}
       </header>
       {e.message && (
         <div className="korval-message korval-message-module" role="status" data-testid="message-info-module">

@@ -1,4 +1,5 @@
 import { useMemo, useState, type FormEvent } from 'react';
+import { lireDernierCompte } from '../comptes';
 import { deriverEmpreinte } from '../derivation';
 import '../access.css';
 import { filtrerPin } from '../installation/brouillon';
@@ -12,7 +13,7 @@ export interface ProprietesConnexion {
 
 export function EcranConnexion({ comptes, raison, onConnexion }: ProprietesConnexion) {
   const actifs = useMemo(() => comptes.filter(estActif), [comptes]);
-  const [identifiant, setIdentifiant] = useState(() => compteInitial(comptes)?.identifiant ?? '');
+  const [identifiant, setIdentifiant] = useState(() => compteInitial(comptes, lireDernierCompte())?.identifiant ?? '');
   const [pin, setPin] = useState('');
   const [message, setMessage] = useState('');
   const [verification, setVerification] = useState(false);

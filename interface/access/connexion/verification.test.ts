@@ -36,4 +36,20 @@ describe('connexion par PIN', () => {
     expect(compteInitial(comptes)?.id).toBe('b');
     expect(compteInitial([comptes[1]])?.id).toBe('a');
   });
+
+  // The owner locks; a staff account sorts first by primary key: the screen must not start on the staff account.
+  const equipe: CompteConnexion[] = [
+    { id: '0-staff', identifiant: 'awa', actif: true },
+    { id: '9-owner', identifiant: 'proprietaire', actif: true },
+    { id: '5-revoque', identifiant: 'paul', actif: false },
+  ];
+  it.each([
+    ['9-owner', '9-owner'],
+    ['0-staff', '0-staff'],
+    [null, '0-staff'],
+    ['disparu', '0-staff'],
+    ['5-revoque', '0-staff'],
+  ])('compte de départ quand le dernier connecté est %j', (dernier, attendu) => {
+    expect(compteInitial(equipe, dernier)?.id).toBe(attendu);
+  });
 });

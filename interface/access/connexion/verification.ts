@@ -20,8 +20,13 @@ export function statutPin(n: number, verification: boolean): string {
   return 'PIN complet — prêt à déverrouiller';
 }
 
-/** The account the field starts on: the first active one in primary-key order, else the first one. */
-export function compteInitial(comptes: readonly CompteConnexion[]): CompteConnexion | undefined {
+/**
+ * The account the field starts on: the one that last signed in (the one whose session locked) while it is still
+ * active, else the first active one in primary-key order, else the first one.
+ */
+export function compteInitial(comptes: readonly CompteConnexion[], dernierId: string | null = null): CompteConnexion | undefined {
+  const dernier = dernierId ? comptes.find((c) => c.id === dernierId && estActif(c)) : undefined;
+  if (dernier) return dernier;
   const tries = [...comptes].sort((a, b) => (a.id < b.id ? -1 : a.id > b.id ? 1 : 0));
   return tries.find(estActif) ?? tries[0];
 }

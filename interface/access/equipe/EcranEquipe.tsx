@@ -63,8 +63,14 @@ export function EcranEquipe(c: ProprietesEquipe) {
       <div className="korval-equipe-message" data-testid="message-equipe" role="status" aria-live="polite">
         {p.message}
       </div>
-      <FormulaireCollaborateur valeurs={valeurs} changer={setValeurs} creer={() => void creer()} occupe={actions.occupe} />
-      {invitation && (
+      <FormulaireCollaborateur
+        valeurs={valeurs}
+        changer={setValeurs}
+        creer={() => void creer()}
+        occupe={actions.occupe}
+        sansInvitation={actions.refusInvitation}
+      />
+      {invitation && actions.refusInvitation === null && (
         <BlocInvitation
           invitation={invitation}
           message={message}

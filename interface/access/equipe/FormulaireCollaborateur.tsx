@@ -11,11 +11,13 @@ interface Props {
   changer(v: ValeursFormulaire): void;
   creer(): void;
   occupe: boolean;
+  /** Why no invitation goes with a new account right now (sharing stopped, no Wi-Fi address), or null. */
+  sansInvitation: string | null;
 }
 
 const chiffres = (v: string) => v.replace(/\D/g, '').slice(0, 6);
 
-export function FormulaireCollaborateur({ valeurs: v, changer, creer, occupe }: Props) {
+export function FormulaireCollaborateur({ valeurs: v, changer, creer, occupe, sansInvitation }: Props) {
   const champ = (cle: 'nomComplet' | 'identifiant' | 'motDePasse' | 'telephone' | 'nomWifi') => ({
     value: v[cle],
     onChange: (e: { target: { value: string } }) => changer({ ...v, [cle]: e.target.value }),
@@ -76,9 +78,14 @@ export function FormulaireCollaborateur({ valeurs: v, changer, creer, occupe }: 
           <span>Nom Wi-Fi</span>
           <input type="text" autoComplete="off" {...champ('nomWifi')} />
         </label>
+        {sansInvitation && (
+          <p className="korval-equipe-note" data-testid="note-sans-invitation">
+            {sansInvitation}
+          </p>
+        )}
         <div className="korval-equipe-actions">
           <button type="submit" className="korval-bouton-principal" data-testid="btn-creer-collab" disabled={occupe}>
-            {occupe ? 'Création sécurisée…' : 'Créer collaborateur & invitation 15 min'}
+            {occupe ? 'Création sécurisée…' : sansInvitation ? 'Créer collaborateur' : 'Créer collaborateur & invitation 15 min'}
           </button>
         </div>
       </form>

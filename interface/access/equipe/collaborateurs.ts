@@ -74,6 +74,7 @@ export async function construireCollaborateur(f: FormulaireCollaborateur, mainte
 
 export const messageCollaborateurCree = (code: string) =>
   `Collaborateur créé (premier accès protégé). Invitation ${code} valable 15 minutes prête.`;
+export const MESSAGE_COLLABORATEUR_SANS_INVITATION = 'Collaborateur créé (premier accès protégé), sans invitation.';
 export const messageInvitationRenouvelee = (nomComplet: string, code: string) =>
   `Nouvelle invitation 15 minutes générée pour ${nomComplet} : code ${code}.`;
 export const messageBascule = (identifiant: string, reactive: boolean) =>

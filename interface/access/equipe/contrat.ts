@@ -8,6 +8,8 @@ export interface EquipeEnService {
   comptes: CompteVue[];
   /** The invitation last created or renewed on the team screen, until the page is reloaded. */
   invitationCourante: Invitation | null;
+  /** Whether the local server runs: invitations are offered only then. */
+  collaboration: { readonly actif: boolean };
   message: string;
   afficher(message: string): void;
   /** Publishes a fresh snapshot while collaboration runs; does nothing otherwise. */

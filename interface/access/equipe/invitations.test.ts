@@ -4,6 +4,9 @@ import {
   creerInvitation,
   genererCodeInvitation,
   messageInvitation,
+  MESSAGE_AUCUN_RESEAU,
+  MESSAGE_PARTAGE_ARRETE,
+  refusAdresseInvitation,
   verifierInvitation,
   type Invitation,
 } from './invitations';
@@ -146,4 +149,22 @@ describe('refusFormulaire', () => {
     ['identifiant déjà pris, casse différente', { identifiant: 'Serveur' }, 'Cet identifiant existe déjà sur cet appareil.'],
     ['identifiant du propriétaire', { identifiant: ' proprietaire' }, 'Cet identifiant existe déjà sur cet appareil.'],
   ])('%s', (_, modif, attendu) => expect(refusFormulaire({ ...ok, ...modif }, comptes)).toBe(attendu));
+});
+
+describe('refusAdresseInvitation: a link is offered only when a phone on the network can open it', () => {
+  it.each([
+    [false, 'http://192.168.1.20:47820', MESSAGE_PARTAGE_ARRETE],
+    [false, 'http://127.0.0.1:8123', MESSAGE_PARTAGE_ARRETE],
+    [true, 'http://127.0.0.1:47820', MESSAGE_AUCUN_RESEAU],
+    [true, 'http://127.3.4.5:47820', MESSAGE_AUCUN_RESEAU],
+    [true, 'http://localhost:47820', MESSAGE_AUCUN_RESEAU],
+    [true, 'http://[::1]:47820', MESSAGE_AUCUN_RESEAU],
+    [true, 'http://0.0.0.0:47820', MESSAGE_AUCUN_RESEAU],
+    [true, '', MESSAGE_AUCUN_RESEAU],
+    [true, 'http://192.168.1.20:47820', null],
+    [true, 'http://10.0.0.7:47821/', null],
+    [true, 'http://traiteur.lan:47820', null],
+  ])('sharing %s at "%s"', (actif, base, attendu) => {
+    expect(refusAdresseInvitation(actif, base)).toBe(attendu);
+  });
 });

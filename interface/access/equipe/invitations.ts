@@ -37,6 +37,32 @@ export function genererCodeInvitation(tirage: () => number = tirageCrypto): stri
   return String(tirage() % 1_000_000).padStart(6, '0');
 }
 
+export const MESSAGE_PARTAGE_ARRETE =
+  'Démarrez le partage Wi-Fi local pour inviter : un téléphone ne rejoint cet appareil que pendant le partage.';
+export const MESSAGE_AUCUN_RESEAU =
+  "Aucun réseau Wi-Fi local trouvé : connectez cet appareil au Wi-Fi de l'équipe, puis arrêtez et relancez le partage pour inviter.";
+
+/** Names that only ever reach the device itself: a link built on one of them opens nothing on a phone. */
+function estBouclage(hote: string): boolean {
+  const h = hote.toLowerCase().replace(/^\[|\]$/g, '');
+  return h === 'localhost' || h.endsWith('.localhost') || h === '::1' || h === '0.0.0.0' || /^127\./.test(h) || h === '';
+}
+
+/**
+ * Why no invitation can be offered from this base address, or null when a phone on the same network can open it.
+ * Only a running server's address can be reached from a phone; the page's own origin in the window is loopback.
+ */
+export function refusAdresseInvitation(partageActif: boolean, adresseBase: string): string | null {
+  if (!partageActif) return MESSAGE_PARTAGE_ARRETE;
+  let hote: string;
+  try {
+    hote = new URL(adresseBase).hostname;
+  } catch {
+    return MESSAGE_AUCUN_RESEAU;
+  }
+  return estBouclage(hote) ? MESSAGE_AUCUN_RESEAU : null;
+}
+
 export function lienInvitation(adresseBase: string, code: string): string {
   return `${adresseBase.replace(/\/+$/, '')}${CHEMIN_REJOINDRE}?invite=${code}`;
 }

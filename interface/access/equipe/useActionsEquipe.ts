@@ -9,13 +9,14 @@ import {
   construireCollaborateur,
   estProprietaire,
   messageBascule,
+  MESSAGE_COLLABORATEUR_SANS_INVITATION,
   messageCollaborateurCree,
   messageInvitationRenouvelee,
   refusFormulaire,
   verifierCodeManuel,
   type FormulaireCollaborateur,
 } from './collaborateurs';
-import { ajouterInvitation, creerInvitation } from './invitations';
+import { ajouterInvitation, creerInvitation, refusAdresseInvitation } from './invitations';
 import { basculerActivite, stockerCodeValide, stockerInvitations, stockerNouveauCollaborateur } from './stockage';
 
 const echec = (e: unknown) => `Enregistrement impossible : ${texteErreur(e)}`;
@@ -23,6 +24,8 @@ const echec = (e: unknown) => `Enregistrement impossible : ${texteErreur(e)}`;
 export function useActionsEquipe(p: EquipeEnService, identifiant: string) {
   const [occupe, setOccupe] = useState(false);
   const utilisateur = utilisateurActif(identifiant);
+  /** Why an invitation cannot reach a phone right now, or null. */
+  const refusInvitation = () => refusAdresseInvitation(p.collaboration.actif, p.adresseInvitation());
 
   /** Resolves true when the account was created, so the screen empties the secret fields. */
   const creer = async (f: FormulaireCollaborateur): Promise<boolean> => {
@@ -34,6 +37,15 @@ export function useActionsEquipe(p: EquipeEnService, identifiant: string) {
     setOccupe(true);
     try {
       const compte = await construireCollaborateur(f);
+      const refus = refusInvitation();
+      if (refus) {
+        // The account is worth keeping: the owner invites it from its row once sharing runs.
+        await stockerNouveauCollaborateur(compte, p.invitations, utilisateur);
+        await p.rechargerComptes();
+        await p.publier();
+        p.afficher(`${MESSAGE_COLLABORATEUR_SANS_INVITATION} ${refus}`);
+        return true;
+      }
       const invitation = creerInvitation(
         compte.id,
         compte.identifiant,
@@ -57,6 +69,11 @@ export function useActionsEquipe(p: EquipeEnService, identifiant: string) {
   };
 
   const inviter = async (c: CompteVue) => {
+    const refus = refusInvitation();
+    if (refus) {
+      p.afficher(refus);
+      return;
+    }
     const nom = typeof c.nom_complet === 'string' ? c.nom_complet : '';
     const telephone = typeof c.telephone_whatsapp === 'string' ? c.telephone_whatsapp : '';
     const invitation = creerInvitation(c.id, c.identifiant, nom, telephone, p.adresseInvitation());
@@ -107,5 +124,5 @@ export function useActionsEquipe(p: EquipeEnService, identifiant: string) {
     return true;
   };
 
-  return { occupe, creer, inviter, basculer, verifier };
+  return { occupe, refusInvitation: refusInvitation(), creer, inviter, basculer, verifier };
 }

@@ -17,6 +17,8 @@ export interface Structure {
   signatureDataUrl?: string;
   apposerCachet: boolean;
   cachetDataUrl?: string;
+  /** Support contact shown in help, about and on training titles; none is shown while it is empty. */
+  assistanceWhatsApp: string;
 }
 
 export const STRUCTURE_DEFAUT: Readonly<Structure> = Object.freeze({
@@ -32,6 +34,7 @@ export const STRUCTURE_DEFAUT: Readonly<Structure> = Object.freeze({
   afficherLogo: false,
   apposerSignature: false,
   apposerCachet: false,
+  assistanceWhatsApp: '',
 });
 
 /** Stored fields win; anything that is not an object reads as the defaults. */
@@ -53,4 +56,10 @@ export function paysDeStructure(s: Pick<Structure, 'paysCode'>): Pays {
 export function avecPays(s: Structure, code: string): Structure {
   const p = paysParCode(code);
   return { ...s, paysCode: p.code, devise: p.deviseAffichee, mentionsDroite: mentionsPourPays(p) };
+}
+
+/** The support contact typed in the settings, or null: nothing is shown then, rather than an invented number. */
+export function contactAssistance(s: Partial<Pick<Structure, 'assistanceWhatsApp'>> | null | undefined): string | null {
+  const v = s?.assistanceWhatsApp;
+  return typeof v === 'string' && v.trim() !== '' ? v.trim() : null;
 }

@@ -24,8 +24,12 @@ interface Props {
   surIssue(message: string, restauration?: ResultatRestauration): void;
 }
 
+const MESSAGE_CONFIRMATION = 'Les deux saisies de la phrase secrète ne correspondent pas.';
+
 export function ModalSauvegarde({ mode, texteFichier, refusFichier = '', structure, utilisateur, fermer, surIssue }: Props) {
   const [phrase, setPhrase] = useState('');
+  // A backup is only as good as the phrase remembered: creating one asks for it twice, a typo would lock it for good.
+  const [confirmation, setConfirmation] = useState('');
   const [erreur, setErreur] = useState('');
   const [etape, setEtape] = useState<EtapeSauvegarde | null>(null);
   const [annulation, setAnnulation] = useState<AbortController | null>(null);
@@ -59,6 +63,10 @@ export function ModalSauvegarde({ mode, texteFichier, refusFichier = '', structu
   const confirmer = async () => {
     if (occupe || refuse) return;
     if (!exporter && texteFichier === '') return;
+    if (exporter && phrase.length >= 6 && confirmation !== phrase) {
+      setErreur(MESSAGE_CONFIRMATION);
+      return;
+    }
     setErreur('');
     setEtape('lecture');
     const controleur = new AbortController();
@@ -127,6 +135,24 @@ export function ModalSauvegarde({ mode, texteFichier, refusFichier = '', structu
             }}
           />
         </label>
+        {exporter && (
+          <label className="korval-sauvegarde-champ">
+            <span>Confirmer la phrase secrète *</span>
+            <input
+              type="password"
+              autoComplete="new-password"
+              data-testid="input-confirmation-sauvegarde"
+              value={confirmation}
+              disabled={occupe}
+              aria-invalid={erreur === MESSAGE_CONFIRMATION}
+              aria-describedby="korval-sauvegarde-erreur"
+              onChange={(e) => {
+                setConfirmation(e.target.value);
+                setErreur('');
+              }}
+            />
+          </label>
+        )}
         <p id="korval-sauvegarde-erreur" className="korval-sauvegarde-erreur" role="alert">
           {refuse ? refusFichier : erreur}
         </p>

@@ -76,7 +76,7 @@ export const RENDUS: Readonly<Record<CleEcran, Rendu>> = {
   ),
   apropos: differe(
     () => import('../../aide/EcranAPropos').then((m) => m.EcranAPropos),
-    () => ({}),
+    (c) => ({ structure: c.structure }),
   ),
   dossier: differe(() => import('../../evenement/EcranDossier').then((m) => m.EcranDossier), lecture),
   planning: differe(

@@ -106,5 +106,6 @@ export function entreeMenu(d: DescripteurEcran, place: PlaceMenu): Required<Entr
 
 /** The shell's bars, which follow from the screen's role. */
 export function barres(d: DescripteurEcran): { contextuelle: boolean; inferieure: boolean; boutonAccueil: boolean } {
-  return { contextuelle: d.role === 'secondaire', inferieure: d.role !== 'secondaire', boutonAccueil: d.role !== 'racine' };
+  // Secondary screens keep the bottom bar too: from help or settings a phone reaches a module in one tap.
+  return { contextuelle: d.role === 'secondaire', inferieure: true, boutonAccueil: d.role !== 'racine' };
 }

@@ -94,7 +94,7 @@ export function VueFiche({ e, fiche, devise, nomOrganisme, docs, telephone, ouvr
             data-testid={`pdf-${def.id}`}
             onClick={() => docs.ouvrirApercuFiche(fiche)}
           >
-            PDF interne
+            Exporter PDF
           </button>
         ) : (
           <button

@@ -72,9 +72,6 @@ export function VueFormulaire({ e, devise, largeur, enregistrer, entrainer }: Pr
         </div>
       )}
       <div className="korval-formulaire-actions">
-        <button type="button" onClick={e.quitterVue}>
-          Annuler
-        </button>
         <button type="submit" className="korval-bouton-principal" data-testid="bouton-enregistrer" disabled={f.enCours}>
           {creation ? 'Enregistrer' : 'Mettre à jour'}
         </button>

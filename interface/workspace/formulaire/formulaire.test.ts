@@ -9,11 +9,11 @@ import { indiceChamp, libelleCompact, placeholderChamp } from './libelles';
 
 const champ = (def: DefinitionModule, cle: string): DefinitionChamp => def.champs.find((c) => c.cle === cle)!;
 
-// Every label that the form shortens; every other field keeps its full label.
+// Every label that the form shortens; every other field keeps its full label. A pair "A / B", a unit and the
+// "per …" of an amount ("/ portion", "par agent") are never cut.
 const COMPACTS: Record<string, Record<string, string>> = {
   module1: {
     date_evenement: 'Date',
-    lieu_reception: 'Lieu / Salle',
     quantite: 'Nb convives',
     montant_total: 'Total devis (FCFA)',
     observations: 'Préférences',
@@ -21,24 +21,14 @@ const COMPACTS: Record<string, Record<string, string>> = {
   module2: {
     reference_menu: 'Réf. fiche cuisine',
     designation: 'Plat',
-    chef_responsable: 'Chef / Cuisinier',
     quantite: 'Nb portions',
-    prix_unitaire: 'Coût matières / (FCFA)',
-    montant_total: 'Coût production (FCFA)',
-    conservation_chaine_froid: 'Conservation /',
     observations: 'Fiche technique',
   },
   module3: {
-    reference_article: 'Code article /',
     designation: 'Désignation',
     observations: 'Fournisseur',
   },
   module4: {
-    heure_depart: 'Heure départ / mise',
-    adresse_livraison: 'Adresse et contact sur',
-    responsable_equipe: "Maître d'hôtel /",
-    quantite: "Nombre d'agents",
-    prix_unitaire: 'Cachet / coût par (FCFA)',
     materiel_embarque: 'Matériel embarqué',
     observations: 'Consignes de dressage',
   },
@@ -46,7 +36,7 @@ const COMPACTS: Record<string, Record<string, string>> = {
     reference_mvt: 'Réf. pièce',
     tiers_nom: 'Client',
     mode_paiement: 'Règlement',
-    observations: 'Justificatif ou Réf.',
+    observations: 'Justificatif ou Réf. transfert',
   },
 };
 
@@ -62,6 +52,21 @@ describe('compact labels', () => {
     expect(libelleCompact(champ(module3, 'valeur_stock'), 'CDF')).toBe('Valeur totale du stock (CDF)');
     expect(libelleCompact(champ(module5, 'montant_mvt'), 'CDF')).toBe('Montant (CDF)');
     expect(libelleCompact(champ(module1, 'quantite'), 'CDF')).toBe('Nb convives');
+  });
+
+  // Longer than any label of the modules today: what a renamed field would get.
+  it.each([
+    ['Heure de départ du camion / mise en place sur site', 'Heure de départ du camion'],
+    ['Conservation au froid / Température de la chambre', 'Conservation au froid'],
+    ['Adresse de livraison et contact sur place du client', 'Adresse de livraison'],
+    ["Responsable de l'équipe de salle et des livreurs", "Responsable de l'équipe"],
+    ['Coût de revient des matières premières par portion', 'Coût de revient des matières premières par portion'],
+    ['Cachet journalier moyen de chaque serveur / agent', 'Cachet journalier moyen de chaque serveur / agent'],
+    ['Commentaire & observations diverses du chef cuisinier', 'Commentaire & observations'],
+  ])('%j becomes %j: no dangling separator or linking word, no lost "per …"', (libelle, attendu) => {
+    const c: DefinitionChamp = { cle: 'x', libelle, type: 'texte' };
+    expect(libelleCompact(c, 'FCFA')).toBe(attendu);
+    expect(placeholderChamp(c)).toBe(`Saisir ${attendu.toLowerCase()}`);
   });
 });
 
@@ -137,7 +142,7 @@ describe('narrow windows', () => {
   };
   it.each([
     ['module1', [['date_evenement', 'heure_service']]],
-    ['module2', [['chef_responsable', 'quantite']]],
+    ['module2', []],
     ['module3', [['emplacement', 'date_inventaire']]],
     ['module4', []],
     [

@@ -37,18 +37,31 @@ export function estMontantFormulaire(champ: DefinitionChamp): boolean {
 
 const capitaliser = (t: string) => (t === '' ? t : t[0].toUpperCase() + t.slice(1));
 
+/** Labels wrap on two lines in the form: up to this length a label stays whole. */
+const LONGUEUR_LIBELLE = 30;
+/** Words that announce what follows: a label never ends on one. */
+const MOTS_LIANTS = new Set([...MOTS_VIDES, 'sur', 'par', 'avec', 'sans', 'au', 'aux', 'chez', 'dans', 'vers']);
+const SEPARATEUR = /^[/&+\-–—]$/;
+/** "… / portion", "… par agent": what an amount counts per. Dropping it changes the amount's meaning. */
+const QUALIFICATIF_FINAL = /(?:\bpar|\/)\s+[^\s/]+$/i;
+
 function couperAuMot(texte: string): string {
+  if (QUALIFICATIF_FINAL.test(texte)) return texte;
   const mots = texte.split(' ');
-  let garde = '';
+  let garde: string[] = [];
   for (const mot of mots) {
-    const essai = garde === '' ? mot : `${garde} ${mot}`;
-    if (essai.length <= 22 || garde.length < 6) garde = essai;
+    const essai = [...garde, mot].join(' ');
+    if (essai.length <= LONGUEUR_LIBELLE || garde.join(' ').length < 6) garde.push(mot);
     else break;
   }
-  if (garde.length < 5) return texte;
-  const derniers = garde.split(' ');
-  if (derniers.length > 1 && MOTS_VIDES.has(derniers[derniers.length - 1].toLowerCase())) derniers.pop();
-  return derniers.join(' ');
+  // "A / B" cut inside B would name half of B: keep A alone.
+  const barre = garde.lastIndexOf('/');
+  if (barre > 0 && garde.length < mots.length && mots[garde.length] !== '/') garde = garde.slice(0, barre);
+  while (garde.length > 1 && (MOTS_LIANTS.has(garde[garde.length - 1].toLowerCase()) || SEPARATEUR.test(garde[garde.length - 1]))) {
+    garde.pop();
+  }
+  const court = garde.join(' ');
+  return court.length < 5 ? texte : court;
 }
 
 /** The label without its currency suffix. */
@@ -68,7 +81,7 @@ export function libelleCompactSansDevise(libelle: string): string {
     if (i > 0) t = t.slice(0, i).trim();
   }
   t = capitaliser(t);
-  if (t.length > 22) t = couperAuMot(t);
+  if (t.length > LONGUEUR_LIBELLE) t = couperAuMot(t);
   return t;
 }
 

@@ -5,7 +5,7 @@ import { BadgeExemple, BadgeStatut } from '../Badge';
 import { texteCellule } from '../fiche/affichage';
 import type { Espace } from '../useEspace';
 import { CaseLigne, CaseToutSelectionner } from './Selection';
-import { alignementColonne, colonnesTelephone, enteteCourt, ligneTotaux } from './telephone';
+import { alignementColonne, clesIdentiteTelephone, colonnesTelephone, enteteCourt, ligneTotaux } from './telephone';
 import { enAlerte, texteAvecUnite } from './alerte';
 import { activableAuClavier } from './clavier';
 import { MarqueAlerte } from './MarqueAlerte';
@@ -15,6 +15,7 @@ import { useFenetre } from './useFenetre';
 export function TableTelephone({ e, devise }: { e: Espace; devise: string }) {
   const { def } = e;
   const cles = colonnesTelephone(def);
+  const identite = clesIdentiteTelephone(def).map((cle) => ({ cle, champ: def.champs.find((c) => c.cle === cle) }));
   const { corps, fenetre } = useFenetre(e.visibles.length);
   const colonnes = cles.map((cle) => ({ cle, champ: def.champs.find((c) => c.cle === cle) }));
   const totaux = ligneTotaux(e.visibles, cles, def.champs, devise);
@@ -47,7 +48,11 @@ export function TableTelephone({ e, devise }: { e: Espace; devise: string }) {
                 <CaseLigne fiche={f} selection={e.selection} setSelection={e.setSelection} />
               </td>
               {colonnes.map(({ cle, champ }, i) => (
-                <td key={cle} className={`korval-align-${alignementColonne(champ)}`} onClick={() => e.ouvrirFiche(f)}>
+                <td
+                  key={cle}
+                  className={`korval-align-${alignementColonne(champ)}${i === 0 ? ' korval-cellule-identite' : ''}${champ?.type === 'statut' ? ' korval-cellule-statut' : ''}`}
+                  onClick={() => e.ouvrirFiche(f)}
+                >
                   {i === 0 && f.est_exemple === true && <BadgeExemple court />}
                   {champ?.type === 'statut' ? (
                     <BadgeStatut valeur={f[cle]} />
@@ -56,6 +61,14 @@ export function TableTelephone({ e, devise }: { e: Espace; devise: string }) {
                   )}
                   {/* Under the reference, which is always on screen: the status column stays as narrow as it was. */}
                   {i === 0 && <MarqueAlerte def={def} fiche={f} bloc />}
+                  {i === 0 && identite.length > 0 && (
+                    <span className="korval-identite-telephone" data-testid="identite-ligne">
+                      {identite
+                        .map((x) => texteCellule(x.champ, f[x.cle], devise))
+                        .filter((t) => t !== '' && t !== '—')
+                        .join(' · ')}
+                    </span>
+                  )}
                 </td>
               ))}
               <td>

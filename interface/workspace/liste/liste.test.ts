@@ -3,7 +3,7 @@ import { module1, module2, module3, module4, module5, MODULES } from '../../data
 import type { Valeurs } from '../../data/modele/types';
 import { ligneComptage } from './comptage';
 import { champStatut, filtrerRecherche, filtrerStatut, normaliser, rechercheIncrementale } from './recherche';
-import { alignementColonne, colonnesTelephone, enteteCourt, ligneTotaux } from './telephone';
+import { alignementColonne, clesIdentiteTelephone, colonnesTelephone, enteteCourt, ligneTotaux } from './telephone';
 import { basculerTri, trierFiches } from './tri';
 import { calculerFenetre, SEUIL_FENETRE } from './fenetre';
 
@@ -209,5 +209,18 @@ describe('incremental search', () => {
       [b, 'evenement d'],
     ] as const)
       expect(chercher(liste, q)).toEqual(filtrerRecherche(liste, q));
+  });
+});
+
+describe('phone rows name what they are', () => {
+  it.each([
+    [module1, ['client_nom', 'date_evenement']],
+    [module2, ['designation', 'numero_evenement']],
+    [module3, []],
+    [module4, ['date_mission', 'numero_evenement']],
+    [module5, ['tiers_nom', 'date_mvt']],
+  ])('under the reference, beside the three columns', (def, attendu) => {
+    expect(clesIdentiteTelephone(def)).toEqual(attendu);
+    for (const cle of attendu) expect(colonnesTelephone(def)).not.toContain(cle);
   });
 });

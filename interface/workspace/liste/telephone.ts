@@ -39,6 +39,19 @@ export function colonnesTelephone(def: Pick<DefinitionModule, 'champs' | 'colonn
   return choisies;
 }
 
+const TYPES_IDENTITE = ['texte', 'date', 'reference'] as const;
+
+/**
+ * What tells one phone row from another besides its reference: up to two list columns that the three phone columns
+ * leave out, taken from the typed text fields first (client, dish, article), then dates, then linked references.
+ */
+export function clesIdentiteTelephone(def: Pick<DefinitionModule, 'champs' | 'colonnes'>): string[] {
+  const affichees = new Set(colonnesTelephone(def));
+  const restantes = def.colonnes.filter((cle) => !affichees.has(cle));
+  const type = (cle: string) => def.champs.find((c) => c.cle === cle)?.type;
+  return TYPES_IDENTITE.flatMap((t) => restantes.filter((cle) => type(cle) === t)).slice(0, 2);
+}
+
 const sansAccents = (t: string) => t.normalize('NFD').replace(/[\u0300-\u036f]/g, '');
 
 /** Short header of a phone column, from the field label. */
