@@ -15,10 +15,11 @@ apk=$sortie/korval-festivo.apk
 echec() { echo "ÉCHEC (Android) : $*" >&2; exit 1; }
 
 # Ports of our own: the suites and the server listen on loopback inside a network namespace made for them, when
-# this machine lets us make one.
+# this machine lets us make one. The namespace gets a private LAN address of its own as well: the server refuses to
+# put a loopback address into an invitation, which a phone could never reach.
 isoler() {
   if unshare -n true 2>/dev/null; then
-    unshare -n sh -c 'ip link set lo up && exec "$@"' isoler "$@"
+    unshare -n sh -c 'ip link set lo up && ip addr add 192.168.1.20/24 dev lo && exec "$@"' isoler "$@"
   else
     "$@"
   fi
