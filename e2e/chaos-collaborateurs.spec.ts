@@ -164,7 +164,8 @@ test('trois navigateurs, coupures au hasard et hôte tué puis relancé : rien d
     await new Promise((r) => hote.processus.once('exit', r));
     await new Promise((r) => setTimeout(r, 2_000));
     hote = await demarrerHote({ racine, port: portInterface });
-    await page.reload();
+    // A new start draws a new bridge token: the owner's page is opened again at the address its access file gives.
+    await page.goto(hote.url);
     await expect(page.getByTestId('accueil')).toBeVisible({ timeout: 20_000 });
     const portRevenu = await demarrerPartage(page);
     await liberer();

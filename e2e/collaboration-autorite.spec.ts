@@ -95,7 +95,9 @@ test('une révocation faite pendant le premier accès d’un collaborateur tient
     const awa = (await lireTable(page, 'comptes')).find((c) => c.identifiant === 'awa')!;
     expect(awa).toMatchObject({ actif: false, premier_acces: true });
     const relu = await appeler(collegue, '/api/wifi/login', { identifiant: 'awa', ...personnels });
-    expect(relu.statut).toBe(403);
+    // The server follows the owner's list, so it never took the revoked account's new secrets: they are wrong to it,
+    // and a wrong secret gets the one failure answer, whatever the account's state.
+    expect(relu.statut).toBe(401);
     expect((await appeler(collegue, '/api/wifi/snapshot', undefined, jeton)).statut).toBe(401);
   } finally {
     await arreterPartage(page);

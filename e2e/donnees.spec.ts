@@ -30,7 +30,7 @@ test('samples load from the dashboard, are counted and journalled in an intact c
   await expect(lignes.nth(1)).toContainText('INITIALISATION');
   await expect(lignes.first()).toContainText('GENERATION_EXEMPLES');
   await expect(lignes.first()).toContainText('tous_modules');
-  await expect(lignes.first().locator('td').first()).toHaveText(/^\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}$/);
+  await expect(lignes.first().locator('td').first()).toHaveText(/^\d{2}\/\d{2}\/\d{4} \d{2}:\d{2}:\d{2}$/);
 
   await page.getByTestId('btn-verifier-journal').click();
   await expect(page.getByTestId('resultat-journal')).toHaveText('Chaîne SHA-256 intacte (2 entrées).');

@@ -7,6 +7,7 @@ import { chmodSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import type { Page } from '@playwright/test';
 import { expect, test } from './hote';
 import { arreterHote, demarrerHote, type HoteHeadless } from './support/hote.mjs';
 
@@ -50,9 +51,15 @@ test.beforeAll(async () => {
 
 const PDF = Buffer.from('%PDF-1.4\n% devis\n');
 
+// The page's policy runs its own scripts only: the wrappers come in as an init script, which the browser's driver
+// runs in every new document before the page's own.
+async function ouvrirAvecEnveloppes(page: Page, url: string): Promise<void> {
+  await page.addInitScript({ content: `${enveloppes};window.korvalEnveloppes = korvalEnveloppes;` });
+  await page.goto(url);
+}
+
 test('depuis la page, le fichier est enregistré sous Documents et le message nomme son chemin', async ({ page, hote }) => {
-  await page.goto(hote.url);
-  await page.addScriptTag({ content: enveloppes });
+  await ouvrirAvecEnveloppes(page, hote.url);
   const r = await page.evaluate(
     (b64) =>
       (window as unknown as PageAvecEnveloppes).korvalEnveloppes.enregistrerFichier('Devis N°12 — Mariage.pdf', 'application/pdf', b64),
@@ -71,13 +78,12 @@ test('depuis la page, le fichier est enregistré sous Documents et le message no
 });
 
 test('la même page sans le pont télécharge le fichier', async ({ page, hote }) => {
-  await page.goto(hote.url);
+  await ouvrirAvecEnveloppes(page, hote.url);
   await page.evaluate(() => {
     const w = window as unknown as PageAvecEnveloppes;
     delete w.korvalHote;
     delete w.__korvalHote;
   });
-  await page.addScriptTag({ content: enveloppes });
   const [telechargement, r] = await Promise.all([
     page.waitForEvent('download'),
     page.evaluate(
@@ -113,8 +119,7 @@ test.describe('ouverture par le programme par défaut', () => {
   });
 
   test("WhatsApp s'ouvre avec l'adresse entière en un seul argument ; toute autre adresse est refusée", async ({ page }) => {
-    await page.goto(hote.url);
-    await page.addScriptTag({ content: enveloppes });
+    await ouvrirAvecEnveloppes(page, hote.url);
     const r = await page.evaluate(() =>
       (window as unknown as PageAvecEnveloppes).korvalEnveloppes.partagerWhatsApp("Menu du jour ; entrée & dessert 'maison'", ''),
     );

@@ -91,8 +91,8 @@ test('two devices exchange packages and settle a conflict each way', async ({ pa
     expect(b2).toMatchObject({ client_nom: 'Séminaire vu par A', lieu_reception: 'Salle A', version_enregistrement: 3 });
     await pageB.getByRole('button', { name: 'Audit' }).click();
     const journal = pageB.getByTestId('ecran-journal');
-    await expect(journal.getByRole('row', { name: /CONFLIT_RESOLU_LOCAL/ })).toContainText('evenements_devis:ex-module1-1');
-    await expect(journal.getByRole('row', { name: /CONFLIT_RESOLU_DISTANT/ })).toContainText('evenements_devis:ex-module1-2');
+    await expect(journal.getByRole('row', { name: /CONFLIT_RESOLU_LOCAL/ })).toContainText('Événements · EVE-2026-011');
+    await expect(journal.getByRole('row', { name: /CONFLIT_RESOLU_DISTANT/ })).toContainText('Événements · EVE-2026-012');
 
     // B's package takes both settled records back to A as newer versions.
     await ouvrirEquipe(pageB);

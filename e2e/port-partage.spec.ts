@@ -50,7 +50,8 @@ test('le port du partage est repris au redémarrage, et le panneau dit quand un 
     const occupant = await tenir(precedent);
     try {
       hote = await demarrerHote({ racine, port: portInterface });
-      await page.reload();
+      // A new start draws a new bridge token: the page is opened again at the address its access file gives.
+      await page.goto(hote.url);
       await expect(page.getByTestId('accueil')).toBeVisible({ timeout: 20_000 });
       const second = await demarrerPartage(page);
       expect(second).not.toBe(String(precedent));

@@ -192,7 +192,7 @@ test('new records start their life cycle, linked ones take the event details, an
   await module(page, 'module1');
   await page.getByTestId('ajouter-module1').click();
   await expect(page.getByTestId('champ-statut')).toHaveValue('Devis envoyé');
-  await page.getByTestId('btn-fermer-vue-module').click();
+  await page.getByTestId('btn-retour-vue-module').click();
 
   await module(page, 'module2');
   await page.getByTestId('ajouter-module2').click();
@@ -200,7 +200,7 @@ test('new records start their life cycle, linked ones take the event details, an
   await page.getByTestId('champ-numero_evenement').fill('20/06');
   await page.getByTestId('champ-numero_evenement-suggestions').getByRole('button').first().click();
   await expect(page.getByTestId('champ-date_preparation')).toHaveValue('20/06/2027');
-  await page.getByTestId('btn-fermer-vue-module').click();
+  await page.getByTestId('btn-retour-vue-module').click();
   await page.getByTestId('btn-abandonner-saisie').click();
 
   await module(page, 'module4');
@@ -212,7 +212,7 @@ test('new records start their life cycle, linked ones take the event details, an
     .click();
   await expect(page.getByTestId('champ-date_mission')).toHaveValue('20/06/2027');
   await expect(page.getByTestId('champ-adresse_livraison')).toHaveValue('Salle Horizon, Brazzaville');
-  await page.getByTestId('btn-fermer-vue-module').click();
+  await page.getByTestId('btn-retour-vue-module').click();
   await page.getByTestId('btn-abandonner-saisie').click();
 
   // Last season's wedding reused for a new client: new number, back to a quote, no date, everything else kept.
@@ -235,7 +235,7 @@ test('new records start their life cycle, linked ones take the event details, an
   await page.getByTestId('dupliquer-selection-module1').click();
   await expect(page.getByTestId('champ-client_nom')).toHaveValue('Famille Itoua');
   await expect(page.getByTestId('champ-date_evenement')).toHaveValue('');
-  await page.getByTestId('btn-fermer-vue-module').click();
+  await page.getByTestId('btn-retour-vue-module').click();
   await page.getByTestId('btn-abandonner-saisie').click();
 
   const evenements = await lireTable(page, 'evenements_devis');

@@ -132,13 +132,8 @@ export function TableauDuJour(c: ProprietesTableau) {
                   <strong className="korval-tableau-montant">{montant(reste)}</strong>
                 </button>
                 {texte(e.telephone_client) !== '' && (
-                  <button
-                    type="button"
-                    className="korval-bouton"
-                    aria-label={`Relancer ${texte(e.client_nom) || 'le client'} sur WhatsApp (${texte(e.telephone_client)})`}
-                    onClick={() => relancer(e, reste)}
-                  >
-                    Relancer · {texte(e.telephone_client)}
+                  <button type="button" className="korval-bouton" onClick={() => relancer(e, reste)}>
+                    Relancer sur WhatsApp · {texte(e.telephone_client)}
                   </button>
                 )}
               </li>
