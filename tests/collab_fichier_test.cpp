@@ -217,7 +217,7 @@ TEST(CollabFichier, LaFileSurvitAuProcessus) {
         muter(etat, *env, jeton, {{"op_uuid", "op-d"}, {"type", "delete"}, {"table", "evenements_devis"}, {"id", "r1"}})
             .statut,
         200);
-    tirerMutations(etat, h());  // pulled but the host dies before the file is rewritten: replay must be harmless
+    tirerMutations(etat, h());  // pulled but never confirmed: the principal may not hold them
   }
   // A crash in the middle of an append leaves a cut line, which belongs to a change never acknowledged.
   platform::ajouterAuFichier(fichierFile,
@@ -245,7 +245,8 @@ TEST(CollabFichier, LaFileSurvitAuProcessus) {
   EXPECT_EQ(tirage["mutations"].size(), 5u);
   {
     test::Verrou verrou(relance);
-    reecrireJournalSousVerrou(verrou.v, *env);
+    EXPECT_EQ(oublierConfirmees(*verrou.v, "op-5"), 5u);
+    EXPECT_TRUE(reecrireJournalSousVerrou(verrou.v, *env));
   }
   EXPECT_EQ(lire(fichierFile), "");
   EtatServeur apres;

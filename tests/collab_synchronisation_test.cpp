@@ -4,10 +4,12 @@
 #include <limits>
 
 #include "collab/connexion.hpp"
+#include "collab/fichier_etat.hpp"
 #include "collab/json_outils.hpp"
 #include "collab/routes.hpp"
 #include "collab/synchronisation.hpp"
 #include "support/collab_fixture.hpp"
+#include "support/collab_serveur_fixture.hpp"
 
 using namespace korval;
 using namespace korval::collab;
@@ -272,9 +274,11 @@ TEST_F(CollabSynchronisation, PublicationRejoueLaFileNonTiree) {
   EXPECT_EQ(tirage["mutations"][0]["op_uuid"], "op-1");
   EXPECT_EQ(tirage["sessions"].size(), 4u);
   EXPECT_EQ(tirage["revision"], etat_.revision);
+  EXPECT_EQ(oublierConfirmees(etat_, tirage["jusqua"].get<std::string>()), 2u);
   EXPECT_TRUE(tirerMutations(etat_, horloge_())["mutations"].empty());
+  EXPECT_TRUE(tirerMutations(etat_, horloge_())["jusqua"].is_null());
 
-  // After the pull the principal's own version shows again.
+  // Once the principal holds them its own version shows again.
   appliquerSnapshot(etat_, test::snapshotTest());
   EXPECT_EQ(ligne("r1")["nom"], "Mariage");
 }
@@ -379,8 +383,8 @@ TEST_F(CollabSynchronisation, EtatBorne) {
   EXPECT_EQ(etat_.tombstones.front()["id"], "x1");
   EXPECT_EQ(etat_.applied_op_uuids.size(), kOperationsRetenues);
 
-  // Room for two records: the third is refused whole, and a pull makes room again.
-  tirerMutations(etat_, horloge_());
+  // Room for two records: the third is refused whole, and a confirmed pull makes room again.
+  oublierConfirmees(etat_, tirerMutations(etat_, horloge_())["jusqua"].get<std::string>());
   const json fiche = {{"id", "f"}, {"notes", std::string(1000, 'n')}};
   const std::size_t actuel = compact(etat_.tables).size();
   env_->octetsEtatMax = actuel + 6500;  // a record here costs about 1.2 KB in the tables and 1.7 KB queued
@@ -392,8 +396,10 @@ TEST_F(CollabSynchronisation, EtatBorne) {
   EXPECT_EQ(json::parse(plein.corps)["erreur"], kMessageEtatPlein);
   EXPECT_EQ(etat_.revision, revision);
   EXPECT_EQ(etat_.file_mutations.size(), 2u);
-  // A change of the same size in place still fits once the principal pulled the queue.
+  // A change of the same size in place still fits once the principal confirmed the queue; a pull alone frees nothing.
   tirerMutations(etat_, horloge_());
+  EXPECT_EQ(muter("serveur", upsert("g3", {{"id", "h"}, {"notes", std::string(1000, 'n')}})).statut, 507);
+  oublierConfirmees(etat_, "g2");
   EXPECT_EQ(muter("serveur", upsert("g4", fiche)).statut, 200);
   EXPECT_EQ(muter("serveur", upsert("g5", {{"id", "h"}, {"notes", std::string(1000, 'n')}})).statut, 507);
 }
@@ -466,4 +472,64 @@ TEST_F(CollabSynchronisation, UnUpsertRemplaceToujoursLaBonneFiche) {
   EXPECT_EQ(t[1]["version_enregistrement"], 3);
   EXPECT_EQ(t[2]["id"], "d");
   EXPECT_EQ(t[2]["version_enregistrement"], 2);
+}
+
+// The owner's pull through its host command, with changes sent by a phone over loopback: the server forgets a change
+// only once the principal confirms it holds it, and the queue journal on disk follows.
+using CollabTirage = test::ServeurCollab;
+
+TEST_F(CollabTirage, LeTirageNOublieQueCeQuiEstConfirme) {
+  port_ = demarrer(0);
+  const json identifiants = {
+      {"identifiant", "serveur"}, {"pin_hash_hex", test::pin()}, {"mot_de_passe_hash_hex", test::mdp()}};
+  auto login = requete("POST", "/api/wifi/login", identifiants.dump());
+  ASSERT_EQ(login.statut, 200) << login.corps;
+  const std::string jeton = json::parse(login.corps)["token"];
+  auto accepter = [&](const std::string& op) {
+    const json m = {{"op_uuid", op}, {"type", "upsert"}, {"table", "evenements_devis"}, {"record", {{"id", op}}}};
+    ASSERT_EQ(requete("POST", "/api/wifi/mutate", m.dump(), jeton).statut, 200);
+  };
+  auto ops = [](const json& tirage) {
+    std::vector<std::string> r;
+    for (const auto& e : tirage["mutations"]) r.push_back(e["op_uuid"]);
+    return r;
+  };
+  // What a restart would find in the journal.
+  auto journal = [&] {
+    collab::EtatServeur relu;
+    relu.identifiant_paquet = test::snapshotTest()["identifiant_paquet"];
+    collab::chargerFile(relu, *env_);
+    std::vector<std::string> r;
+    for (const auto& e : relu.file_mutations) r.push_back(e["op_uuid"]);
+    return r;
+  };
+  using V = std::vector<std::string>;
+
+  for (const char* op : {"a", "b", "c"}) accepter(op);
+  const json premier = commande("tirer_mutations_wifi");
+  EXPECT_EQ(ops(premier), (V{"a", "b", "c"}));
+  EXPECT_EQ(premier["jusqua"], "c");
+  // Never confirmed (the principal lost power before storing them): the same changes come again.
+  EXPECT_EQ(commande("tirer_mutations_wifi"), premier);
+  EXPECT_EQ(journal(), (V{"a", "b", "c"}));
+
+  // A change accepted between the pull and its confirmation survives it; the confirmed prefix leaves memory and disk.
+  accepter("d");
+  const json second = commande("tirer_mutations_wifi", {{"confirme_jusqua", "b"}});
+  EXPECT_EQ(ops(second), (V{"c", "d"}));
+  EXPECT_EQ(second["jusqua"], "d");
+  EXPECT_EQ(journal(), (V{"c", "d"}));
+
+  // A confirmation already applied, or of an entry never queued, drops nothing.
+  for (const char* ancien : {"b", "inconnu", ""})
+    EXPECT_EQ(ops(commande("tirer_mutations_wifi", {{"confirme_jusqua", ancien}})), (V{"c", "d"})) << ancien;
+  EXPECT_EQ(journal(), (V{"c", "d"}));
+  EXPECT_FALSE(table_.executer("tirer_mutations_wifi", {{"confirme_jusqua", 3}}).ok);
+
+  const json dernier = commande("tirer_mutations_wifi", {{"confirme_jusqua", "d"}});
+  EXPECT_TRUE(dernier["mutations"].empty());
+  EXPECT_TRUE(dernier["jusqua"].is_null());
+  EXPECT_EQ(journal(), V{});
+  accepter("e");  // appended to the rewritten journal
+  EXPECT_EQ(journal(), V{"e"});
 }

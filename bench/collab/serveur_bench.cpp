@@ -104,13 +104,17 @@ int main(int argc, char** argv) {
   const int pasMs = periode ? std::max(10, std::atoi(periode)) : 2000;
   std::vector<double> durees;
   std::size_t total = 0;
+  json confirme = json::object();  // as the owner's window: each pull confirms what the previous one returned
   while (!gArret) {
     for (int i = 0; i < pasMs / 10 && !gArret; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     const auto debut = std::chrono::steady_clock::now();
-    const auto tirage = table.executer("tirer_mutations_wifi", json::object());
+    const auto tirage = table.executer("tirer_mutations_wifi", confirme);
     durees.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - debut).count());
     const json t = json::parse(tirage.valeur.get<std::string>());
-    total += t["mutations"].size();
+    confirme = t["jusqua"].is_string() ? json({{"confirme_jusqua", t["jusqua"]}}) : json::object();
+    total += t["mutations"].size();  // each pull returns only what came after the confirmed entry
+    // What the owner now holds, for the power-cut checker, which reads it from this write in its trace.
+    if (t["jusqua"].is_string()) std::cout << "TIRE=" << t["jusqua"].get<std::string>() << std::endl;
     // Keeps the session alive the way a phone does by reading.
     auto etat = rt.etat->verrouiller();
     etat->sessions.back()["derniere_activite_ms"] = env->maintenantMs();

@@ -38,15 +38,24 @@ export interface ResultatSnapshot extends ResultatSimple {
 }
 
 /**
- * `tirer_mutations_wifi`: the accepted changes (the server's queue, emptied by the pull), the open sessions, and the
- * fields the server itself set in the owner's lists, sent again at every pull until a publication carries them
- * (null when none):
+ * `tirer_mutations_wifi`: the accepted changes, the open sessions, and the fields the server itself set in the
+ * owner's lists, sent again at every pull until a publication carries them (null when none).
+ *
+ * The pull is in two steps, so that a power cut never loses a change the server accepted: a pull returns the whole
+ * queue without forgetting it, with `jusqua`, the `op_uuid` of its last entry (null when the queue is empty). Once
+ * the principal has stored those changes it passes that value as `confirme_jusqua` to its next pull, and the server
+ * then drops the queue up to and including that entry (an unknown value drops nothing) before answering. A principal
+ * that does not confirm gets the same changes again, so applying them must be idempotent by `op_uuid`.
+ *
+ * The server's own field changes:
  * - `comptes_maj`: `[{ id, sel_hex, pin_hash_hex, mot_de_passe_hash_hex, premier_acces }]`, a first access;
  * - `invitations_maj`: `[{ code, statut: 'consommee' }]`, a code used to sign in.
  * Never whole lists: `actif`, `role` and which invitations exist come from the owner alone.
  */
 export interface ResultatMutations extends ResultatSimple {
   mutations: Record<string, unknown>[];
+  /** The `op_uuid` of the last entry of `mutations`, to confirm at the next pull once they are stored. */
+  jusqua?: string;
   sessions: SessionCollaboration[];
   revision: number;
   comptes_maj?: unknown;
@@ -134,8 +143,9 @@ export async function majSnapshotCollaboration(snapshotJson: string): Promise<Re
   return { ok, message: ok ? `Données publiées (révision ${revision}).` : 'Publication des données refusée.', revision };
 }
 
-export async function tirerMutationsCollaboration(): Promise<ResultatMutations> {
-  const r = await appelerHote('tirer_mutations_wifi', {}, 'pullWifiMutations');
+export async function tirerMutationsCollaboration(confirmeJusqua?: string): Promise<ResultatMutations> {
+  const args = confirmeJusqua ? { confirme_jusqua: confirmeJusqua } : {};
+  const r = await appelerHote('tirer_mutations_wifi', args, 'pullWifiMutations');
   const vide = { mutations: [], sessions: [], revision: 0 };
   if (!r) return { ok: true, message: HORS_HOTE, ...vide };
   if (!r.ok) return { ok: false, message: `Lecture des modifications impossible : ${r.erreur}`, ...vide };
@@ -147,6 +157,7 @@ export async function tirerMutationsCollaboration(): Promise<ResultatMutations> 
     sessions: liste<SessionCollaboration>(json.sessions),
     revision: nombre(json.revision, 0),
   };
+  if (typeof json.jusqua === 'string' && json.jusqua !== '') resultat.jusqua = json.jusqua;
   if ('comptes_maj' in json) resultat.comptes_maj = json.comptes_maj;
   if ('invitations_maj' in json) resultat.invitations_maj = json.invitations_maj;
   resultat.message = `Modifications reçues : ${resultat.mutations.length}.`;

@@ -40,17 +40,21 @@ void enregistrerCommandes(bridge::TableCommandes& table, const ContexteCollabora
     }
     return Resultat::succes(nlohmann::json({{"ok", true}, {"revision", revision}}).dump());
   });
-  table.ajouter("tirer_mutations_wifi", {}, [runtime](const nlohmann::json&) {
+  // `confirme_jusqua` (optional, text): the `jusqua` of an earlier pull whose changes the principal has stored since.
+  table.ajouter("tirer_mutations_wifi", {}, [runtime](const nlohmann::json& a) {
+    const auto confirme = a.find("confirme_jusqua");
+    if (confirme != a.end() && !confirme->is_string() && !confirme->is_null())
+      return Resultat::echec("Argument invalide : confirme_jusqua (attendu : texte)");
     nlohmann::json r;
-    std::uint64_t ticket = 0;
     {
       auto etat = runtime.etat->verrouiller();
+      // Every 2 seconds, mostly with nothing confirmed: the disk is touched only when the queue actually shrank.
+      // Under the lock, so that no accepted change is appended between the drop and the rewrite.
+      if (confirme != a.end() && confirme->is_string() &&
+          oublierConfirmees(*etat, confirme->get_ref<const std::string&>()) > 0)
+        reecrireJournalSousVerrou(etat, *runtime.env);
       r = tirerMutations(*etat, runtime.env->maintenantMs());
-      // Every 2 seconds, mostly with nothing pulled: the disk is touched only when the queue actually changed.
-      // Under the lock, so that no accepted change is appended between the pull and the rewrite; flushed after it.
-      if (!r["mutations"].empty()) ticket = reecrireJournalSousVerrou(etat, *runtime.env);
     }
-    if (ticket && runtime.env->vidage) runtime.env->vidage->attendre(ticket);
     return Resultat::succes(compact(r));
   });
   table.ajouter("revoquer_session_wifi", {{"token", TypeArgument::Texte}}, [runtime](const nlohmann::json& a) {

@@ -206,13 +206,12 @@ std::uint64_t ajouterAuJournalSousVerrou(Verrouille<EtatServeur>& etat, const En
   return env.vidage ? env.vidage->noter(*d / kNomFile, false) : 0;
 }
 
-std::uint64_t reecrireJournalSousVerrou(Verrouille<EtatServeur>& etat, const Environnement& env) {
+bool reecrireJournalSousVerrou(Verrouille<EtatServeur>& etat, const Environnement& env) {
   const auto d = dossierFichiers(*etat, env);
-  if (!d) return 0;
+  if (!d) return false;
   std::string texte;
   for (const auto& e : etat->file_mutations) texte += compact(e) + "\n";
-  if (!platform::ecrireFichierAtomique(*d / kNomFile, texte, {.vider = false})) return 0;
-  return env.vidage ? env.vidage->noter(*d / kNomFile, true) : 0;
+  return static_cast<bool>(platform::ecrireFichierAtomique(*d / kNomFile, texte));
 }
 
 }  // namespace korval::collab

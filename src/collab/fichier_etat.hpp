@@ -70,11 +70,14 @@ void ecrireEtat(EtatServeur& etat, const Environnement& env);
 void chargerEtat(EtatServeur& etat, const Environnement& env, std::int64_t maintenant);
 void chargerFile(EtatServeur& etat, const Environnement& env);
 
-// The journal is written with the lock held, the one I/O made under it: the order of its lines is the order of the
-// changes. Nothing is flushed: the ticket returned (0 when nothing was written) is handed to env.vidage once the
-// lock is let go.
+// The journal is written with the lock held: the order of its lines is the order of the changes. An appended line
+// is not flushed: the ticket returned (0 when nothing was written) is handed to env.vidage once the lock is let go.
 std::uint64_t ajouterAuJournalSousVerrou(Verrouille<EtatServeur>& etat, const Environnement& env,
                                          const nlohmann::json& entree);
-std::uint64_t reecrireJournalSousVerrou(Verrouille<EtatServeur>& etat, const Environnement& env);
+// The rewrite after a confirmed pull is flushed before its rename and the folder after it, all under the lock: a
+// line appended before the rename lives on only in the new file, so the answer waiting for that line must not find
+// the new name unflushed, and no append may land in the old file once it is replaced. It runs only when a
+// confirmation dropped entries (at most once a pull). False when the file could not be replaced.
+bool reecrireJournalSousVerrou(Verrouille<EtatServeur>& etat, const Environnement& env);
 
 }  // namespace korval::collab

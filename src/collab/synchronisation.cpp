@@ -172,14 +172,31 @@ void appliquerSnapshot(EtatServeur& etat, json snap) {
 
 json tirerMutations(EtatServeur& etat, std::int64_t maintenant) {
   elaguerSessions(etat, maintenant);
-  json r = {{"mutations", std::move(etat.file_mutations)},
-            {"comptes_maj", champsPourTirage(etat.comptes_en_attente, kCleCompte)},
-            {"invitations_maj", champsPourTirage(etat.invitations_en_attente, kCleInvitation)},
-            {"sessions", sessionsActives(etat, maintenant)},
-            {"revision", etat.revision}};
-  etat.file_mutations.clear();
-  etat.octets_file = 0;
-  return r;
+  json jusqua = etat.file_mutations.empty() ? json() : json(texteDe(etat.file_mutations.back(), "op_uuid"));
+  return {{"mutations", etat.file_mutations},
+          {"jusqua", std::move(jusqua)},
+          {"comptes_maj", champsPourTirage(etat.comptes_en_attente, kCleCompte)},
+          {"invitations_maj", champsPourTirage(etat.invitations_en_attente, kCleInvitation)},
+          {"sessions", sessionsActives(etat, maintenant)},
+          {"revision", etat.revision}};
+}
+
+std::size_t oublierConfirmees(EtatServeur& etat, std::string_view jusqua) {
+  auto& file = etat.file_mutations;
+  const auto derniere =
+      std::find_if(file.begin(), file.end(), [&](const json& e) { return texteDe(e, "op_uuid") == jusqua; });
+  if (jusqua.empty() || derniere == file.end()) return 0;
+  const auto fin = derniere + 1;
+  // The same generous measure as when each entry was queued, so what is left keeps its own share of the bound.
+  for (auto e = file.begin(); e != fin; ++e) {
+    const json* record = membre(*e, "record");
+    const std::size_t part = octetsEntree(record ? compact(*record).size() + 1 : 0);
+    etat.octets_file -= std::min(etat.octets_file, part);
+  }
+  const auto n = static_cast<std::size_t>(fin - file.begin());
+  file.erase(file.begin(), fin);
+  if (file.empty()) etat.octets_file = 0;
+  return n;
 }
 
 Reponse copieCollaborateur(EtatServeur& etat, const Demande& requete, const Environnement& env) {

@@ -44,9 +44,13 @@ bool entreeFileValide(const nlohmann::json& entree);
 
 void appliquerSnapshot(EtatServeur& etat, nlohmann::json snapshot);
 
-// The pull result: empties the queue, and carries the fields the server set in the owner's lists (sent again at
-// each pull until a published list carries them).
+// The pull is in two steps, so that a change leaves the server only once the principal holds it: the pull result
+// carries the whole queue, unchanged, with `jusqua`, the op_uuid of its last entry (null when empty), and the fields
+// the server set in the owner's lists (sent again at each pull until a published list carries them).
 nlohmann::json tirerMutations(EtatServeur& etat, std::int64_t maintenant);
+// The principal stored every entry up to and including `jusqua` and says so at its next pull: that prefix leaves the
+// queue. An op_uuid no longer (or never) in the queue drops nothing. Returns how many entries left.
+std::size_t oublierConfirmees(EtatServeur& etat, std::string_view jusqua);
 
 // GET /api/wifi/snapshot
 Reponse copieCollaborateur(EtatServeur& etat, const Demande& requete, const Environnement& env);

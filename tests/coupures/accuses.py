@@ -1,10 +1,11 @@
 """What the server promised, and when, read from the same log as the disk: the accepted changes' answers sent on
-the sockets, the queue lines written for them, and the principal's pulls (which hand changes over and empty the
-queue).
+the sockets, the queue lines written for them, and the principal's pulls.
 
-A pull of the load target runs on its main thread: it rewrites the queue (a rename over wifi_queue.json), flushes,
-and returns; the main thread's next call is its sleep until the next pull. Changes are with the principal once
-that pull returned; from the rename to the return they are on their way."""
+A pull hands the whole queue to the principal and forgets nothing; the principal's next pull confirms what the
+previous one returned, and only then is the queue rewritten without it (a flushed temporary file renamed over
+wifi_queue.json, then the folder flushed). A pull of the load target runs on its main thread, which then writes
+"TIRE=<op_uuid of the last entry returned>" to its output: from that write on, the principal holds every change
+up to that entry. From the rewriting pull's return on, the queue must no longer show what the rewrite dropped."""
 import json
 from dataclasses import dataclass, field
 
@@ -67,16 +68,51 @@ def lignes_file(appels: list) -> dict:
     return r
 
 
+def _ops_ecrits(appels: list) -> dict:
+    """File name -> op_uuids of the lines written to it (the queue's temporary files are each written once)."""
+    r = {}
+    for a in appels:
+        if a.nom != 'write':
+            continue
+        _, cible = a.descripteur()
+        for brut in a.chaines()[0].split(b'\n'):
+            try:
+                r.setdefault(cible.rsplit('/', 1)[-1], set()).add(json.loads(brut)['op_uuid'])
+            except (ValueError, KeyError, TypeError):
+                pass
+    return r
+
+
 def tirages(appels: list, tid_principal: int, lignes: dict) -> list:
+    """The pulls that rewrote the queue, each with the ops its rewrite dropped: those written before its rename and
+    absent from the file renamed in."""
     principal = [a for a in appels if a.tid == tid_principal]
+    ecrits = _ops_ecrits(appels)
     r = []
+    oublies = set()
     for k, a in enumerate(principal):
         if a.nom == 'rename' and a.resultat == 0 and a.chaines()[1].decode().endswith('/' + NOM_FILE):
             retour = next((b.debut for b in principal[k + 1:] if b.nom == 'clock_nanosleep'), 10**12)
-            r.append(Tirage(a.debut, retour))
-    # A change goes with the first pull after its line was written (both happen under the server's lock).
-    for op, (ligne, _, _) in lignes.items():
-        t = next((t for t in r if t.renomme > ligne), None)
-        if t:
-            t.ops.append(op)
+            t = Tirage(a.debut, retour)
+            gardees = ecrits.get(a.chaines()[0].decode().rsplit('/', 1)[-1], set())
+            t.ops = [op for op, (ligne, _, _) in lignes.items()
+                     if ligne < a.debut and op not in gardees and op not in oublies]
+            oublies.update(t.ops)
+            r.append(t)
+    return r
+
+
+def remises(appels: list, tid_principal: int, lignes: dict) -> list:
+    """(line of the load target's report, ops the principal held from then on), one per pull that returned any."""
+    ordre = sorted(lignes, key=lambda op: lignes[op][0])
+    r = []
+    for a in appels:
+        if a.tid != tid_principal or a.nom != 'write':
+            continue
+        texte = a.chaines()[0] if a.chaines() else b''
+        if not texte.startswith(b'TIRE='):
+            continue
+        jusqua = texte[5:].strip().decode()
+        if jusqua in lignes:
+            r.append((a.debut, set(ordre[:ordre.index(jusqua) + 1])))
     return r

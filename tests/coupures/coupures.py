@@ -8,9 +8,9 @@
 3. Starts the real server on each distinct disk and checks (verification.py): it starts; the state file parses;
    every change answered before the cut is served exactly once, unaltered, unless the principal already had it;
    no queue line is cut but one of a change not yet answered; no change not yet answered is half applied.
-   Changes missing from a state cut while a pull was handing them to the principal (the queue already rewritten,
-   the pull not yet returned) are a limit of the pull itself: counted apart, or as violations with
-   --remise-stricte. With --controle, the same trace is checked again without the queue's flushes, and the check
+   Changes missing from a state cut while a pull's rewrite had dropped them before the principal held them are
+   counted apart, or as violations with --remise-stricte (the pull forgets only what the principal confirmed, so
+   there should be none). With --controle, the same trace is checked again without the queue's flushes, and the check
    must then find losses.
 
 Usage: coupures.py <korval-bench-collab> [--mutations N] [--telephones N] [--plafond N] [--controle]
@@ -75,11 +75,11 @@ def enregistrer(binaire: str, tmp: str, args) -> tuple:
     return racine, journal, compte
 
 
-def points_de_coupure(disque: Disque, acquis: dict, tirages: list) -> list:
+def points_de_coupure(disque: Disque, acquis: dict, tirages: list, remises: list) -> list:
     """The lines before which the possible disks or the promises change: the start of each call that touches the
     folder (its effect may begin there), the end of each flush (its promise holds from there), each answer, each
-    pull's return."""
-    lignes = {a.ligne for a in acquis.values()} | {t.retour for t in tirages}
+    pull's return, each handing over."""
+    lignes = {a.ligne for a in acquis.values()} | {t.retour for t in tirages} | {l for l, _ in remises}
     for i in disque.inodes:
         lignes.update(e.debut for e in i.ecritures)
         lignes.update(f + 1 for _, f in i.vidages)
@@ -105,7 +105,7 @@ class Bilan:
         self.exemples = {}
 
 
-def verifier(disque, coupures, acquis, ecrites, tirages, args, tmp) -> Bilan:
+def verifier(disque, coupures, acquis, ecrites, tirages, remises, args, tmp) -> Bilan:
     """Every cut point, every kept variant, each distinct disk started once (a few servers at a time)."""
     bilan = Bilan()
     observations = {}
@@ -132,11 +132,14 @@ def verifier(disque, coupures, acquis, ecrites, tirages, args, tmp) -> Bilan:
                 observations[k] = obs
             for c, ds in lot:
                 faits = {a.op: a for a in acquis.values() if a.ligne < c}
-                livres = {op for t in tirages if t.retour < c for op in t.ops}
-                en_route = {op for t in tirages if t.renomme < c <= t.retour for op in t.ops}
+                livres = {op for l, ops in remises if l < c for op in ops}
+                oublies = {op for t in tirages if t.retour < c for op in t.ops}
+                # Dropped by a rewrite under way before the principal reported holding them: what the two-step
+                # pull rules out.
+                en_route = {op for t in tirages if t.renomme < c <= t.retour for op in t.ops} - livres
                 for k, d in ds:
                     bilan.etats += 1
-                    trouvees = violations(d, observations[k], SOUS_DOSSIER, faits, livres, en_route, ecrites)
+                    trouvees = violations(d, observations[k], SOUS_DOSSIER, faits, livres, oublies, en_route, ecrites)
                     if not args.remise_stricte:
                         remises = [t for t in trouvees if t[0] in CAUSES_EN_REMISE]
                         trouvees = [t for t in trouvees if t[0] not in CAUSES_EN_REMISE]
@@ -201,7 +204,8 @@ def main() -> int:
         acquis = accuses.accuses(liste)
         ecrites = accuses.lignes_file(liste)
         tirages = accuses.tirages(liste, tid_principal, ecrites)
-        coupures = points_de_coupure(disque, acquis, tirages)
+        remises = accuses.remises(liste, tid_principal, ecrites)
+        coupures = points_de_coupure(disque, acquis, tirages, remises)
         print(f'Enregistré : {compte["acceptees"]} changements acceptés, {compte["connexions"]} connexions, '
               f'{compte["lectures"]} lectures, {len(tirages)} tirages du principal ; {len(acquis)} réponses vues, '
               f'{len(coupures)} points de coupure.')
@@ -209,7 +213,7 @@ def main() -> int:
             print(f'Réponses d\'acceptation retrouvées dans la trace : {len(acquis)} sur {compte["acceptees"]}.')
             return 1
 
-        bilan = verifier(disque, coupures, acquis, ecrites, tirages, args, tmp)
+        bilan = verifier(disque, coupures, acquis, ecrites, tirages, remises, args, tmp)
         imprimer(bilan, coupures)
         echec = bool(bilan.causes)
         if args.controle:
@@ -217,7 +221,7 @@ def main() -> int:
             print('Contrôle : la même trace, sans les vidages de la file.')
             disque.oublier_vidages(accuses.NOM_FILE)
             args.plafond = min(args.plafond, 4)
-            temoin = verifier(disque, coupures, acquis, ecrites, tirages, args, tmp)
+            temoin = verifier(disque, coupures, acquis, ecrites, tirages, remises, args, tmp)
             imprimer(temoin, coupures)
             if not temoin.causes.get('changement accepté perdu'):
                 print('Le contrôle n\'a vu aucune perte : la vérification ne détecte pas une réponse non vidée.')

@@ -54,11 +54,12 @@ def _lignes(disque: dict, chemin: str) -> list:
     return [] if not contenu else [l for l in contenu.split(b'\n') if l]
 
 
-def violations(disque: dict, obs: dict, sous_dossier: str, acquis: dict, livres: set, en_route: set,
+def violations(disque: dict, obs: dict, sous_dossier: str, acquis: dict, livres: set, oublies: set, en_route: set,
                ecrites: dict) -> list:
-    """acquis: op -> Accuse answered before the cut; livres: ops the principal had in hand; en_route: ops a pull
-    had taken from the queue without having returned yet; ecrites: op -> (line, queue entry, its bytes) of every line written
-    during the run. Returns (cause, detail) pairs."""
+    """acquis: op -> Accuse answered before the cut; livres: ops the principal had in hand; oublies: ops whose
+    removal from the queue was complete (flushed) before the cut; en_route: ops a pull had taken from the queue
+    without having returned yet; ecrites: op -> (line, queue entry, its bytes) of every line written during the run.
+    Returns (cause, detail) pairs."""
     v = []
     if not obs['demarre']:
         return [('ne démarre pas', obs['sortie'])]
@@ -94,7 +95,7 @@ def violations(disque: dict, obs: dict, sous_dossier: str, acquis: dict, livres:
         if len(lus) > 1:
             v.append(('enregistrement en double', op))
         if op in livres:
-            if par_op.get(op):
+            if op in oublies and par_op.get(op):
                 v.append(('remis au principal et encore dans la file', op))
             continue
         if op in acquis:

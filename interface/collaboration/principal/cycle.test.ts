@@ -30,10 +30,24 @@ function dependances(tirages: ResultatMutations[], enPlus: Partial<DependancesCy
     adopterComptes: adopterChampsComptes,
     adopterInvitations: adopterChampsInvitations,
     publier,
+    lirePosition: async () => (await lireMeta<string>('position')) || undefined,
+    noterPosition: (p) => ecrireMeta('position', p ?? null),
     tablesModules: TABLES_MODULES,
     ...enPlus,
   };
   return { d, publier };
+}
+
+/** The server's queue as the pull treats it: a confirmation drops up to that entry, a pull returns all the rest. */
+function serveur(file: Record<string, unknown>[], champs: Partial<ResultatMutations>[] = []) {
+  const confirmations: (string | undefined)[] = [];
+  const tirer = async (jusqua?: string) => {
+    confirmations.push(jusqua);
+    const i = file.findIndex((e) => e.op_uuid === jusqua);
+    if (jusqua && i >= 0) file.splice(0, i + 1);
+    return tirage({ mutations: [...file], jusqua: file.at(-1)?.op_uuid as string | undefined, ...champs.shift() });
+  };
+  return { file, confirmations, tirer };
 }
 
 beforeEach(async () => {
@@ -91,30 +105,30 @@ describe('cycle d’échange', () => {
     expect(publier).toHaveBeenCalledTimes(1);
   });
 
-  it('garde ce qui n’a pas pu s’appliquer pour le cycle suivant, sans publier entre-temps', async () => {
+  it('ne confirme que ce qui est enregistré : le reste revient au tirage suivant, sans publier entre-temps', async () => {
     let panne = true;
-    const { d, publier } = dependances(
+    const s = serveur(
       [
-        tirage({
-          mutations: [
-            { op_uuid: 'a', type: 'upsert', table: T, record: { id: 'a', op_uuid: 'a' }, utilisateur: 'awa' },
-            { op_uuid: 'b', type: 'upsert', table: T, record: { id: 'b', op_uuid: 'b' }, utilisateur: 'awa' },
-          ],
+        { op_uuid: 'a', type: 'upsert', table: T, record: { id: 'a', op_uuid: 'a' }, utilisateur: 'awa' },
+        { op_uuid: 'b', type: 'upsert', table: T, record: { id: 'b', op_uuid: 'b' }, utilisateur: 'awa' },
+      ],
+      [
+        {
           comptes_maj: [{ id: 'c1', pin_hash_hex: 'nouveau', premier_acces: false }],
           invitations_maj: [{ code: '004217', statut: 'consommee' }],
-        }),
-        tirage({ mutations: [{ op_uuid: 'c', type: 'delete', table: T, id: 'a', utilisateur: 'awa' }] }),
-      ],
-      {
-        enregistrer: async (table, record, u) => {
-          if (record.id === 'b' && panne) {
-            panne = false;
-            throw new Error('disque plein');
-          }
-          return enregistrerFiche(table, record, u);
         },
-      },
+      ],
     );
+    const { d, publier } = dependances([], {
+      tirer: s.tirer,
+      enregistrer: async (table, record, u) => {
+        if (record.id === 'b' && panne) {
+          panne = false;
+          throw new Error('disque plein');
+        }
+        return enregistrerFiche(table, record, u);
+      },
+    });
     await base().table('comptes').put({ id: 'c1', identifiant: 'awa', actif: true, pin_hash_hex: 'initial', premier_acces: true });
     const nouvelle = { code: '111111', statut: 'active' };
     await ecrireMeta('invitations_equipe', [{ code: '004217', statut: 'active' }, nouvelle]);
@@ -124,7 +138,10 @@ describe('cycle d’échange', () => {
     expect(e.enAttente).toBe(1);
     expect(await base().table('comptes').get('c1')).toMatchObject({ pin_hash_hex: 'initial' });
 
+    // Accepted by the server between the two pulls.
+    s.file.push({ op_uuid: 'c', type: 'delete', table: T, id: 'a', utilisateur: 'awa' });
     const issue = await e.cycle();
+    expect(s.confirmations).toEqual([undefined, 'a']);
     const invitations = [{ code: '004217', statut: 'consommee' }, nouvelle];
     expect(issue).toMatchObject({ appliquees: 3, comptesMaj: true, invitations });
     expect((await lireTable<{ id: string }>(T)).map((f) => f.id)).toEqual(['b']);
@@ -137,6 +154,32 @@ describe('cycle d’échange', () => {
     });
     expect(await lireMeta('invitations_equipe')).toEqual(invitations);
     expect(publier).toHaveBeenCalledTimes(1);
+    expect(s.file).toHaveLength(2); // still held until the next pull confirms them
+
+    expect(await e.cycle()).toMatchObject({ appliquees: 0 });
+    expect(s.confirmations.at(-1)).toBe('c');
+    expect(s.file).toEqual([]);
+  });
+
+  it('confirme après un redémarrage ce qu’il avait enregistré, sans rejouer la modification par-dessus une retouche du propriétaire', async () => {
+    const s = serveur([
+      { op_uuid: 'o1', type: 'upsert', table: T, record: { id: 'r1', op_uuid: 'o1', client_nom: 'Awa' }, utilisateur: 'awa' },
+    ]);
+    const { d } = dependances([], { tirer: s.tirer });
+    await new Synchroniseur(d).cycle();
+    // Cut before the position was kept: the same change comes again, and the store skips it.
+    await ecrireMeta('position', null);
+    await new Synchroniseur(d).cycle();
+    await enregistrerFiche(T, { id: 'r1', client_nom: 'Patron' }, 'patron'); // the owner edits it afterwards
+    // Restarted before its next pull: the kept position is confirmed first, so nothing comes back over the edit.
+    expect(await new Synchroniseur(d).cycle()).toMatchObject({ appliquees: 0 });
+    expect(s.confirmations).toEqual([undefined, undefined, 'o1']);
+    expect(s.file).toEqual([]);
+    expect(await lireTable(T)).toEqual([expect.objectContaining({ id: 'r1', client_nom: 'Patron', version_enregistrement: 2 })]);
+    expect(await journal()).toEqual([
+      ['awa', 'CREATION', `${T}:r1`],
+      ['patron', 'MODIFICATION', `${T}:r1`],
+    ]);
   });
 
   it('ne touche pas aux comptes ni aux invitations quand le serveur n’en renvoie pas', async () => {

@@ -2,17 +2,23 @@
 // through the store's two write operations, lay the fields the server set (a first access, a consumed code) over the
 // stored accounts and invitations, publish a fresh snapshot.
 //
-// The pull empties the server's queue, so a batch that fails part-way must not be dropped: what is not yet applied
-// (mutations, and the field changes that came with them) stays here and is applied first at the next cycle. The
-// server sends its field changes again at every pull until a publication carries them. Replaying an upsert is harmless (the record keeps its `op_uuid`), and each entry is applied in its own
-// transaction, so nothing is ever half-applied. Entries that can never apply (a table that is not a module table, a
-// record or a deletion without an identifier) are skipped with a sentence for the team screen instead of blocking
-// the ones behind them.
+// The server forgets a change only once this side holds it: each pull confirms the last entry stored since the
+// previous one (its IndexedDB transaction committed), and the server keeps and sends again everything after it. A
+// batch that fails part-way therefore confirms the entries applied before the failure, and the rest comes back at the
+// next pull. A change may still come twice (a confirmation lost with a failed pull, a restart of this window before
+// confirming): an upsert whose `op_uuid` the stored record already carries is skipped by the store, and a deletion
+// replayed removes nothing more. The store keeps no other trace of an applied `op_uuid`, so an owner's later edit
+// would be overwritten by a change sent again: the position to confirm is kept in the database too, and a restart
+// confirms it first. The server sends its field changes again at every pull until a publication carries
+// them, so those wait here only until stored. Each entry is applied in its own transaction, so nothing is ever
+// half-applied. Entries that can never apply (a table that is not a module table, a record or a deletion without an
+// identifier) are skipped with a sentence for the team screen instead of blocking the ones behind them.
 import type { ResultatMutations, SessionCollaboration } from '../../host/collaboration';
 import { changementsValides, type Champs } from '../../access/equipe/champsServeur';
 
 export interface DependancesCycle {
-  tirer(): Promise<ResultatMutations>;
+  /** `confirmeJusqua`: the `op_uuid` of the last pulled entry stored since the previous pull. */
+  tirer(confirmeJusqua?: string): Promise<ResultatMutations>;
   enregistrer(table: string, record: Record<string, unknown>, utilisateur: string): Promise<unknown>;
   supprimer(table: string, ids: string[], utilisateur: string): Promise<unknown>;
   /** Lays first-access fields over the stored accounts (never `actif` nor `role`). */
@@ -20,6 +26,9 @@ export interface DependancesCycle {
   /** Marks consumed codes in the stored invitation list, and returns that list. */
   adopterInvitations(changements: Champs[]): Promise<unknown[]>;
   publier(): Promise<{ ok: boolean; message: string }>;
+  /** The position to confirm, kept across restarts (undefined: nothing to confirm). */
+  lirePosition(): Promise<string | undefined>;
+  noterPosition(position: string | undefined): Promise<void>;
   tablesModules: readonly string[];
 }
 
@@ -35,8 +44,7 @@ export interface IssueCycle {
   revision?: number;
 }
 
-interface LotEnAttente {
-  mutations: Record<string, unknown>[];
+interface ChampsEnAttente {
   comptes: Champs[] | null;
   invitations: Champs[] | null;
 }
@@ -77,37 +85,47 @@ export function lireEntree(e: Record<string, unknown>, tablesModules: readonly s
 }
 
 export class Synchroniseur {
-  private lot: LotEnAttente = { mutations: [], comptes: null, invitations: null };
+  private lot: ChampsEnAttente = { comptes: null, invitations: null };
+  /** The last pulled entry stored and not yet confirmed to the server. */
+  private aConfirmer: string | undefined;
+  private positionLue = false;
+  /** Entries of the last pull that a failure left unapplied (the server sends them again). */
+  private restants = 0;
   /** Outcomes of a cycle that then failed, still to be reported by the next one that succeeds. */
   private nonSignalees = { appliquees: 0, ignorees: [] as string[] };
 
   constructor(private readonly d: DependancesCycle) {}
 
-  /** Entries pulled but not yet applied (kept across cycles after a failure). */
+  /** Entries pulled but not yet applied (after a failure; the server still holds them). */
   get enAttente(): number {
-    return this.lot.mutations.length;
+    return this.restants;
   }
 
-  /** One cycle. Rejects on the first failure; the unapplied rest is kept for the next one. */
+  /** One cycle. Rejects on the first failure; the server keeps the unapplied rest for the next one. */
   async cycle(): Promise<IssueCycle> {
-    const tire = await this.d.tirer();
+    if (!this.positionLue) {
+      this.aConfirmer = await this.d.lirePosition();
+      this.positionLue = true;
+    }
+    const confirme = this.aConfirmer;
+    const tire = await this.d.tirer(confirme);
     if (!tire.ok) throw new Error(tire.message);
-    this.lot.mutations.push(...tire.mutations);
+    this.aConfirmer = undefined;
+    // Confirmed: a stale position must never be confirmed again, where the same op_uuid might come back much later.
+    if (confirme) await this.d.noterPosition(undefined);
     // Each pull carries every field change the server still holds: a newer set replaces an older one not yet stored.
     const comptes = changementsValides(tire.comptes_maj, 'id');
     const invitations = changementsValides(tire.invitations_maj, 'code');
     if (comptes.length > 0) this.lot.comptes = comptes;
     if (invitations.length > 0) this.lot.invitations = invitations;
+    try {
+      await this.appliquer(tire.mutations);
+    } finally {
+      if (tire.jusqua && this.restants === 0) this.aConfirmer = tire.jusqua;
+      if (this.aConfirmer) await this.d.noterPosition(this.aConfirmer);
+    }
 
     const issue: IssueCycle = { appliquees: 0, ignorees: [], comptesMaj: false };
-    while (this.lot.mutations.length > 0) {
-      const a = lireEntree(this.lot.mutations[0], this.d.tablesModules);
-      if (a.type === 'upsert') await this.d.enregistrer(a.table, a.record, a.utilisateur);
-      else if (a.type === 'delete') await this.d.supprimer(a.table, [a.id], a.utilisateur);
-      else if (a.raison) this.nonSignalees.ignorees.push(a.raison);
-      if (a.type !== 'ignorer') this.nonSignalees.appliquees++;
-      this.lot.mutations.shift();
-    }
     if (this.lot.comptes) {
       await this.d.adopterComptes(this.lot.comptes);
       this.lot.comptes = null;
@@ -124,5 +142,19 @@ export class Synchroniseur {
     issue.ignorees = this.nonSignalees.ignorees;
     this.nonSignalees = { appliquees: 0, ignorees: [] };
     return issue;
+  }
+
+  private async appliquer(mutations: Record<string, unknown>[]): Promise<void> {
+    this.restants = mutations.length;
+    for (const entree of mutations) {
+      const a = lireEntree(entree, this.d.tablesModules);
+      if (a.type === 'upsert') await this.d.enregistrer(a.table, a.record, a.utilisateur);
+      else if (a.type === 'delete') await this.d.supprimer(a.table, [a.id], a.utilisateur);
+      else if (a.raison) this.nonSignalees.ignorees.push(a.raison);
+      if (a.type !== 'ignorer') this.nonSignalees.appliquees++;
+      // Stored (or never storable): the server may forget it from here on.
+      this.aConfirmer = texte(entree.op_uuid) || this.aConfirmer;
+      this.restants--;
+    }
   }
 }

@@ -11,6 +11,7 @@ import type { EquipeEnService } from '../../access/equipe/contrat';
 import { ajouterJournal } from '../../data/journal/journal';
 import { TABLES_MODULES } from '../../data/modules/index';
 import { enregistrerFiche, supprimerFiches } from '../../data/store/fiches';
+import { ecrireMeta, lireMeta } from '../../data/store/base';
 import { utilisateurActif } from '../../data/journal/journal';
 import {
   arreterServeurCollaboration,
@@ -30,6 +31,8 @@ import { Synchroniseur } from './cycle';
 import { SourceSnapshot } from './snapshot';
 
 export const PERIODE_SYNCHRONISATION_MS = 2000;
+/** The last collaborator change stored here and not yet confirmed to the server. */
+const CLE_POSITION_TIRAGE = 'collaboration_position_tirage';
 
 /** What the root hands in, and what it takes back (`majEtat` merges into its state). */
 export interface EntreesCollaboration {
@@ -128,6 +131,8 @@ export function useCollaborationPrincipal(e: EntreesCollaboration): Collaboratio
         adopterComptes: adopterChampsComptes,
         adopterInvitations: adopterChampsInvitations,
         publier: envoyerSnapshot,
+        lirePosition: async () => (await lireMeta<string>(CLE_POSITION_TIRAGE)) || undefined,
+        noterPosition: (position) => ecrireMeta(CLE_POSITION_TIRAGE, position ?? null),
         tablesModules: TABLES_MODULES,
       }),
     [envoyerSnapshot],

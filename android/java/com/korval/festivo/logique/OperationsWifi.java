@@ -17,7 +17,7 @@ public final class OperationsWifi {
     {"stopWifiServer", "arreter_serveur_wifi"},
     {"wifiServerStatus", "etat_serveur_wifi"},
     {"updateWifiSnapshot", "maj_snapshot_wifi", "snapshotJson"},
-    {"pullWifiMutations", "tirer_mutations_wifi"},
+    {"pullWifiMutations", "tirer_mutations_wifi", "confirme_jusqua"},
     {"revokeWifiSession", "revoquer_session_wifi", "token"},
   };
 
