@@ -93,10 +93,12 @@ describe('event file', () => {
     // The same balance as the event's own: the pending entry is not money received yet.
     expect(r.resteAEncaisser).toBe(600000);
     expect(r.resteAEncaisser).toBe(d.devis.reste);
+    // By mode, what was received adds up to the same figure.
     expect(d.parMode).toEqual([
-      { mode: 'Espèces', recu: 100000, depense: 120000 },
+      { mode: 'Espèces', recu: 0, depense: 120000 },
       { mode: 'Wave', recu: 400000, depense: 0 },
     ]);
+    expect(d.parMode.reduce((s, m) => s + m.recu, 0)).toBe(r.encaisse);
   });
 
   it('cannot compute a margin without a quote total, and earns nothing from a cancelled event', () => {

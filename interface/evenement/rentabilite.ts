@@ -161,7 +161,8 @@ export function construireDossier(evenement: Fiche, tables: TablesDossier): Doss
   for (const l of caisse) {
     if (l.exclusion !== null) continue;
     const m = modes.get(l.mode!) ?? { mode: l.mode!, recu: 0, depense: 0 };
-    if (l.sens === 'entree') m.recu += l.montant ?? 0;
+    // Received by mode adds up to what was cashed: a pending entry is not money received yet.
+    if (l.sens === 'entree') m.recu += l.statut === STATUT_RECU_VALIDE ? (l.montant ?? 0) : 0;
     else m.depense += l.montant ?? 0;
     modes.set(l.mode!, m);
   }

@@ -1,5 +1,6 @@
 import Dexie from 'dexie';
 import { beforeEach, describe, expect, it } from 'vitest';
+import { resoudreSurPrincipal } from '../../exchange/conflits/resolution';
 import { verifierJournal } from '../journal/journal';
 import type { EntreeJournal, Fiche, Valeurs } from '../modele/types';
 import { NOM_BASE, base, fermerBase } from './base';
@@ -119,5 +120,14 @@ describe('the write path keeps events on their receipts', () => {
       .put({ id: 'recu-importe', ...mvt('EVE-2026-0042', 300000) });
     await alignerPaiementsApresImport(avant, 'gerant');
     expect(await lireEvenement(e.id)).toMatchObject({ montant_verse: 300000, reste_a_payer: 1950000 });
+  });
+
+  it('settling a conflict on a receipt moves its event with the chosen amount', async () => {
+    const e = await creerEvenement();
+    const r = await enregistrerFiche(TABLE_CAISSE, mvt('EVE-2026-0042', 675000), 'gerant');
+    const local = { ...r, montant_mvt: 700000 };
+    await resoudreSurPrincipal({ table: TABLE_CAISSE, id: r.id, local, distant: r, source: 'paquet' }, 'local', 'gerant');
+    expect(await lireEvenement(e.id)).toMatchObject({ montant_verse: 700000, reste_a_payer: 1550000 });
+    expect((await verifierJournal()).intact).toBe(true);
   });
 });

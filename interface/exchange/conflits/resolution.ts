@@ -7,6 +7,8 @@ import { uuidV4 } from '../../data/identifiants';
 import type { Valeurs } from '../../data/modele/types';
 import { moduleParTable } from '../../data/modules/index';
 import { base } from '../../data/store/base';
+import { alignerPaiementsApresImport } from '../../data/store/fiches';
+import { TABLE_CAISSE, TABLE_EVENEMENTS } from '../../data/store/paiements';
 import { versionDe, type ChoixConflit, type Conflit } from './types';
 
 export type IssueResolution = { ok: true; message: string } | { ok: false; message: string };
@@ -31,7 +33,11 @@ export async function resoudreSurPrincipal(
 ): Promise<Valeurs> {
   if (!moduleParTable(c.table)) throw new Error(`Table inconnue : ${c.table}`);
   const fiche = ficheResolue(c, choix, maintenant);
-  await base().transaction('rw', [c.table, 'journal'], async () => {
+  // A settled cash movement may change what its event has been paid: the event follows in the same transaction.
+  const caisse = c.table === TABLE_CAISSE;
+  const tables = caisse ? [c.table, 'journal', TABLE_EVENEMENTS, 'meta'] : [c.table, 'journal'];
+  await base().transaction('rw', tables, async () => {
+    const avant = caisse ? await base().table<Valeurs>(TABLE_CAISSE).toArray() : [];
     await base().table(c.table).put(fiche);
     await ajouterJournal(
       utilisateur,
@@ -39,6 +45,7 @@ export async function resoudreSurPrincipal(
       `${c.table}:${c.id}`,
       `version=${fiche.version_enregistrement}`,
     );
+    if (caisse) await alignerPaiementsApresImport(avant, utilisateur);
   });
   return fiche;
 }
