@@ -74,7 +74,7 @@ new PerformanceObserver((l) => l.getEntries().forEach((e) => longues.push(Math.r
 async function mesurer(essais: number, contexte: ProprietesTableau, ...avant: ((essai: number) => Promise<unknown>)[]) {
   const conteneur = document.getElementById('root')!;
   const temps: number[] = [];
-  longues.length = 0;
+  const taches: number[] = [];
   for (let essai = 0; essai < essais; essai++) {
     for (const etape of avant) await etape(essai);
     longues.length = 0;
@@ -84,13 +84,15 @@ async function mesurer(essais: number, contexte: ProprietesTableau, ...avant: ((
     while (!conteneur.querySelector('[data-testid="tableau-du-jour"]')) await new Promise((ok) => setTimeout(ok, 1));
     await image();
     temps.push(performance.now() - t0);
+    // Only what the parts caused: the steps before each run (reopening, counting) are not theirs.
+    taches.push(...longues);
     racine.unmount();
   }
   return {
     mediane_ms: Math.round(mediane(temps)),
     p95_ms: Math.round(p95(temps)),
     max_ms: Math.round(Math.max(...temps)),
-    taches_longues_ms: [...longues],
+    taches_longues_ms: taches,
   };
 }
 
