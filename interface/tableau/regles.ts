@@ -7,7 +7,7 @@ import type { Fiche } from '../data/modele/types';
 import { enAlerte } from '../data/modules/stocks';
 import { estAnnule, lireDate, lireMontant, texte } from '../evenement/lecture';
 import { construireDossier, estEntree } from '../evenement/rentabilite';
-import { ajouterJours, elementsDuJour, elementsPlanning, placer, type ElementPlanning } from '../planning/placement';
+import { ajouterJours, elementsDuJour, elementsPlanning, MOIS, placer, type ElementPlanning } from '../planning/placement';
 
 export interface TablesTableau {
   evenements: readonly Fiche[];
@@ -210,25 +210,11 @@ export function douzeMois(t: TablesTableau, isoAujourdhui: string): DouzeMois {
 }
 
 const NOMS_MOIS = ['janv.', 'févr.', 'mars', 'avr.', 'mai', 'juin', 'juil.', 'août', 'sept.', 'oct.', 'nov.', 'déc.'];
-const NOMS_MOIS_LONGS = [
-  'janvier',
-  'février',
-  'mars',
-  'avril',
-  'mai',
-  'juin',
-  'juillet',
-  'août',
-  'septembre',
-  'octobre',
-  'novembre',
-  'décembre',
-];
 
 /** "déc. 2026" for a chart's axis. */
 export const moisCourt = (mois: string) => `${NOMS_MOIS[Number(mois.slice(5, 7)) - 1]} ${mois.slice(0, 4)}`;
 /** "Décembre 2026" for a table or a document. */
 export function moisLong(mois: string): string {
-  const t = `${NOMS_MOIS_LONGS[Number(mois.slice(5, 7)) - 1]} ${mois.slice(0, 4)}`;
+  const t = `${MOIS[Number(mois.slice(5, 7)) - 1]} ${mois.slice(0, 4)}`;
   return t.charAt(0).toUpperCase() + t.slice(1);
 }
