@@ -1,5 +1,6 @@
 // Runs inside Chromium: the real dashboard parts over the real store holding N records, driven by mesurer.mjs through
 // window.__banc. Each time runs from mounting the parts to the first animation frame after they are in the page.
+// Long tasks are collected from the mount until the twelve months are drawn.
 import Dexie from 'dexie';
 import { flushSync } from 'react-dom';
 import { createRoot } from 'react-dom/client';
@@ -71,9 +72,16 @@ const modifier = (essai: number) => {
 const longues: number[] = [];
 new PerformanceObserver((l) => l.getEntries().forEach((e) => longues.push(Math.round(e.duration)))).observe({ entryTypes: ['longtask'] });
 
+const present = async (conteneur: HTMLElement, selecteur: string) => {
+  while (!conteneur.querySelector(selecteur)) await new Promise((ok) => setTimeout(ok, 1));
+  await image();
+};
+
+// Two times per run: the parts of the day in the page, then the twelve months computed in slices after them.
 async function mesurer(essais: number, contexte: ProprietesTableau, ...avant: ((essai: number) => Promise<unknown>)[]) {
   const conteneur = document.getElementById('root')!;
-  const temps: number[] = [];
+  const jour: number[] = [];
+  const complet: number[] = [];
   const taches: number[] = [];
   for (let essai = 0; essai < essais; essai++) {
     for (const etape of avant) await etape(essai);
@@ -81,19 +89,20 @@ async function mesurer(essais: number, contexte: ProprietesTableau, ...avant: ((
     const racine = createRoot(conteneur);
     const t0 = performance.now();
     flushSync(() => racine.render(<TableauDuJour {...contexte} version={essai} />));
-    while (!conteneur.querySelector('[data-testid="tableau-du-jour"]')) await new Promise((ok) => setTimeout(ok, 1));
-    await image();
-    temps.push(performance.now() - t0);
+    await present(conteneur, '[data-testid="tableau-du-jour"]');
+    jour.push(performance.now() - t0);
+    await present(conteneur, '[data-testid="douze-mois"]');
+    complet.push(performance.now() - t0);
     // Only what the parts caused: the steps before each run (reopening, counting) are not theirs.
     taches.push(...longues);
     racine.unmount();
   }
-  return {
+  const chiffres = (temps: number[]) => ({
     mediane_ms: Math.round(mediane(temps)),
     p95_ms: Math.round(p95(temps)),
     max_ms: Math.round(Math.max(...temps)),
-    taches_longues_ms: taches,
-  };
+  });
+  return { parties_du_jour: chiffres(jour), douze_mois_compris: chiffres(complet), taches_longues_ms: taches };
 }
 
 async function calculs(essais: number) {
@@ -101,17 +110,30 @@ async function calculs(essais: number) {
     [module1, module2, module3, module4, module5].map((d) => lireFichesParMode(d.table, false)),
   );
   const t = { evenements, cuisine, stocks, missions, caisse };
+  const regles: Record<string, () => unknown> = {
+    a_venir: () => aVenir(t, '2026-12-13'),
+    recouvrement: () => recouvrement(evenements),
+    caisse_du_mois: () => caisseDuMois(caisse, '2026-12'),
+    alertes_stock: () => alertesStock(stocks),
+    douze_mois: () => douzeMois(t, '2026-12-13'),
+  };
   const temps: number[] = [];
+  const parRegle: Record<string, number[]> = Object.fromEntries(Object.keys(regles).map((k) => [k, []]));
   for (let i = 0; i < essais; i++) {
     const t0 = performance.now();
-    aVenir(t, '2026-12-13');
-    recouvrement(evenements);
-    caisseDuMois(caisse, '2026-12');
-    alertesStock(stocks);
-    douzeMois(t, '2026-12-13');
+    for (const [nom, regle] of Object.entries(regles)) {
+      const r0 = performance.now();
+      regle();
+      parRegle[nom].push(performance.now() - r0);
+    }
     temps.push(performance.now() - t0);
   }
-  return { mediane_ms: Math.round(mediane(temps) * 10) / 10, p95_ms: Math.round(p95(temps) * 10) / 10 };
+  const arrondi = (v: number) => Math.round(v * 10) / 10;
+  return {
+    mediane_ms: arrondi(mediane(temps)),
+    p95_ms: arrondi(p95(temps)),
+    mediane_par_regle_ms: Object.fromEntries(Object.entries(parRegle).map(([k, v]) => [k, arrondi(mediane(v))])),
+  };
 }
 
 async function lancer(n: number, essais: number) {

@@ -1,6 +1,6 @@
 // The parts of the dashboard that answer "what must I do today, and how is the business going?", under the counts
 // and module buttons. Read-only: every line opens the record's sheet or the event file, where changes are made.
-import { useMemo, useState } from 'react';
+import { useEffect, useMemo, useState } from 'react';
 import { aujourdhui } from '../data/formats/dates';
 import { afficherMontant, DEVISE_PAR_DEFAUT } from '../data/formats/montants';
 import { fichesPourIndicateurs } from '../data/modele/indicateurs';
@@ -17,7 +17,18 @@ import { demanderFiche } from '../workspace/memoire';
 import { descriptionBilanMensuel } from './bilanMensuel';
 import { Graphique12Mois, Tableau12Mois } from './Graphique12Mois';
 import { Repliable } from './Repliable';
-import { alertesStock, aVenir, caisseDuMois, douzeMois, moisLong, messageRelance, recouvrement, type TablesTableau } from './regles';
+import { parTranches } from '../kit/tranches';
+import {
+  alertesStock,
+  aVenir,
+  caisseDuMois,
+  etapesDouzeMois,
+  moisLong,
+  messageRelance,
+  recouvrement,
+  type DouzeMois,
+  type TablesTableau,
+} from './regles';
 import '../workspace/espace.css';
 import './tableau.css';
 
@@ -40,25 +51,40 @@ export function TableauDuJour(c: ProprietesTableau) {
   const devise = c.structure.devise || DEVISE_PAR_DEFAUT;
   const iso = lireDate(aujourdhui(c.maintenant?.())) ?? '2000-01-01';
 
-  const vues = useMemo(() => {
+  // The same records the module indicators count: samples only when nothing else is there.
+  const tables = useMemo((): TablesTableau | null => {
     if (lecture.etat !== 'pret') return null;
-    // The same records the module indicators count: samples only when nothing else is there.
     const lire = (table: string) => fichesPourIndicateurs(lecture.tables[table] ?? []) as readonly Fiche[];
-    const t: TablesTableau = {
+    return {
       evenements: lire(module1.table),
       cuisine: lire(module2.table),
       stocks: lire(module3.table),
       missions: lire(module4.table),
       caisse: lire(module5.table),
     };
-    return {
-      aVenir: aVenir(t, iso),
-      recouvrement: recouvrement(t.evenements),
-      caisse: caisseDuMois(t.caisse, iso.slice(0, 7)),
-      alertes: alertesStock(t.stocks),
-      douze: douzeMois(t, iso),
-    };
-  }, [lecture, iso]);
+  }, [lecture]);
+
+  const vues = useMemo(
+    () =>
+      tables && {
+        aVenir: aVenir(tables, iso),
+        recouvrement: recouvrement(tables.evenements),
+        caisse: caisseDuMois(tables.caisse, iso.slice(0, 7)),
+        alertes: alertesStock(tables.stocks),
+      },
+    [tables, iso],
+  );
+
+  // The twelve months build the event file of every event of the year: they come after the parts of the day, in
+  // slices, so that the morning's list is there at once and the page never holds still while the chart is computed.
+  const [douzeMois, setDouzeMois] = useState<DouzeMois | null>(null);
+  useEffect(() => {
+    if (!tables) return;
+    const calcul = parTranches(etapesDouzeMois(tables, iso));
+    void calcul.resultat.then(setDouzeMois);
+    // Figures computed from older tables stay on screen until the new ones are ready, rather than blinking.
+    return calcul.annuler;
+  }, [tables, iso]);
 
   if (!vues) return <p className="korval-tableau-chargement">Chargement du tableau du jour…</p>;
 
@@ -227,25 +253,33 @@ export function TableauDuJour(c: ProprietesTableau) {
 
       <section className="korval-tableau-bloc" aria-labelledby="tableau-12-mois">
         <h3 id="tableau-12-mois">Douze derniers mois</h3>
-        <Graphique12Mois mois={vues.douze.mois} devise={devise} etroit={telephone} />
-        <details className="korval-tableau-details">
-          <summary>Voir les chiffres mois par mois</summary>
-          <Tableau12Mois mois={vues.douze.mois} devise={devise} />
-        </details>
-        {(vues.douze.sansTotal.length > 0 || vues.douze.sansDate.length > 0) && (
-          <p className="korval-regle" data-testid="douze-mois-exclus">
-            Hors totaux : {vues.douze.sansTotal.length} événement(s) sans montant total lisible, {vues.douze.sansDate.length} sans date
-            lisible.
+        {!douzeMois ? (
+          <p className="korval-tableau-chargement" data-testid="douze-mois-calcul" aria-live="polite">
+            Calcul des douze derniers mois…
           </p>
+        ) : (
+          <div data-testid="douze-mois">
+            <Graphique12Mois mois={douzeMois.mois} devise={devise} etroit={telephone} />
+            <details className="korval-tableau-details">
+              <summary>Voir les chiffres mois par mois</summary>
+              <Tableau12Mois mois={douzeMois.mois} devise={devise} />
+            </details>
+            {(douzeMois.sansTotal.length > 0 || douzeMois.sansDate.length > 0) && (
+              <p className="korval-regle" data-testid="douze-mois-exclus">
+                Hors totaux : {douzeMois.sansTotal.length} événement(s) sans montant total lisible, {douzeMois.sansDate.length} sans date
+                lisible.
+              </p>
+            )}
+            <div className="korval-dossier-actions">
+              <SortiesBilan
+                description={() => descriptionBilanMensuel(douzeMois, fusionnerStructure(c.structure), devise, c.maintenant?.())}
+                nomFichier={() => `bilan-mensuel-${iso.slice(0, 7)}-${Date.now()}.pdf`}
+                cleVisualiseur="bilan-mensuel"
+                setMessage={setMessage}
+              />
+            </div>
+          </div>
         )}
-        <div className="korval-dossier-actions">
-          <SortiesBilan
-            description={() => descriptionBilanMensuel(vues.douze, fusionnerStructure(c.structure), devise, c.maintenant?.())}
-            nomFichier={() => `bilan-mensuel-${iso.slice(0, 7)}-${Date.now()}.pdf`}
-            cleVisualiseur="bilan-mensuel"
-            setMessage={setMessage}
-          />
-        </div>
       </section>
     </div>
   );

@@ -163,4 +163,21 @@ describe('twelve months', () => {
     expect(doc.ligneTotaux).toEqual(['Total 12 mois', '2', '3 000 000 FCFA', '1 250 000 FCFA', '1 750 000 FCFA', '58,3 %']);
     expect(doc.lignes[9]).toEqual(['Décembre 2026', '1', '3 000 000 FCFA', '1 100 000 FCFA', '1 900 000 FCFA', '63,3 %']);
   });
+
+  it('follows a changed, added or removed linked line after a first computation, as kept tables patch them', () => {
+    const e = f({ numero_evenement: 'E1', date_evenement: '20/12/2026', montant_total: 1_000_000, statut: 'Confirmé' });
+    const achat = f({ numero_evenement: 'E1', type_mouvement: 'Sortie — Achat', montant_mvt: 200_000, statut: 'Validé' });
+    const plat = f({ numero_evenement: 'E1', montant_total: 300_000, statut: 'Planifié' });
+    const couts = (t: Partial<TablesTableau>) => douzeMois({ ...vide, evenements: [e], ...t }, '2026-12-20').mois[11].couts;
+    expect(couts({ caisse: [achat], cuisine: [plat] })).toBe(500_000);
+    // Each case starts from figures already computed for the same event object.
+    const cas: [string, Partial<TablesTableau>, number][] = [
+      ['line changed (a new object)', { caisse: [{ ...achat, montant_mvt: 250_000 }], cuisine: [plat] }, 550_000],
+      ['line added', { caisse: [achat], cuisine: [plat, f({ numero_evenement: 'E1', montant_total: 1, statut: 'Planifié' })] }, 500_001],
+      ['line removed', { caisse: [achat] }, 200_000],
+      ['line cancelled', { caisse: [achat], cuisine: [{ ...plat, statut: 'Annulée' }] }, 200_000],
+      ['nothing changed', { caisse: [achat], cuisine: [plat] }, 500_000],
+    ];
+    for (const [quoi, t, attendu] of cas) expect(couts(t), quoi).toBe(attendu);
+  });
 });

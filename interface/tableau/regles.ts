@@ -7,6 +7,7 @@ import type { Fiche } from '../data/modele/types';
 import { enAlerte } from '../data/modules/stocks';
 import { estAnnule, lireDate, lireMontant, texte } from '../evenement/lecture';
 import { construireDossier, estEntree } from '../evenement/rentabilite';
+import { jusquauBout } from '../kit/tranches';
 import { ajouterJours, elementsDuJour, elementsPlanning, MOIS, placer, type ElementPlanning } from '../planning/placement';
 
 export interface TablesTableau {
@@ -180,13 +181,47 @@ function indexerLies(t: TablesTableau): Map<string, Lies> {
   return index;
 }
 
-/** Revenue quoted, costs and gross margin per month of the event's date, by the event file's formulas. */
-export function douzeMois(t: TablesTableau, isoAujourdhui: string): DouzeMois {
+interface ChiffresEvenement {
+  recette: number | undefined;
+  couts: number;
+  illisibles: number;
+}
+
+// The event file of an event depends on the event and its linked lines only. Kept tables keep the records that did
+// not change, so an event whose record and linked lines are the same objects as last time has the same figures: a
+// dashboard shown again after a save recomputes the events that save touched, not the whole year.
+const dejaCalcules = new WeakMap<Fiche, { lies: Lies; chiffres: ChiffresEvenement }>();
+const memes = (a: readonly Fiche[], b: readonly Fiche[]) => a.length === b.length && a.every((f, i) => f === b[i]);
+
+function chiffresEvenement(e: Fiche, lies: Lies): ChiffresEvenement {
+  const avant = dejaCalcules.get(e);
+  if (
+    avant &&
+    memes(avant.lies.cuisine, lies.cuisine) &&
+    memes(avant.lies.missions, lies.missions) &&
+    memes(avant.lies.caisse, lies.caisse)
+  ) {
+    return avant.chiffres;
+  }
+  const d = construireDossier(e, { evenements: [e], ...lies });
+  const chiffres = { recette: d.rentabilite.recette, couts: d.rentabilite.couts, illisibles: d.illisibles };
+  dejaCalcules.set(e, { lies, chiffres });
+  return chiffres;
+}
+
+/** Events between two points where the twelve months may pause for the page (see kit/tranches). */
+const EVENEMENTS_PAR_PAS = 100;
+
+/** Revenue quoted, costs and gross margin per month of the event's date, by the event file's formulas; yields now
+ *  and then so that a large business's year can be computed without holding the page. */
+export function* etapesDouzeMois(t: TablesTableau, isoAujourdhui: string): Generator<void, DouzeMois> {
   const cles = douzeDerniersMois(isoAujourdhui);
   const parMois = new Map<string, Mois>(cles.map((mois) => [mois, { mois, recette: 0, couts: 0, marge: 0, evenements: 0 }]));
   const r: DouzeMois = { mois: [...parMois.values()], sansTotal: [], sansDate: [], lignesIllisibles: 0 };
   const index = indexerLies(t);
+  yield;
   const aucun: Lies = { cuisine: [], missions: [], caisse: [] };
+  let pas = 0;
   for (const e of t.evenements) {
     const iso = lireDate(e.date_evenement);
     if (iso === undefined) {
@@ -195,19 +230,22 @@ export function douzeMois(t: TablesTableau, isoAujourdhui: string): DouzeMois {
     }
     const m = parMois.get(iso.slice(0, 7));
     if (!m) continue;
-    const d = construireDossier(e, { evenements: [e], ...(index.get(cleAffichage(e)) ?? aucun) });
-    r.lignesIllisibles += d.illisibles;
-    if (d.rentabilite.recette === undefined) {
+    if (++pas % EVENEMENTS_PAR_PAS === 0) yield;
+    const c = chiffresEvenement(e, index.get(cleAffichage(e)) ?? aucun);
+    r.lignesIllisibles += c.illisibles;
+    if (c.recette === undefined) {
       r.sansTotal.push(e);
       continue;
     }
-    m.recette += d.rentabilite.recette;
-    m.couts += d.rentabilite.couts;
+    m.recette += c.recette;
+    m.couts += c.couts;
     m.marge = m.recette - m.couts;
     m.evenements += 1;
   }
   return r;
 }
+
+export const douzeMois = (t: TablesTableau, isoAujourdhui: string): DouzeMois => jusquauBout(etapesDouzeMois(t, isoAujourdhui));
 
 const NOMS_MOIS = ['janv.', 'févr.', 'mars', 'avr.', 'mai', 'juin', 'juil.', 'août', 'sept.', 'oct.', 'nov.', 'déc.'];
 
