@@ -1,7 +1,7 @@
 // The single top-level component: picks the face and composes the root's concerns (state and boot, session,
 // navigation, local collaboration, conflicts) into the four contexts the shell and the screens read. Rules live in
 // navigation/ and the use*Racine hooks; this file only connects them.
-import { useCallback, useEffect, useReducer, useState } from 'react';
+import { useCallback, useEffect, useMemo, useReducer, useState } from 'react';
 import { lireComptesVue } from '../access/comptes';
 import { useCollaborationPrincipal } from '../collaboration/principal/useCollaborationPrincipal';
 import { utilisateurActif } from '../data/journal/journal';
@@ -9,7 +9,7 @@ import type { EntreeJournal } from '../data/modele/types';
 import { MODULES } from '../data/modules/index';
 import { FenetreConflits } from '../exchange/conflits/FenetreConflits';
 import { resoudreConflit } from '../exchange/conflits/resolution';
-import type { ChoixConflit, Conflit } from '../exchange/conflits/types';
+import { estDuCompte, type ChoixConflit, type Conflit } from '../exchange/conflits/types';
 import { useClavier } from '../kit/layout/useClavier';
 import { useDisposition } from '../kit/layout/useDisposition';
 import type { ResultatDemarrage } from './demarrage';
@@ -80,17 +80,25 @@ export function Racine({ demarrage }: { demarrage?: Promise<ResultatDemarrage> }
     [recompter, afficherEquipe, clientCollaborateur.acces, etatCourant, setEtat],
   );
 
+  // A staff phone shared by several accounts keeps each one's refused changes for that account's next sign-in.
+  const compteCourant = etat.compte?.id;
+  const conflitsVisibles = useMemo(() => etat.conflits.filter((c) => estDuCompte(c, compteCourant)), [etat.conflits, compteCourant]);
+  const reporterConflits = useCallback(
+    () => setEtat((e) => ({ ...e, conflits: e.conflits.filter((c) => !estDuCompte(c, compteCourant)) })),
+    [setEtat, compteCourant],
+  );
+
   useRetour(
     {
       protectionOuverte: nav.navigationEnAttente !== null,
       sauvegardeOuverte: etat.sauvegardeOuverte,
-      conflitsEnAttente: etat.conflits.length,
+      conflitsEnAttente: conflitsVisibles.length,
       tiroirOuvert: nav.tiroirModules || nav.tiroirPlus,
     },
     {
       'fermer-protection': () => envoyer({ type: 'continuer-saisie' }),
       'fermer-sauvegarde': () => setEtat((e) => ({ ...e, sauvegardeOuverte: false })),
-      'vider-conflits': () => setEtat((e) => ({ ...e, conflits: [] })),
+      'vider-conflits': reporterConflits,
       'fermer-tiroirs': () => envoyer({ type: 'fermer-tiroirs' }),
       depilerHistorique: () => envoyer({ type: 'retour-historique' }),
     },
@@ -132,13 +140,8 @@ export function Racine({ demarrage }: { demarrage?: Promise<ResultatDemarrage> }
         <ContexteAffichageReact.Provider value={contextes.affichage}>
           <ContexteDonneesReact.Provider value={contextes.donnees}>
             <Shell />
-            {etat.conflits.length > 0 && (
-              <FenetreConflits
-                file={etat.conflits}
-                modules={MODULES}
-                resoudre={resoudreTete}
-                reporter={() => setEtat((e) => ({ ...e, conflits: [] }))}
-              />
+            {conflitsVisibles.length > 0 && (
+              <FenetreConflits file={conflitsVisibles} modules={MODULES} resoudre={resoudreTete} reporter={reporterConflits} />
             )}
           </ContexteDonneesReact.Provider>
         </ContexteAffichageReact.Provider>

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { MutationCollaboration } from '../../exchange/conflits/resolution';
-import type { Conflit } from '../../exchange/conflits/types';
+import { estDuCompte, type Conflit } from '../../exchange/conflits/types';
 import { ClientCollaborateur, MESSAGES, type EtatClient } from './client';
 import { ecrituresCollaborateur } from './ecritures';
 import type { Reponse, Reseau } from './reseau';
@@ -160,7 +160,7 @@ describe('envoi d’un changement', () => {
     expect(b.stockee()).toEqual([]);
     if (!reponse.reseau && reponse.statut === 409)
       expect(b.conflits).toEqual([
-        { id: 'n', table: 't', local: { id: 'n' }, distant: { id: 'n', version_enregistrement: 3 }, source: 'wifi' },
+        { id: 'n', table: 't', local: { id: 'n' }, distant: { id: 'n', version_enregistrement: 3 }, source: 'wifi', compte: COMPTE.id },
       ]);
     if (!reponse.reseau && reponse.statut === 401) expect(b.etat).toMatchObject({ compte: null, messageRejoindre: MESSAGES.revoqueEnvoi });
   });
@@ -351,6 +351,8 @@ describe('un téléphone partagé par plusieurs comptes', () => {
     await b.client.adopterConnexion('jet-ben', BEN, {});
     const force: MutationCollaboration = { op_uuid: 'f', type: 'upsert', table: 't', record: { id: 'n' }, cree_le: '' };
     expect(await b.client.acces().envoyer(force, true)).toEqual({ ok: false, message: MESSAGES.conflitAutreCompte });
+    // The conflict window shows it to its own account only: another account can neither send nor drop it.
+    expect([COMPTE.id, BEN.id].map((compte) => b.conflits.filter((c) => estDuCompte(c, compte)).length)).toEqual([1, 0]);
     b.client.deconnecter();
     await b.client.adopterConnexion('jet', COMPTE, {});
     expect(await b.client.acces().envoyer(force, true)).toEqual({ ok: true });

@@ -123,8 +123,9 @@ export class ClientCollaborateur {
 
   private noterConflits(conflits: Conflit[]): void {
     if (!this.auteur) return;
-    for (const c of conflits) this.conflitsDe.set(`${c.table}\u0000${c.id}`, this.auteur.id);
-    this.p.ajouterConflits(conflits);
+    const compte = this.auteur.id;
+    for (const c of conflits) this.conflitsDe.set(`${c.table}\u0000${c.id}`, compte);
+    this.p.ajouterConflits(conflits.map((c) => ({ ...c, compte })));
   }
 
   /** The tables and profile of a snapshot answer, with this browser's pending changes laid over. */

@@ -12,7 +12,13 @@ export interface Conflit {
   /** The package's record, or the principal's current record returned with a refused change. */
   distant: Valeurs;
   source: SourceConflit;
+  /** On a staff phone: the account whose change was refused. Its local version is the only copy, so it is shown
+   *  and settled under that account alone, and waits while another account uses the phone. */
+  compte?: string;
 }
+
+/** Whether the signed-in person may see and settle a conflict: their own, or one raised under no account. */
+export const estDuCompte = (c: Conflit, compte: string | undefined): boolean => c.compte === undefined || c.compte === compte;
 
 /** A record's version; missing or unreadable counts as 1, the version every record starts at. */
 export function versionDe(f: Valeurs | undefined): number {
