@@ -38,11 +38,14 @@ export function useEtatRacine(demarrage?: Promise<ResultatDemarrage>) {
     ajouterConflits: useCallback((conflits) => setEtat((e) => ({ ...e, conflits: [...e.conflits, ...conflits] })), []),
   });
   const reprendreCollaborateur = clientCollaborateur.reprendre;
+  const preparerStockage = clientCollaborateur.stockage.preparer;
 
   useEffect(() => {
     let vivant = true;
     void (demarrage ?? demarrer(dependancesReelles())).then(async (r) => {
-      // A staff tab reloaded while signed in goes straight back to work while its session lives.
+      // A staff tab reloaded while signed in goes straight back to work while its session lives, with the offline
+      // queues as last written, even by a browser that was killed since.
+      if (r.info.estCollaborateur) await preparerStockage();
       const reprise = r.info.estCollaborateur ? await reprendreCollaborateur() : null;
       if (!vivant) return;
       setEtat((e) => ({
@@ -64,7 +67,7 @@ export function useEtatRacine(demarrage?: Promise<ResultatDemarrage>) {
     return () => {
       vivant = false;
     };
-  }, [demarrage, reprendreCollaborateur]);
+  }, [demarrage, reprendreCollaborateur, preparerStockage]);
 
   const recompter = useCallback(async () => {
     const e = etatCourant.current;

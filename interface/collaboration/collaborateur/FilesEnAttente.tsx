@@ -24,7 +24,7 @@ export function FilesEnAttente({ stockage }: { stockage: StockageClient }) {
 
   function confirmer(a: FileEnAttente) {
     if (question?.action === 'abandonner') {
-      stockage.abandonner(a.auteur?.id ?? null);
+      void stockage.abandonner(a.auteur?.id ?? null);
       setAttentes(stockage.attentes());
     } else {
       stockage.reclamer();

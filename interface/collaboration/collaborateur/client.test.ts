@@ -1,3 +1,4 @@
+import { IDBFactory } from 'fake-indexeddb';
 import { describe, expect, it } from 'vitest';
 import type { MutationCollaboration } from '../../exchange/conflits/resolution';
 import { estDuCompte, type Conflit } from '../../exchange/conflits/types';
@@ -5,6 +6,7 @@ import { ClientCollaborateur, MESSAGES, type EtatClient } from './client';
 import { ecrituresCollaborateur } from './ecritures';
 import type { Reponse, Reseau } from './reseau';
 import { CLE_FILE_ANONYME } from './filesComptes';
+import { miroirIndexedDB } from './miroirDurable';
 import { stockageNavigateur } from './stockage';
 
 const COMPTE = { id: 'c1', identifiant: 'awa', role: 'operateur' };
@@ -360,5 +362,64 @@ describe('un téléphone partagé par plusieurs comptes', () => {
       ['jet', false],
       ['jet', true],
     ]);
+  });
+});
+
+describe('une file qui survit au navigateur tué', () => {
+  // Chromium writes localStorage to disk seconds later: a killed browser comes back with localStorage as it was
+  // before the last writes. The durable copy is what the page said was kept.
+  const copier = (m: Memoire) => {
+    const c = new Memoire();
+    for (let i = 0; i < m.length; i++) c.setItem(m.key(i)!, m.getItem(m.key(i)!)!);
+    return c;
+  };
+  const m = (op: string): MutationCollaboration => ({ op_uuid: op, type: 'delete', table: 't', id: op, cree_le: '' });
+
+  it.each([
+    ['une file écrite hors ligne revient', [m('a')], [m('a'), m('b')]],
+    ['une file vidée ne revient pas', [m('a')], []],
+  ])('%s', async (_, avant, apres) => {
+    const fabrique = new IDBFactory();
+    const local = new Memoire();
+    const premier = stockageNavigateur(
+      () => local,
+      () => new Memoire(),
+      miroirIndexedDB(() => fabrique),
+    );
+    await premier.preparer();
+    await premier.ecrireFile(AWA, avant);
+    const surDisque = copier(local);
+    await premier.ecrireFile(AWA, apres);
+    // Killed: localStorage is back to what it held before the last write; the page starts again.
+    const relance = stockageNavigateur(
+      () => surDisque,
+      () => new Memoire(),
+      miroirIndexedDB(() => fabrique),
+    );
+    await relance.preparer();
+    expect(relance.lireFile(AWA.id)).toEqual(apres);
+  });
+
+  it('la file d’un navigateur d’avant la copie durable est reprise et protégée dès le premier démarrage', async () => {
+    const fabrique = new IDBFactory();
+    const ancien = new Memoire();
+    ancien.setItem(`korval-wifi-offline-queue:${AWA.id}`, JSON.stringify({ auteur: AWA, file: [m('x')] }));
+    ancien.setItem('autre-cle', 'garde');
+    const s = stockageNavigateur(
+      () => ancien,
+      () => new Memoire(),
+      miroirIndexedDB(() => fabrique),
+    );
+    await s.preparer();
+    const vide = new Memoire();
+    vide.setItem('autre-cle', 'garde');
+    const relance = stockageNavigateur(
+      () => vide,
+      () => new Memoire(),
+      miroirIndexedDB(() => fabrique),
+    );
+    await relance.preparer();
+    expect(relance.lireFile(AWA.id)).toEqual([m('x')]);
+    expect(vide.getItem('autre-cle')).toBe('garde');
   });
 });

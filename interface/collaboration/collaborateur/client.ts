@@ -89,24 +89,27 @@ export class ClientCollaborateur {
     return this.p.maintenant ? this.p.maintenant() : new Date();
   }
 
-  private stockerFile(file: MutationCollaboration[]): void {
-    if (!this.auteur) return;
+  /** Resolves once the queue is on disk: a change is said to be kept for later only then. */
+  private stockerFile(file: MutationCollaboration[]): Promise<void> {
+    if (!this.auteur) return Promise.resolve();
     this.file = file;
-    this.p.stockage.ecrireFile(this.auteur, file);
+    const ecrit = this.p.stockage.ecrireFile(this.auteur, file);
     this.p.publier({ file });
+    return ecrit;
   }
 
   /** A queue change for an account no longer signed in here (its session ended while a request was out). */
-  private stockerFileDe(auteur: AuteurFile, changer: (file: MutationCollaboration[]) => MutationCollaboration[]): void {
+  private stockerFileDe(auteur: AuteurFile, changer: (file: MutationCollaboration[]) => MutationCollaboration[]): Promise<void> {
     if (this.auteur?.id === auteur.id) return this.stockerFile(changer(this.file));
-    this.p.stockage.ecrireFile(auteur, changer(this.p.stockage.lireFile(auteur.id)));
+    return this.p.stockage.ecrireFile(auteur, changer(this.p.stockage.lireFile(auteur.id)));
   }
 
   /** The session of `compte` begins: only its own queue is loaded, with the entries claimed for it on the join screen. */
   private ouvrirSession(jeton: string, compte: CompteVue): void {
     this.jeton = jeton;
     this.auteur = { id: compte.id, nom: nomDuCompte(compte) };
-    this.p.stockage.rattacherFileReclamee(this.auteur);
+    // The claimed entries are in localStorage as soon as this returns; their durable copy follows.
+    void this.p.stockage.rattacherFileReclamee(this.auteur);
     this.file = this.p.stockage.lireFile(compte.id);
     this.p.publier({ file: this.file });
   }
@@ -195,7 +198,7 @@ export class ClientCollaborateur {
     const issue = this.file.length > 0 ? ({ type: 'hors-ligne' } as const) : lireIssueEnvoi(await this.p.reseau.envoyer(jeton, m, false));
     if (jeton !== this.jeton) {
       // Signed out while the change was out: it stays with its own account, never joins the next one's queue.
-      if (issue.type === 'hors-ligne') this.stockerFileDe(auteur, (f) => ajouterAFile(f, m));
+      if (issue.type === 'hors-ligne') await this.stockerFileDe(auteur, (f) => ajouterAFile(f, m));
       return issue.type === 'accepte' ? { ok: true } : { ok: false, message: MESSAGES.sansSession };
     }
     switch (issue.type) {
@@ -206,9 +209,10 @@ export class ClientCollaborateur {
       }
       case 'hors-ligne': {
         this.p.publier({ enLigne: false });
-        this.stockerFile(ajouterAFile(this.file, m));
+        const ecrit = this.stockerFile(ajouterAFile(this.file, m));
         this.tables = superposerFile(this.tables, [m]);
         this.p.publier({ tables: this.tables });
+        await ecrit;
         return { ok: true, horsLigne: true, record: m.record, message: MESSAGES.horsLigne };
       }
       case 'conflit':
@@ -262,7 +266,7 @@ export class ClientCollaborateur {
       partis.add(m.op_uuid);
     }
     // Changes queued while the replay ran are still in `this.file`: only what left is taken out.
-    this.stockerFile(this.file.filter((m) => !partis.has(m.op_uuid)));
+    await this.stockerFile(this.file.filter((m) => !partis.has(m.op_uuid)));
     if (conflits.length > 0) this.noterConflits(conflits);
     if (!resteEnFile && this.file.length === 0) await this.rafraichir();
   }

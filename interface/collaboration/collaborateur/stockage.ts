@@ -1,6 +1,6 @@
 // The browser keys of a collaborator: the session token (this tab only) and the offline queues (this browser, one
-// per account). A storage that refuses to read or write is treated as holding nothing; the page keeps working from
-// memory.
+// per account, with a durable copy: see miroirDurable). A storage that refuses to read or write is treated as
+// holding nothing; the page keeps working from memory.
 import type { MutationCollaboration } from '../../exchange/conflits/resolution';
 import {
   CLE_FILE_ANONYME,
@@ -13,6 +13,7 @@ import {
   type AuteurFile,
   type FileEnAttente,
 } from './filesComptes';
+import { miroirIndexedDB, type MiroirDurable } from './miroirDurable';
 import { lireFile } from './regles';
 
 export const CLE_JETON = 'korval-wifi-secondary-token';
@@ -25,17 +26,21 @@ export interface StockageClient {
   oublierJeton(): void;
   /** This account's queue; never another's. */
   lireFile(compteId: string): MutationCollaboration[];
-  /** An empty queue removes the account's entry. */
-  ecrireFile(auteur: AuteurFile, file: readonly MutationCollaboration[]): void;
+  /** An empty queue removes the account's entry. Resolves once the queue is written where a killed browser keeps it. */
+  ecrireFile(auteur: AuteurFile, file: readonly MutationCollaboration[]): Promise<void>;
   /** Every queue waiting on this browser, with the entries of unknown writer. */
   attentes(): FileEnAttente[];
   /** Discards one waiting queue (null: the entries of unknown writer). */
-  abandonner(compteId: string | null): void;
+  abandonner(compteId: string | null): Promise<void>;
   /** The join screen's answer that the entries of unknown writer belong to the person now signing in. */
   reclamer(): void;
   /** Once signed in: claimed entries move ahead of this account's own queue, and are no one else's any more. */
-  rattacherFileReclamee(auteur: AuteurFile): void;
+  rattacherFileReclamee(auteur: AuteurFile): Promise<void>;
+  /** At the page's start, before any queue is read: the queues as last written, even if the browser was killed. */
+  preparer(): Promise<void>;
 }
+
+const estCleFile = (cle: string) => cle === CLE_FILE_ANONYME || cle.startsWith(PREFIXE_FILE_COMPTE);
 
 function tenter<T>(f: () => T, secours: T): T {
   try {
@@ -49,20 +54,21 @@ function tenter<T>(f: () => T, secours: T): T {
 export function stockageNavigateur(
   local: () => Storage = () => localStorage,
   session: () => Storage = () => sessionStorage,
+  miroir: MiroirDurable = miroirIndexedDB(),
 ): StockageClient {
   const lireAnonyme = () => tenter(() => lireFile(local().getItem(CLE_FILE_ANONYME)), []);
   const lireCompte = (id: string) => tenter(() => lireEntree(id, local().getItem(cleFileCompte(id))), null);
+  /** Writes a queue key (null: removes it) in both places; the durable copy is written even if localStorage refuses. */
+  const poser = (cle: string, valeur: string | null): Promise<void> => {
+    tenter(() => (valeur === null ? local().removeItem(cle) : local().setItem(cle, valeur)), undefined);
+    return miroir.ecrire(cle, valeur);
+  };
   return {
     lireJeton: () => tenter(() => session().getItem(CLE_JETON) ?? '', ''),
     ecrireJeton: (j) => tenter(() => session().setItem(CLE_JETON, j), undefined),
     oublierJeton: () => tenter(() => session().removeItem(CLE_JETON), undefined),
     lireFile: (id) => lireCompte(id)?.file ?? [],
-    ecrireFile: (auteur, file) =>
-      tenter(() => {
-        const cle = cleFileCompte(auteur.id);
-        if (file.length === 0) local().removeItem(cle);
-        else local().setItem(cle, ecrireEntree({ auteur, file: [...file] }));
-      }, undefined),
+    ecrireFile: (auteur, file) => poser(cleFileCompte(auteur.id), file.length === 0 ? null : ecrireEntree({ auteur, file: [...file] })),
     attentes: () =>
       tenter(() => {
         const attentes: FileEnAttente[] = [{ auteur: null, nombre: lireAnonyme().length }];
@@ -74,18 +80,19 @@ export function stockageNavigateur(
         }
         return trierAttentes(attentes);
       }, []),
-    abandonner: (id) => tenter(() => local().removeItem(id === null ? CLE_FILE_ANONYME : cleFileCompte(id)), undefined),
+    abandonner: (id) => poser(id === null ? CLE_FILE_ANONYME : cleFileCompte(id), null),
     reclamer: () => tenter(() => session().setItem(CLE_RECLAMATION, '1'), undefined),
-    rattacherFileReclamee: (auteur) =>
-      tenter(() => {
-        if (session().getItem(CLE_RECLAMATION) !== '1') return;
-        session().removeItem(CLE_RECLAMATION);
-        const reclamee = lireAnonyme();
-        if (reclamee.length === 0) return;
-        const cle = cleFileCompte(auteur.id);
-        local().setItem(cle, ecrireEntree({ auteur, file: fusionnerFiles(reclamee, lireCompte(auteur.id)?.file ?? []) }));
-        // Removed only once written under the account: a refused write leaves them unclaimed, never lost.
-        local().removeItem(CLE_FILE_ANONYME);
-      }, undefined),
+    rattacherFileReclamee: async (auteur) => {
+      if (tenter(() => session().getItem(CLE_RECLAMATION), null) !== '1') return;
+      tenter(() => session().removeItem(CLE_RECLAMATION), undefined);
+      const reclamee = lireAnonyme();
+      if (reclamee.length === 0) return;
+      const cle = cleFileCompte(auteur.id);
+      const valeur = ecrireEntree({ auteur, file: fusionnerFiles(reclamee, lireCompte(auteur.id)?.file ?? []) });
+      await poser(cle, valeur);
+      // Removed only once written under the account: a refused write leaves them unclaimed, never lost.
+      if (tenter(() => local().getItem(cle), null) === valeur) await poser(CLE_FILE_ANONYME, null);
+    },
+    preparer: () => tenter(() => miroir.restaurer(local(), estCleFile), Promise.resolve()),
   };
 }

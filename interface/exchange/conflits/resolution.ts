@@ -66,7 +66,8 @@ export interface MutationCollaboration {
 export interface AccesCollaborateur {
   envoyer(mutation: MutationCollaboration, force: boolean): Promise<{ ok: boolean; message?: string }>;
   lireFileHorsLigne(): MutationCollaboration[];
-  ecrireFileHorsLigne(file: MutationCollaboration[]): void;
+  /** May resolve once the queue is on disk. */
+  ecrireFileHorsLigne(file: MutationCollaboration[]): void | Promise<void>;
   rechargerInstantane(): Promise<void>;
 }
 
@@ -93,7 +94,7 @@ export async function resoudreChezCollaborateur(
     const r = await acces.envoyer(mutation, true);
     if (!r.ok) return { ok: false, message: r.message ?? "Action refusée par l'appareil maître." };
   }
-  acces.ecrireFileHorsLigne(fileSansFiche(acces.lireFileHorsLigne(), c.table, c.id));
+  await acces.ecrireFileHorsLigne(fileSansFiche(acces.lireFileHorsLigne(), c.table, c.id));
   await acces.rechargerInstantane();
   return { ok: true, message: messageResolution(c, choix) };
 }
