@@ -89,6 +89,7 @@ test('un navigateur tué juste après « mise en attente » garde le changement 
         const nom = `Essai ${essai + 1}`;
         await saisirEvenement(tel, nom);
         await expect(tel.getByText(HORS_LIGNE)).toBeVisible();
+        await expect(tel.getByTestId('liste-module1')).toContainText(nom);
         attendus.push(nom);
         const delai = Math.floor(Math.random() * 1_500);
         delais.push(delai);

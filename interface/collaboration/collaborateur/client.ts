@@ -209,10 +209,9 @@ export class ClientCollaborateur {
       }
       case 'hors-ligne': {
         this.p.publier({ enLigne: false });
-        const ecrit = this.stockerFile(ajouterAFile(this.file, m));
+        await this.stockerFile(ajouterAFile(this.file, m));
         this.tables = superposerFile(this.tables, [m]);
         this.p.publier({ tables: this.tables });
-        await ecrit;
         return { ok: true, horsLigne: true, record: m.record, message: MESSAGES.horsLigne };
       }
       case 'conflit':
