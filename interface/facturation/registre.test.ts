@@ -3,8 +3,8 @@ import { beforeEach, describe, expect, it } from 'vitest';
 import { lireJournalRecent, verifierJournal } from '../data/journal/journal';
 import { STRUCTURE_DEFAUT } from '../data/profil/structure';
 import { NOM_BASE, ecrireParametre, fermerBase } from '../data/store/base';
-import { formaterNumero, lireNumero, rangSuivant } from './numerotation';
-import { avoirAEmettre, factureAEmettre, factureEnCours, type PieceFacturation } from './piece';
+import { formaterNumero, lireNumero, rangSuivant } from '../documents/client/numerotation';
+import { avoirAEmettre, factureAEmettre, factureEnCours, type PieceFacturation } from '../documents/client/piece';
 import { CLE_SEQUENCES, emettrePiece, lirePieces, MESSAGE_DEJA_AVOIR, MESSAGE_DEJA_FACTURE } from './registre';
 
 const LE = (iso: string) => new Date(`${iso}T10:00:00`);

@@ -9,8 +9,8 @@
 import { aujourdhui } from '../data/formats/dates';
 import { ajouterJournal } from '../data/journal/journal';
 import { base, tableParametres } from '../data/store/base';
-import { cleSequence, formaterNumero, rangSuivant, type GenrePiece } from './numerotation';
-import { factureEnCours, type PieceAEmettre, type PieceFacturation } from './piece';
+import { cleSequence, formaterNumero, rangSuivant, type GenrePiece } from '../documents/client/numerotation';
+import { factureEnCours, type PieceAEmettre, type PieceFacturation } from '../documents/client/piece';
 
 export const CLE_SEQUENCES = 'sequences_facturation';
 export const PREFIXE_CLE_PIECE = 'piece_facturation:';

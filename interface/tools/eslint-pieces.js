@@ -5,7 +5,7 @@
 import { dirname, relative, resolve, sep } from 'node:path';
 
 const BAS = ['kit', 'host', 'data'];
-const FONCTIONS = ['access', 'aide', 'collaboration', 'documents', 'evenement', 'exchange', 'formation', 'journal', 'parametres', 'planning', 'tableau', 'workspace'];
+const FONCTIONS = ['access', 'aide', 'collaboration', 'documents', 'evenement', 'exchange', 'facturation', 'formation', 'journal', 'parametres', 'planning', 'tableau', 'workspace'];
 
 /** What each room may import besides itself. The bottom rooms: data imports nothing, host only data, kit both. */
 const PERMIS = {
@@ -19,9 +19,10 @@ const PERMIS = {
   documents: BAS,
   journal: BAS,
   exchange: [...BAS, 'access'],
-  workspace: [...BAS, 'access', 'documents'],
+  workspace: [...BAS, 'access', 'documents', 'facturation'],
   collaboration: [...BAS, 'access', 'exchange', 'workspace'],
-  evenement: [...BAS, 'documents', 'workspace'],
+  facturation: [...BAS, 'documents'],
+  evenement: [...BAS, 'documents', 'facturation', 'workspace'],
   formation: [...BAS, 'access', 'documents'],
   parametres: [...BAS, 'documents', 'exchange'],
   planning: [...BAS, 'evenement', 'workspace'],

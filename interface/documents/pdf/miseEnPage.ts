@@ -16,6 +16,7 @@ import {
   type AlignementH,
   type DescriptionDocument,
   type Densite,
+  type EncadreDocument,
   type Orientation,
 } from '../modele';
 import type { Bloc, DocumentPdf, ReglesTableau } from './declaratif';
@@ -150,6 +151,58 @@ function tableau(d: DescriptionDocument, orientation: Orientation): Bloc {
   };
 }
 
+/** Client and event blocks above the table: light frames side by side, long lines wrapped inside their frame. */
+function encadres(liste: readonly EncadreDocument[]): Bloc {
+  return {
+    columns: liste.map((e) => ({
+      width: '*',
+      table: {
+        widths: ['*'],
+        body: [
+          [{ text: e.titre.toLocaleUpperCase('fr-FR'), bold: true, fontSize: 7.5, color: COULEURS.bleu, characterSpacing: 0.4 }],
+          [{ stack: e.lignes.map((l, i) => ({ text: l, bold: i === 0, fontSize: 9 })) }],
+        ],
+      },
+      layout: {
+        korval: 'tableau',
+        epaisseurForte: 0.6,
+        epaisseurFine: 0,
+        couleurCadre: COULEURS.trait,
+        couleurTrait: COULEURS.trait,
+        lignesEntete: 0,
+        padH: 6,
+        padV: 3,
+      } satisfies ReglesTableau,
+    })),
+    columnGap: 12,
+    margin: [0, 0, 0, 12],
+  };
+}
+
+/** Sections under the table: a blue heading, then its lines as paragraphs. */
+function sections(liste: readonly EncadreDocument[]): Bloc[] {
+  return liste.map((e) => ({
+    stack: [
+      { text: e.titre, bold: true, fontSize: 9.5, color: COULEURS.bleu, margin: [0, 0, 0, 3] },
+      ...e.lignes.map((l) => ({ text: l, fontSize: 8.5, margin: [0, 0, 0, 2] })),
+    ],
+    margin: [0, 10, 0, 0],
+  }));
+}
+
+/** The client's box: "Bon pour accord", a date line and room for the handwritten signature. */
+function accord(e: EncadreDocument): Bloc {
+  return {
+    width: 240,
+    stack: [
+      { text: e.titre, fontSize: 10, bold: true },
+      ...e.lignes.map((l) => ({ text: l, fontSize: 8.5, color: COULEURS.faitA, margin: [0, 3, 0, 0] })),
+      { text: 'Signature du client', fontSize: 8, color: COULEURS.discret, margin: [0, 18, 0, 32] },
+    ],
+    alignment: 'center',
+  };
+}
+
 function signature(d: DescriptionDocument): Bloc {
   const s = d.structure;
   const { signature: sig, cachet } = imagesAAfficher(s);
@@ -172,6 +225,7 @@ function signature(d: DescriptionDocument): Bloc {
     unbreakable: true,
     margin: [0, 22, 0, 0],
     columns: [
+      ...(d.accordClient ? [accord(d.accordClient)] : []),
       { width: '*', text: '' },
       { width: 240, stack: pile, alignment: 'center' },
     ],
@@ -194,7 +248,9 @@ export function documentPdf(d: DescriptionDocument): DocumentPdf {
       margin: [0, 0, 0, 12],
     },
   ];
+  if (d.encadres && d.encadres.length > 0) contenu.push(encadres(d.encadres));
   if (d.entetes.length > 0) contenu.push(tableau(d, orientation));
+  if (d.sections) contenu.push(...sections(d.sections));
   if (d.signable) contenu.push(signature(d));
   return {
     definition: {

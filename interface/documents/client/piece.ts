@@ -2,12 +2,12 @@
 // moment of issue, so its document reads the same years later whatever became of the event or the profile. Only the
 // pictures (logo, signature, stamp) are taken from the current profile when printing: they are large, and they
 // change what a page looks like, never what it says.
-import { cleAffichage } from '../data/modele/cleAffichage';
-import type { Valeurs } from '../data/modele/types';
-import type { StructureDocument } from '../documents/modele';
-import type { Chiffrage } from '../documents/client/prestations';
-import type { ReglagesClient } from '../documents/client/reglages';
-import { totalRegle, type Reglement } from '../documents/client/reglements';
+import { cleAffichage } from '../../data/modele/cleAffichage';
+import type { Valeurs } from '../../data/modele/types';
+import type { StructureDocument } from '../modele';
+import type { Chiffrage } from './prestations';
+import type { ReglagesClient } from './reglages';
+import { totalRegle, type Reglement } from './reglements';
 import type { GenrePiece } from './numerotation';
 
 export type IdentiteFigee = Pick<
@@ -48,6 +48,7 @@ export interface PieceFacturation {
   identite: IdentiteFigee;
   /** Credit note: the invoice it cancels, and why. */
   factureReference?: string;
+  factureDate?: string;
   motif?: string;
 }
 
@@ -127,6 +128,7 @@ export function avoirAEmettre(facture: PieceFacturation, motif: string, emetteur
     compteBancaire: facture.compteBancaire,
     identite: figerIdentite(structure),
     factureReference: facture.numero,
+    factureDate: facture.dateEmission,
     motif: motif.trim(),
   };
 }
