@@ -1,5 +1,5 @@
 // A client document in the A4 viewer, with the same print, save and share actions as every other document.
-import { useState } from 'react';
+import { useEffect, useRef, useState } from 'react';
 import type { DescriptionDocument } from '../documents/modele';
 import { exporterPdf, imprimerDocument } from '../documents/sorties';
 import { VisualiseurA4 } from '../documents/visualiseur/VisualiseurA4';
@@ -16,6 +16,19 @@ export function ApercuClient({ doc, fermer, setMessage }: { doc: DocumentClient;
   const [orientation, setOrientation] = useState<'portrait' | 'landscape'>('portrait');
   const [enCours, setEnCours] = useState(false);
   const description = doc.decrire(orientation);
+  const surFermer = useRef(fermer);
+  surFermer.current = fermer;
+  // Back closes the viewer first. Listening in the capture phase runs before the sheet's own Back (which would
+  // leave the sheet), and stopping there keeps it from running too.
+  useEffect(() => {
+    const surRetour = (ev: Event) => {
+      ev.preventDefault();
+      ev.stopImmediatePropagation();
+      surFermer.current();
+    };
+    window.addEventListener('korval-back-module', surRetour, { capture: true });
+    return () => window.removeEventListener('korval-back-module', surRetour, { capture: true });
+  }, []);
   const executer = async (action: () => Promise<{ message: string }>) => {
     if (enCours) return;
     setEnCours(true);
