@@ -29,7 +29,7 @@ async function enregistrerDepuisApercu(page: Page, message: Locator, nom: RegExp
 const fermerApercu = (page: Page) => page.keyboard.press('Escape');
 
 async function ouvrirFiche(page: Page, module: string, cle: string) {
-  await page.getByTestId(`acces-${module}`).click();
+  await page.getByTestId(`nav-${module}`).click();
   await page.locator('tr', { hasText: cle }).getByRole('button', { name: 'Ouvrir' }).click();
   await expect(page.getByTestId(`fiche-${module}`)).toBeVisible();
 }

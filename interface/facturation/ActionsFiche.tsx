@@ -63,7 +63,8 @@ function BoutonRecu(p: ProprietesActionsFiche) {
           devise: p.devise,
           orientation: o,
         }),
-      nomFichier: () => nomFichierClient('recu', cleAffichage(p.fiche)),
+      // A movement's display key is its event's number; the receipt is named after the movement's own reference.
+      nomFichier: () => nomFichierClient('recu', String(p.fiche.reference_mvt ?? '').trim() || p.fiche.id),
       cle: 'recu',
     });
   };
