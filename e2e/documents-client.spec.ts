@@ -5,7 +5,7 @@ import type { Locator, Page } from '@playwright/test';
 import { test, expect } from './hote';
 import { ouvrirAvecCompte } from './parcours';
 
-const ARTEFACTS = join(import.meta.dirname, '..', 'test-results', 'documents-client');
+const ARTEFACTS = join(import.meta.dirname, '..', 'test-results', 'documents-client-e2e');
 const MOMO = 'MTN Mobile Money : 06 000 00 10';
 const BANQUE = 'BCI Brazzaville — Traiteur Festivo — 30012 00001 12345678901 23';
 
@@ -49,6 +49,7 @@ test('quote, invoice kept as issued, credit note, receipt and the year’s CSV, 
   await page.getByTestId('param-compte-bancaire').fill(BANQUE);
   await page.getByTestId('btn-sauver-documents-client').click();
   await expect(page.getByTestId('message-parametres')).toContainText('Identité et préférences documentaires enregistrées.');
+  await page.getByTestId('message-parametres').getByRole('button', { name: 'Fermer' }).click();
   await page.locator('#parametres-documents-client').screenshot({ path: join(ARTEFACTS, 'reglages.png') });
 
   // The receipt of the wedding's deposit.
@@ -69,6 +70,8 @@ test('quote, invoice kept as issued, credit note, receipt and the year’s CSV, 
   await page.getByTestId('btn-retour-vue-module').click();
   await ouvrirFiche(page, 'module1', 'EVE-2026-011');
   await page.getByTestId('devis-client').click();
+  await expect(page.getByTestId('apercu-feuille-a4')).toContainText('Bon pour accord');
+  await page.getByTestId('visualiseur-a4-interne').screenshot({ path: join(ARTEFACTS, 'apercu-devis.png') });
   const devis = await enregistrerDepuisApercu(page, message, /devis-EVE-2026-011-\d{13}\.pdf$/, 'devis-portrait');
   expect(devis).toContain('DEVIS ET CONTRAT TRAITEUR');
   expect(devis).toContain('Famille Aubry & Delorme');

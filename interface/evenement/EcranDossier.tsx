@@ -131,6 +131,7 @@ export function EcranDossier(c: ProprietesDossier) {
                 devise={devise}
                 emetteur={utilisateurActif(c.compte.identifiant)}
                 registre={registre}
+                classeBouton="korval-bouton"
                 refusEmission={refusEmission({ collaborateur, formation: c.formation, role: c.compte.role })}
                 setMessage={setMessage}
               />

@@ -31,6 +31,8 @@ export interface ProprietesActionsEvenement {
   registre: boolean;
   /** Why issuing is not offered here, or null when it is. */
   refusEmission: string | null;
+  /** Class of the buttons, to match the screen they sit on. */
+  classeBouton?: string;
   setMessage(m: string): void;
 }
 
@@ -120,22 +122,39 @@ export function ActionsEvenement(p: ProprietesActionsEvenement) {
 
   return (
     <>
-      <button type="button" data-testid="devis-client" onClick={() => void devis().catch((e) => p.setMessage(texteErreur(e)))}>
+      <button
+        type="button"
+        className={p.classeBouton}
+        data-testid="devis-client"
+        onClick={() => void devis().catch((e) => p.setMessage(texteErreur(e)))}
+      >
         Devis client (PDF)
       </button>
       {ouverte && (
-        <button type="button" data-testid="facture-ouvrir" onClick={() => setApercu(documentPiece(ouverte, p.structure))}>
+        <button
+          type="button"
+          className={p.classeBouton}
+          data-testid="facture-ouvrir"
+          onClick={() => setApercu(documentPiece(ouverte, p.structure))}
+        >
           {titrePiece(ouverte)}
         </button>
       )}
       {p.registre && p.refusEmission === null && !ouverte && (
-        <button type="button" data-testid="emettre-facture" disabled={enCours} onClick={() => setDialogue({ genre: 'facture' })}>
+        <button
+          type="button"
+          className={p.classeBouton}
+          data-testid="emettre-facture"
+          disabled={enCours}
+          onClick={() => setDialogue({ genre: 'facture' })}
+        >
           Émettre la facture
         </button>
       )}
       {ouverte && p.refusEmission === null && (
         <button
           type="button"
+          className={p.classeBouton}
           data-testid="emettre-avoir"
           disabled={enCours}
           onClick={() => setDialogue({ genre: 'avoir', facture: ouverte })}

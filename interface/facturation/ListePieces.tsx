@@ -66,7 +66,13 @@ export function ListePieces({ structure, setMessage }: Props) {
             ))}
           </select>
         </label>
-        <button type="button" data-testid="pieces-csv" disabled={liste.length === 0} onClick={() => void exporter()}>
+        <button
+          type="button"
+          className="korval-bouton"
+          data-testid="pieces-csv"
+          disabled={liste.length === 0}
+          onClick={() => void exporter()}
+        >
           Exporter CSV ({liste.length})
         </button>
       </div>

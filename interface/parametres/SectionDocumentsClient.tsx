@@ -51,6 +51,8 @@ export function SectionDocumentsClient({ structure: s, modifier, enregistrer }: 
             <span>Acompte dû (jours avant l'événement)</span>
             <input type="text" data-testid="param-acompte-jours" {...nombre('acompteJoursAvant')} />
           </label>
+        </div>
+        <div className="korval-parametres-grille">
           <label className="korval-parametres-champ">
             <span>Solde dû (jours avant l'événement)</span>
             <input type="text" data-testid="param-solde-jours" {...nombre('soldeJoursAvant')} />
