@@ -171,4 +171,10 @@ test('quote, invoice kept as issued, credit note, receipt and the year’s CSV, 
       ),
     ),
   ]);
+
+  // On a phone the buttons and the list stay inside the screen.
+  await page.setViewportSize({ width: 390, height: 844 });
+  await expect(page.getByTestId('devis-client')).toBeVisible();
+  await page.screenshot({ path: join(ARTEFACTS, 'dossier-390.png'), fullPage: true });
+  expect(await page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth)).toBeLessThanOrEqual(0);
 });
