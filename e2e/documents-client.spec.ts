@@ -178,3 +178,51 @@ test('quote, invoice kept as issued, credit note, receipt and the year’s CSV, 
   await page.screenshot({ path: join(ARTEFACTS, 'dossier-390.png'), fullPage: true });
   expect(await page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth)).toBeLessThanOrEqual(0);
 });
+
+test('two tabs issuing at the same moment: two numbers in sequence, and one event never invoiced twice', async ({ page, hote }) => {
+  await ouvrirAvecCompte(page, hote.url);
+  await page.getByTestId('charger-exemples-accueil').click();
+  await expect(page.getByTestId('total-enregistrements')).toHaveText('15');
+  const annee = new Date().getFullYear();
+  // A second tab of the same browser profile: same database, its own page.
+  const onglet = await page.context().newPage();
+  await onglet.goto(hote.url);
+  // Signed in as the helper of ouvrirAvecCompte signs in the first tab.
+  await onglet.evaluate(() => sessionStorage.setItem('korval-session-uid', 'compte-e2e'));
+  await onglet.reload();
+  await expect(onglet.getByTestId('accueil')).toBeVisible();
+
+  const pret = async (p: Page, cle: string) => {
+    await ouvrirFiche(p, 'module1', cle);
+    await p.getByTestId('emettre-facture').click();
+    await expect(p.getByTestId('confirmer-emission')).toBeEnabled();
+  };
+  await pret(page, 'EVE-2026-011');
+  await pret(onglet, 'EVE-2026-012');
+  await Promise.all([page.getByTestId('confirmer-emission').click(), onglet.getByTestId('confirmer-emission').click()]);
+  const emis = async (p: Page) => {
+    const message = p.getByTestId('message-info-module');
+    await expect(message).toContainText('émise et inscrite au journal');
+    return /Facture n° (\S+) émise/.exec((await message.textContent()) ?? '')![1];
+  };
+  expect([await emis(page), await emis(onglet)].sort()).toEqual([`FAC-${annee}-0001`, `FAC-${annee}-0002`]);
+
+  // Both tabs offer to invoice the same event at once: the register gives one number and refuses the other.
+  for (const p of [page, onglet]) {
+    await fermerApercu(p);
+    await p.getByTestId('btn-retour-vue-module').click();
+    await p.locator('tr', { hasText: 'EVE-2026-013' }).getByRole('button', { name: 'Ouvrir' }).click();
+    await p.getByTestId('message-info-module').getByRole('button', { name: 'Fermer' }).click();
+  }
+  await Promise.all([page, onglet].map((p) => p.getByTestId('emettre-facture').click()));
+  await Promise.all([page.getByTestId('confirmer-emission').click(), onglet.getByTestId('confirmer-emission').click()]);
+  const messages = await Promise.all(
+    [page, onglet].map(async (p) => {
+      const m = p.getByTestId('message-info-module');
+      await expect(m).toContainText(/émise et inscrite|a déjà la facture/);
+      return (await m.textContent()) ?? '';
+    }),
+  );
+  expect(messages.filter((m) => m.includes(`Facture n° FAC-${annee}-0003 émise`))).toHaveLength(1);
+  expect(messages.filter((m) => m.includes(`Cet événement a déjà la facture n° FAC-${annee}-0003`))).toHaveLength(1);
+});
