@@ -179,15 +179,42 @@ function encadres(liste: readonly EncadreDocument[]): Bloc {
   };
 }
 
-/** Sections under the table: a blue heading, then its lines as paragraphs. */
-function sections(liste: readonly EncadreDocument[]): Bloc[] {
-  return liste.map((e) => ({
-    stack: [
-      { text: e.titre, bold: true, fontSize: 9.5, color: COULEURS.bleu, margin: [0, 0, 0, 3] },
-      ...e.lignes.map((l) => ({ text: l, fontSize: 8.5, margin: [0, 0, 0, 2] })),
-    ],
-    margin: [0, 10, 0, 0],
-  }));
+/** One section: a blue heading, then its lines as paragraphs; a short one is never split from its heading. */
+const section = (e: EncadreDocument): Bloc => ({
+  unbreakable: e.lignes.length <= 12,
+  stack: [
+    { text: e.titre, bold: true, fontSize: 9.5, color: COULEURS.bleu, margin: [0, 0, 0, 3] },
+    ...e.lignes.map((l) => ({ text: l, fontSize: 8.5, margin: [0, 0, 0, 2] })),
+  ],
+  margin: [0, 10, 0, 0],
+});
+
+/**
+ * Sections under the table, one after the other; a landscape page, short and wide, sets them in two columns
+ * balanced by the length of their text so the signature block does not fall onto a page of its own.
+ */
+export function sections(liste: readonly EncadreDocument[], orientation: Orientation): Bloc[] {
+  if (orientation === 'portrait' || liste.length < 2) return liste.map(section);
+  const poids = liste.map((e) => e.lignes.reduce((n, l) => n + 1 + l.length / 120, 1));
+  // The cut (sections kept in order) that makes the taller column the shortest.
+  let coupure = 1;
+  let meilleure = Infinity;
+  for (let i = 1; i < liste.length; i++) {
+    const haute = Math.max(
+      poids.slice(0, i).reduce((a, b) => a + b, 0),
+      poids.slice(i).reduce((a, b) => a + b, 0),
+    );
+    if (haute < meilleure) [meilleure, coupure] = [haute, i];
+  }
+  return [
+    {
+      columns: [
+        { width: '*', stack: liste.slice(0, coupure).map(section) },
+        { width: '*', stack: liste.slice(coupure).map(section) },
+      ],
+      columnGap: 24,
+    },
+  ];
 }
 
 /** The client's box: "Bon pour accord", a date line and room for the handwritten signature. */
@@ -250,7 +277,7 @@ export function documentPdf(d: DescriptionDocument): DocumentPdf {
   ];
   if (d.encadres && d.encadres.length > 0) contenu.push(encadres(d.encadres));
   if (d.entetes.length > 0) contenu.push(tableau(d, orientation));
-  if (d.sections) contenu.push(...sections(d.sections));
+  if (d.sections) contenu.push(...sections(d.sections, orientation));
   if (d.signable) contenu.push(signature(d));
   return {
     definition: {
