@@ -33,6 +33,12 @@ export type StructureDocument = Pick<
   | 'cachetDataUrl'
 >;
 
+/** A titled block of text lines; each line may wrap. */
+export interface EncadreDocument {
+  titre: string;
+  lignes: string[];
+}
+
 export interface DescriptionDocument {
   titre: string;
   reference?: string;
@@ -51,6 +57,12 @@ export interface DescriptionDocument {
   largeursColonnes?: string[];
   signable: boolean;
   orientation?: Orientation;
+  /** Framed blocks side by side above the table (a client's documents: client, event). */
+  encadres?: EncadreDocument[];
+  /** Sections under the table, one after the other (schedule, amount in words, conditions, payment details). */
+  sections?: EncadreDocument[];
+  /** The client's own signature box, left of the organisation's ("Bon pour accord"). */
+  accordClient?: EncadreDocument;
 }
 
 export interface Geometrie {

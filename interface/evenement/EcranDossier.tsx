@@ -9,6 +9,10 @@ import '../documents/documents.css';
 import { fusionnerStructure } from '../data/profil/structure';
 import { demanderFiche } from '../workspace/memoire';
 import { BadgeExemple, BadgeStatut } from '../workspace/Badge';
+import { utilisateurActif } from '../data/journal/journal';
+import { ActionsEvenement } from '../facturation/ActionsEvenement';
+import { refusEmission } from '../facturation/emission';
+import { ListePieces } from '../facturation/ListePieces';
 import { descriptionBilan, nomFichierBilan } from './bilan';
 import { afficherPourcent, construireDossier, lignesSansEvenement, REGLE_ANNULEES, type DossierEvenement } from './rentabilite';
 import { evenementChoisi, choisirEvenement } from './selection';
@@ -45,6 +49,9 @@ export function EcranDossier(c: ProprietesDossier) {
   const devise = c.structure.devise || DEVISE_PAR_DEFAUT;
   const structure = useMemo(() => fusionnerStructure(c.structure), [c.structure]);
   useEffect(() => choisirEvenement(id), [id]);
+  const collaborateur = c.tablesCollaborateur !== undefined;
+  // The register of invoices is the owner's device's, and training never touches it.
+  const registre = !collaborateur && !c.formation;
 
   const tables = lecture.etat === 'pret' ? lecture.tables : null;
   const evenements = useMemo(
@@ -108,12 +115,27 @@ export function EcranDossier(c: ProprietesDossier) {
           devise={devise}
           ouvrirFiche={ouvrirFiche}
           sorties={
-            <SortiesBilan
-              description={() => descriptionBilan(dossier, structure, devise)}
-              nomFichier={() => nomFichierBilan(dossier.cle)}
-              cleVisualiseur="bilan-evenement"
-              setMessage={setMessage}
-            />
+            <>
+              <SortiesBilan
+                description={() => descriptionBilan(dossier, structure, devise)}
+                nomFichier={() => nomFichierBilan(dossier.cle)}
+                cleVisualiseur="bilan-evenement"
+                setMessage={setMessage}
+              />
+              <ActionsEvenement
+                evenement={dossier.evenement}
+                lireLignes={() =>
+                  Promise.resolve({ cuisine: tablesDossier!.cuisine, missions: tablesDossier!.missions, caisse: tablesDossier!.caisse })
+                }
+                structure={structure}
+                devise={devise}
+                emetteur={utilisateurActif(c.compte.identifiant)}
+                registre={registre}
+                classeBouton="korval-bouton"
+                refusEmission={refusEmission({ collaborateur, formation: c.formation, role: c.compte.role })}
+                setMessage={setMessage}
+              />
+            </>
           }
         />
       )}
@@ -122,6 +144,7 @@ export function EcranDossier(c: ProprietesDossier) {
           {message}
         </p>
       )}
+      {registre && <ListePieces structure={structure} setMessage={setMessage} />}
     </section>
   );
 }

@@ -7,6 +7,7 @@ import type { PreferencesAffichage } from './affichageFormulaires';
 import { decoderDansLaPage, lireImage } from './image';
 import { BlocSauvegarde, type RacineSauvegarde } from './BlocSauvegarde';
 import { SectionAffichage } from './SectionAffichage';
+import { SectionDocumentsClient } from './SectionDocumentsClient';
 import { SectionIdentite } from './SectionIdentite';
 import { SectionOrientation } from './SectionOrientation';
 import '../documents/documents.css';
@@ -19,6 +20,7 @@ import './parametres.css';
 const LIENS_SECTIONS = [
   { cible: 'parametres-identite', titre: 'parametres-titre-identite', libelle: 'Identité' },
   { cible: 'parametres-visuels', titre: 'parametres-titre-visuels', libelle: 'Visuels A4' },
+  { cible: 'parametres-documents-client', titre: 'parametres-titre-documents-client', libelle: 'Documents clients' },
   { cible: 'parametres-orientation', titre: 'parametres-titre-orientation', libelle: 'Orientation' },
   { cible: 'parametres-affichage', titre: 'parametres-titre-affichage', libelle: 'Affichage' },
 ] as const;
@@ -101,6 +103,7 @@ export function EcranParametres(c: ProprietesParametres) {
         cocher={(v, actif) => void sauver(avecDrapeau(courante.current, v, actif))}
         retourManuscrit={() => void sauver(retourAuManuscrit(courante.current), MESSAGE_RETOUR_MANUSCRIT)}
       />
+      <SectionDocumentsClient structure={c.structure} modifier={c.modifierStructure} enregistrer={() => void sauver(courante.current)} />
       <SectionOrientation informer={setMessage} />
       <SectionAffichage
         telephone={telephone}

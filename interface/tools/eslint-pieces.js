@@ -5,7 +5,7 @@
 import { dirname, relative, resolve, sep } from 'node:path';
 
 const BAS = ['kit', 'host', 'data'];
-const FONCTIONS = ['access', 'aide', 'collaboration', 'documents', 'evenement', 'exchange', 'formation', 'journal', 'parametres', 'planning', 'tableau', 'workspace'];
+const FONCTIONS = ['access', 'aide', 'collaboration', 'documents', 'evenement', 'exchange', 'facturation', 'formation', 'journal', 'parametres', 'planning', 'tableau', 'workspace'];
 
 /** What each room may import besides itself. The bottom rooms: data imports nothing, host only data, kit both. */
 const PERMIS = {
@@ -21,7 +21,8 @@ const PERMIS = {
   exchange: [...BAS, 'access'],
   workspace: [...BAS, 'access', 'documents'],
   collaboration: [...BAS, 'access', 'exchange', 'workspace'],
-  evenement: [...BAS, 'documents', 'workspace'],
+  facturation: [...BAS, 'access', 'documents', 'workspace'],
+  evenement: [...BAS, 'documents', 'facturation', 'workspace'],
   formation: [...BAS, 'access', 'documents'],
   parametres: [...BAS, 'documents', 'exchange'],
   planning: [...BAS, 'evenement', 'workspace'],

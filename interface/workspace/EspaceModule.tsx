@@ -143,6 +143,22 @@ function EspaceInterne(p: EspaceModuleProps) {
           docs={docs}
           telephone={telephone}
           ouvrirDossier={p.onOuvrirDossier}
+          actionsEnPlus={
+            p.ActionsFiche && (
+              <p.ActionsFiche
+                def={def}
+                fiche={e.ficheOuverte}
+                source={e.source}
+                structure={p.structure}
+                devise={devise}
+                utilisateur={p.utilisateur}
+                formation={p.formation}
+                collaborateur={p.tablesCollaborateur !== undefined}
+                role={p.role}
+                setMessage={e.setMessage}
+              />
+            )
+          }
         />
       )}
       {e.vue === 'formulaire' && (

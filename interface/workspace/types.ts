@@ -1,10 +1,27 @@
 // What the application root hands to the record workspace, and what the workspace reports back.
-import type { DefinitionModule } from '../data/modele/types';
+import type { ComponentType } from 'react';
+import type { DefinitionModule, Fiche } from '../data/modele/types';
 import type { Structure } from '../data/profil/structure';
 import type { SourceFiches } from './source/source';
 import type { EcrituresDistantes } from './source/sourceInstantane';
 
 export type VueEspace = 'liste' | 'formulaire' | 'fiche';
+
+/** What a record sheet hands to the actions the root adds to it. */
+export interface ProprietesActionsFiche {
+  def: DefinitionModule;
+  fiche: Fiche;
+  source: SourceFiches;
+  structure: Partial<Structure>;
+  devise: string;
+  utilisateur: string;
+  formation: boolean;
+  /** Collaborator's browser: no register of the owner's device here. */
+  collaborateur: boolean;
+  /** Role of the signed-in account, as the workspace got it. */
+  role?: unknown;
+  setMessage(m: string): void;
+}
 
 export interface EspaceModuleProps {
   definition: DefinitionModule;
@@ -28,4 +45,6 @@ export interface EspaceModuleProps {
   onDonneesModifiees?(): void;
   /** Opens the event file of an event record; missing outside the working shell (tests, tools). */
   onOuvrirDossier?(ficheId: string): void;
+  /** More actions on a record's sheet (the client documents); none outside the working shell. */
+  ActionsFiche?: ComponentType<ProprietesActionsFiche>;
 }

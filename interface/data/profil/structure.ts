@@ -19,6 +19,8 @@ export interface Structure {
   cachetDataUrl?: string;
   /** Support contact shown in help, about and on training titles; none is shown while it is empty. */
   assistanceWhatsApp: string;
+  /** Settings of the quote, invoice and receipt; read through the client documents' own defaults. */
+  documentsClient?: Record<string, unknown>;
 }
 
 export const STRUCTURE_DEFAUT: Readonly<Structure> = Object.freeze({

@@ -31,3 +31,24 @@ describe('attributs de la page d’impression', () => {
     expect(html).toContain('<th style="text-align:center;');
   });
 });
+
+describe('blocs d’un document client sur la page d’impression', () => {
+  const html = pageImpression({
+    titre: 'Devis',
+    dateDocument: '01/12/2026',
+    structure: STRUCTURE_DEFAUT,
+    entetes: ['A'],
+    lignes: [['1']],
+    signable: true,
+    encadres: [{ titre: 'Client', lignes: ['Famille <Ngoma> & Fils'] }],
+    sections: [{ titre: 'Conditions', lignes: ['Acompte "50 %" <b>'] }],
+    accordClient: { titre: 'Bon pour accord', lignes: ['Date : ____'] },
+  });
+
+  it('montre les encadrés, les sections et l’accord du client, textes échappés', () => {
+    expect(html).toContain('<div class="titre-encadre">Client</div><div>Famille &lt;Ngoma&gt; &amp; Fils</div>');
+    expect(html).toContain('<h2>Conditions</h2><p>Acompte &quot;50 %&quot; &lt;b&gt;</p>');
+    expect(html).toMatch(/<div class="accord">.*Bon pour accord.*Signature du client/s);
+    expect(html.indexOf('class="accord"')).toBeLessThan(html.indexOf('class="signature"'));
+  });
+});

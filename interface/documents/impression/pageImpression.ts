@@ -16,6 +16,7 @@ import {
   type AlignementCellule,
   type AlignementH,
   type DescriptionDocument,
+  type EncadreDocument,
 } from '../modele';
 
 const ECHAPPEMENTS: Record<string, string> = { '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&#39;' };
@@ -62,18 +63,35 @@ function tableau(d: DescriptionDocument): string {
   return `<table><thead><tr>${tetes}</tr></thead><tbody>${lignes.join('')}${totaux}</tbody></table>`;
 }
 
+const lignes = (e: EncadreDocument, balise: string) => e.lignes.map((l) => `<${balise}>${echapper(l)}</${balise}>`).join('');
+
+function encadres(d: DescriptionDocument): string {
+  if (!d.encadres || d.encadres.length === 0) return '';
+  return `<div class="encadres">${d.encadres.map((e) => `<div class="encadre"><div class="titre-encadre">${echapper(e.titre)}</div>${lignes(e, 'div')}</div>`).join('')}</div>`;
+}
+
+function sections(d: DescriptionDocument): string {
+  return (d.sections ?? []).map((e) => `<section class="section"><h2>${echapper(e.titre)}</h2>${lignes(e, 'p')}</section>`).join('');
+}
+
+function accord(d: DescriptionDocument): string {
+  const a = d.accordClient;
+  if (!a) return '';
+  return `<div class="accord"><div class="fonction">${echapper(a.titre)}</div>${lignes(a, 'div')}<div class="manuscrit">Signature du client</div></div>`;
+}
+
 function signature(d: DescriptionDocument): string {
   if (!d.signable) return '';
   const s = d.structure;
   const { signature: sig, cachet } = imagesAAfficher(s);
   const images = [image(sig, 'sig', 'Signature'), image(cachet, 'cachet', 'Cachet')].filter((x) => x !== '');
   const nom = nomSignataire(s);
-  return `<div class="signature">
+  return `<div class="signatures">${accord(d)}<div class="signature">
 <div>${echapper(ligneFaitA(s, d.dateDocument))}</div>
 <div class="fonction">${echapper(fonctionSignataire(s))}</div>
 ${images.length > 0 ? `<div class="images">${images.join('')}</div><div class="importee">Signature importée</div>` : '<div class="manuscrit">Signature et cachet</div>'}
 ${nom !== '' ? `<div class="nom">${echapper(nom)}</div>` : ''}
-</div>`;
+</div></div>`;
 }
 
 export function pageImpression(d: DescriptionDocument): string {
@@ -104,6 +122,17 @@ th { color: #fff; background: ${bleu}; border: 0.75pt solid #93A8D8; font-weight
 td { border: 0.75pt solid ${COULEURS.trait}; }
 tbody tr:nth-child(even) td { background: ${COULEURS.zebre}; }
 tbody tr.totaux td { background: ${COULEURS.totaux}; font-weight: 700; }
+.encadres { display: flex; gap: 14px; margin-bottom: 12px; font-size: 12px; }
+.encadre { flex: 1; border: 0.75pt solid ${COULEURS.trait}; padding: 6px 8px; overflow-wrap: anywhere; }
+.encadre .titre-encadre { color: ${bleu}; font-weight: 700; font-size: 10px; text-transform: uppercase; letter-spacing: 0.04em; }
+.encadre .titre-encadre + div { font-weight: 700; }
+.section { margin-top: 12px; font-size: 11.5px; page-break-inside: avoid; break-inside: avoid; }
+.section h2 { margin: 0 0 4px; font-size: 12.5px; color: ${bleu}; }
+.section p { margin: 0 0 3px; }
+.signatures { display: flex; justify-content: space-between; align-items: flex-start; gap: 20px; page-break-inside: avoid; break-inside: avoid; }
+.accord { width: 270px; margin-top: 24px; text-align: center; font-size: 12px; }
+.accord .fonction { font-weight: 700; }
+.accord .manuscrit { font-size: 11px; color: ${COULEURS.discret}; margin: 26px 0 34px; }
 .signature { width: 270px; margin: 24px 0 0 auto; text-align: center; font-size: 12px; page-break-inside: avoid; break-inside: avoid; }
 .signature .fonction { font-weight: 700; }
 .signature .images { display: flex; justify-content: center; align-items: center; gap: 8px; margin-top: 6px; }
@@ -123,7 +152,9 @@ tbody tr.totaux td { background: ${COULEURS.totaux}; font-weight: 700; }
 <div class="mentions">${mentions}</div>
 </header>
 <h1>${echapper(d.titre)}</h1>
+${encadres(d)}
 ${tableau(d)}
+${sections(d)}
 ${signature(d)}
 <div class="cloture">${FORMAT_DOCUMENT[o]} · Page 1 / 1</div>
 </body>

@@ -16,6 +16,7 @@ import {
   type AlignementH,
   type DescriptionDocument,
   type Densite,
+  type EncadreDocument,
   type Orientation,
 } from '../modele';
 import type { Bloc, DocumentPdf, ReglesTableau } from './declaratif';
@@ -150,6 +151,85 @@ function tableau(d: DescriptionDocument, orientation: Orientation): Bloc {
   };
 }
 
+/** Client and event blocks above the table: light frames side by side, long lines wrapped inside their frame. */
+function encadres(liste: readonly EncadreDocument[]): Bloc {
+  return {
+    columns: liste.map((e) => ({
+      width: '*',
+      table: {
+        widths: ['*'],
+        body: [
+          [{ text: e.titre.toLocaleUpperCase('fr-FR'), bold: true, fontSize: 7.5, color: COULEURS.bleu, characterSpacing: 0.4 }],
+          [{ stack: e.lignes.map((l, i) => ({ text: l, bold: i === 0, fontSize: 9 })) }],
+        ],
+      },
+      layout: {
+        korval: 'tableau',
+        epaisseurForte: 0.6,
+        epaisseurFine: 0,
+        couleurCadre: COULEURS.trait,
+        couleurTrait: COULEURS.trait,
+        lignesEntete: 0,
+        padH: 6,
+        padV: 3,
+      } satisfies ReglesTableau,
+    })),
+    columnGap: 12,
+    margin: [0, 0, 0, 12],
+  };
+}
+
+/** One section: a blue heading, then its lines as paragraphs; a short one is never split from its heading. */
+const section = (e: EncadreDocument): Bloc => ({
+  unbreakable: e.lignes.length <= 12,
+  stack: [
+    { text: e.titre, bold: true, fontSize: 9.5, color: COULEURS.bleu, margin: [0, 0, 0, 3] },
+    ...e.lignes.map((l) => ({ text: l, fontSize: 8.5, margin: [0, 0, 0, 2] })),
+  ],
+  margin: [0, 10, 0, 0],
+});
+
+/**
+ * Sections under the table, one after the other; a landscape page, short and wide, sets them in two columns
+ * balanced by the length of their text so the signature block does not fall onto a page of its own.
+ */
+export function sections(liste: readonly EncadreDocument[], orientation: Orientation): Bloc[] {
+  if (orientation === 'portrait' || liste.length < 2) return liste.map(section);
+  const poids = liste.map((e) => e.lignes.reduce((n, l) => n + 1 + l.length / 120, 1));
+  // The cut (sections kept in order) that makes the taller column the shortest.
+  let coupure = 1;
+  let meilleure = Infinity;
+  for (let i = 1; i < liste.length; i++) {
+    const haute = Math.max(
+      poids.slice(0, i).reduce((a, b) => a + b, 0),
+      poids.slice(i).reduce((a, b) => a + b, 0),
+    );
+    if (haute < meilleure) [meilleure, coupure] = [haute, i];
+  }
+  return [
+    {
+      columns: [
+        { width: '*', stack: liste.slice(0, coupure).map(section) },
+        { width: '*', stack: liste.slice(coupure).map(section) },
+      ],
+      columnGap: 24,
+    },
+  ];
+}
+
+/** The client's box: "Bon pour accord", a date line and room for the handwritten signature. */
+function accord(e: EncadreDocument): Bloc {
+  return {
+    width: 240,
+    stack: [
+      { text: e.titre, fontSize: 10, bold: true },
+      ...e.lignes.map((l) => ({ text: l, fontSize: 8.5, color: COULEURS.faitA, margin: [0, 3, 0, 0] })),
+      { text: 'Signature du client', fontSize: 8, color: COULEURS.discret, margin: [0, 18, 0, 32] },
+    ],
+    alignment: 'center',
+  };
+}
+
 function signature(d: DescriptionDocument): Bloc {
   const s = d.structure;
   const { signature: sig, cachet } = imagesAAfficher(s);
@@ -172,6 +252,7 @@ function signature(d: DescriptionDocument): Bloc {
     unbreakable: true,
     margin: [0, 22, 0, 0],
     columns: [
+      ...(d.accordClient ? [accord(d.accordClient)] : []),
       { width: '*', text: '' },
       { width: 240, stack: pile, alignment: 'center' },
     ],
@@ -194,7 +275,9 @@ export function documentPdf(d: DescriptionDocument): DocumentPdf {
       margin: [0, 0, 0, 12],
     },
   ];
+  if (d.encadres && d.encadres.length > 0) contenu.push(encadres(d.encadres));
   if (d.entetes.length > 0) contenu.push(tableau(d, orientation));
+  if (d.sections) contenu.push(...sections(d.sections, orientation));
   if (d.signable) contenu.push(signature(d));
   return {
     definition: {

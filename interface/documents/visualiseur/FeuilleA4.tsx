@@ -75,6 +75,18 @@ export const FeuilleA4 = forwardRef<HTMLDivElement, Props>(function FeuilleA4({ 
       <p className="korval-a4-sous-titre">
         Format {NOM_ORIENTATION[orientation]} ({DIMENSIONS[orientation]}){d.entetes.length > 0 ? ` · ${d.entetes.length} colonnes` : ''}
       </p>
+      {page === 0 && d.encadres && d.encadres.length > 0 && (
+        <div className="korval-a4-encadres">
+          {d.encadres.map((e, i) => (
+            <div key={i} className="korval-a4-encadre">
+              <div className="korval-a4-encadre-titre">{e.titre}</div>
+              {e.lignes.map((l, j) => (
+                <div key={j}>{l}</div>
+              ))}
+            </div>
+          ))}
+        </div>
+      )}
       {d.entetes.length > 0 && (
         <table className="korval-a4-table">
           <thead>
@@ -111,22 +123,44 @@ export const FeuilleA4 = forwardRef<HTMLDivElement, Props>(function FeuilleA4({ 
           </tbody>
         </table>
       )}
+      {derniere &&
+        d.sections?.map((e, i) => (
+          <section key={i} className="korval-a4-section">
+            <h3>{e.titre}</h3>
+            {e.lignes.map((l, j) => (
+              <p key={j}>{l}</p>
+            ))}
+          </section>
+        ))}
       {derniere && (
-        <div className="korval-a4-signature">
-          <div className="korval-a4-fait">{ligneFaitA(s, d.dateDocument)}</div>
-          <div className="korval-a4-fonction">{fonctionSignataire(s)}</div>
-          {signature || cachet ? (
-            <>
-              <div className="korval-a4-images">
-                {estImageEmbarquable(signature) && <img className="korval-a4-sig" src={signature} alt="Signature" />}
-                {estImageEmbarquable(cachet) && <img className="korval-a4-cachet" src={cachet} alt="Cachet" />}
-              </div>
-              <div className="korval-a4-importee">Signature importée</div>
-            </>
-          ) : (
-            <div className="korval-a4-manuscrit">Signature et cachet</div>
+        <div className="korval-a4-signatures">
+          {d.accordClient && (
+            <div className="korval-a4-accord">
+              <div className="korval-a4-fonction">{d.accordClient.titre}</div>
+              {d.accordClient.lignes.map((l, j) => (
+                <div key={j} className="korval-a4-fait">
+                  {l}
+                </div>
+              ))}
+              <div className="korval-a4-manuscrit">Signature du client</div>
+            </div>
           )}
-          {nom !== '' && <div className="korval-a4-nom">{nom}</div>}
+          <div className="korval-a4-signature">
+            <div className="korval-a4-fait">{ligneFaitA(s, d.dateDocument)}</div>
+            <div className="korval-a4-fonction">{fonctionSignataire(s)}</div>
+            {signature || cachet ? (
+              <>
+                <div className="korval-a4-images">
+                  {estImageEmbarquable(signature) && <img className="korval-a4-sig" src={signature} alt="Signature" />}
+                  {estImageEmbarquable(cachet) && <img className="korval-a4-cachet" src={cachet} alt="Cachet" />}
+                </div>
+                <div className="korval-a4-importee">Signature importée</div>
+              </>
+            ) : (
+              <div className="korval-a4-manuscrit">Signature et cachet</div>
+            )}
+            {nom !== '' && <div className="korval-a4-nom">{nom}</div>}
+          </div>
         </div>
       )}
       <footer className="korval-a4-pied">

@@ -12,6 +12,9 @@ import { EcranProvisoire } from './EcranProvisoire';
 
 export const chargerEspaceModule = () => import('../../workspace/EspaceModule');
 
+/** The client documents of a sheet load with the first sheet that offers them. */
+const ActionsFiche = lazy(() => import('../../facturation/ActionsFiche').then((m) => ({ default: m.ActionsFiche })));
+
 export function prechargerEspaceModule(): () => void {
   const minuterie = setTimeout(() => void chargerEspaceModule().catch(() => undefined), 500);
   return () => clearTimeout(minuterie);
@@ -48,6 +51,7 @@ const EspaceModule = differe(
       choisirEvenement(ficheId);
       c.aller('dossier');
     },
+    ActionsFiche,
   }),
 );
 

@@ -1,4 +1,5 @@
 // The read-only sheet of one record and its actions.
+import { Suspense, type ReactNode } from 'react';
 import type { Fiche } from '../../data/modele/types';
 import type { DocumentsEspace } from '../documents/useDocumentsEspace';
 import { SelecteurOrientation } from '../../documents/SelecteurOrientation';
@@ -19,9 +20,11 @@ interface Props {
   telephone: boolean;
   /** The event file of an event record; none outside the working shell (tests, tools). */
   ouvrirDossier?(ficheId: string): void;
+  /** Actions the root adds (the client documents), already given their context. */
+  actionsEnPlus?: ReactNode;
 }
 
-export function VueFiche({ e, fiche, devise, nomOrganisme, docs, telephone, ouvrirDossier }: Props) {
+export function VueFiche({ e, fiche, devise, nomOrganisme, docs, telephone, ouvrirDossier, actionsEnPlus }: Props) {
   const { def, droits } = e;
   const statut = e.statut ? fiche[e.statut.cle] : undefined;
   const whatsapp = async () => {
@@ -71,6 +74,7 @@ export function VueFiche({ e, fiche, devise, nomOrganisme, docs, telephone, ouvr
             Dossier de l'événement
           </button>
         )}
+        {actionsEnPlus && <Suspense fallback={null}>{actionsEnPlus}</Suspense>}
         <button type="button" onClick={() => void whatsapp()}>
           WhatsApp
         </button>
