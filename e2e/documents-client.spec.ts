@@ -81,7 +81,7 @@ test('quote, invoice kept as issued, credit note, receipt and the year’s CSV, 
   expect(devis).toMatch(/Total\s+3 000 000 FCFA/);
   expect(devis).toMatch(/Acompte \(50 %\) : 1 500 000 FCFA, à régler au plus tard le \d\d\/\d\d\/\d{4}\./);
   expect(devis).toMatch(/Solde : 1 500 000 FCFA, à régler au plus tard le \d\d\/\d\d\/\d{4}\./);
-  expect(devis).toContain('Arrêté le présent devis à la somme de trois millions francs CFA (3 000 000 FCFA).');
+  expect(devis).toContain('Arrêté le présent devis à la somme de trois millions de francs CFA (3 000 000 FCFA).');
   expect(devis).toContain('Bon pour accord');
   expect(devis).toContain('Annulation :');
   // The kitchen's costs (960 000, 360 000) and the team's (150 000) never reach the client.

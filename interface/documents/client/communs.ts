@@ -61,7 +61,7 @@ export function tableauPrestations(
   };
 }
 
-/** "Arrêté le présent devis à la somme de trois millions francs CFA." */
+/** "Arrêté le présent devis à la somme de trois millions de francs CFA." */
 export function arrete(document: string, montant: number, devise: string): string {
   return `${document} à la somme de ${sommeEnLettres(montant, devise)} (${afficherMontant(montant, devise)}).`;
 }

@@ -46,7 +46,7 @@ describe('descriptionDevis', () => {
     expect(d.sections?.[0].lignes).toEqual([
       'Acompte (50 %) : 1 500 000 FCFA, à régler au plus tard le 12/11/2026.',
       'Solde : 1 500 000 FCFA, à régler au plus tard le 10/12/2026.',
-      'Arrêté le présent devis à la somme de trois millions francs CFA (3 000 000 FCFA).',
+      'Arrêté le présent devis à la somme de trois millions de francs CFA (3 000 000 FCFA).',
     ]);
     expect(d.sections?.map((s) => s.titre)).toEqual(['Acompte et solde', 'Validité', 'Conditions', 'Coordonnées de paiement']);
     expect(d.accordClient?.titre).toBe('Bon pour accord');

@@ -49,5 +49,8 @@ describe('sommeEnLettres', () => {
 
   it('writes the figure and the currency', () => {
     expect(sommeEnLettres(1200000, 'FCFA')).toBe('un million deux cent mille francs CFA');
+    // A round number of millions is a noun: "de" before the currency, as with "un million de".
+    expect(sommeEnLettres(1000000, 'FCFA')).toBe('un million de francs CFA');
+    expect(sommeEnLettres(2000000000, 'CDF')).toBe('deux milliards de francs congolais');
   });
 });

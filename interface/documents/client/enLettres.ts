@@ -87,5 +87,9 @@ export function monnaieEnLettres(devise: string): string {
   return devise.trim();
 }
 
-/** "un million huit cent mille francs CFA". */
-export const sommeEnLettres = (montant: number, devise: string) => `${nombreEnLettres(montant)} ${monnaieEnLettres(devise)}`;
+/** "un million huit cent mille francs CFA"; a round number of millions or billions is a noun and takes "de":
+ *  "trois millions de francs CFA". */
+export function sommeEnLettres(montant: number, devise: string): string {
+  const nombre = nombreEnLettres(montant);
+  return `${nombre} ${/(millions?|milliards?)$/.test(nombre) ? 'de ' : ''}${monnaieEnLettres(devise)}`;
+}
