@@ -9,11 +9,11 @@
 import { aujourdhui } from '../data/formats/dates';
 import { ajouterJournal } from '../data/journal/journal';
 import { base, tableParametres } from '../data/store/base';
+import { CLE_SEQUENCES, lirePiecesStockees, PREFIXE_CLE_PIECE } from '../data/store/piecesFacturation';
 import { cleSequence, formaterNumero, rangSuivant, type GenrePiece } from '../documents/client/numerotation';
 import { factureEnCours, type PieceAEmettre, type PieceFacturation } from '../documents/client/piece';
 
-export const CLE_SEQUENCES = 'sequences_facturation';
-export const PREFIXE_CLE_PIECE = 'piece_facturation:';
+export { CLE_SEQUENCES, PREFIXE_CLE_PIECE } from '../data/store/piecesFacturation';
 
 export const ACTIONS_JOURNAL: Readonly<Record<GenrePiece, string>> = { facture: 'EMISSION_FACTURE', avoir: 'EMISSION_AVOIR' };
 
@@ -23,10 +23,7 @@ export const MESSAGE_FACTURE_INCONNUE = (numero: string) => `Facture n° ${numer
 
 export class RefusEmission extends Error {}
 
-async function toutesLesPieces(): Promise<PieceFacturation[]> {
-  const lignes = await tableParametres().where('cle').startsWith(PREFIXE_CLE_PIECE).toArray();
-  return lignes.map((l) => l.valeur as PieceFacturation);
-}
+const toutesLesPieces = async () => (await lirePiecesStockees()) as PieceFacturation[];
 
 /** Every issued piece, oldest first within each kind and year (numbers sort as issued). */
 export async function lirePieces(): Promise<PieceFacturation[]> {

@@ -6,6 +6,7 @@ import { NOM_BASE, base, ecrireMeta, fermerBase, lireParametre, lireTable } from
 import { enregistrerFiche, supprimerFiches } from '../../data/store/fiches';
 import { lireTombstones } from '../../data/store/tombstones';
 import { exporterSauvegarde, MESSAGE_PHRASE_COURTE, MESSAGE_RESTAURATION_IMPOSSIBLE, restaurerDepuisFichier } from './actions';
+import { ajouterPiecesManquantes, lirePiecesStockees } from '../../data/store/piecesFacturation';
 import { construireClair, restaurerSauvegarde } from './restauration';
 
 const [T1, T2] = TABLES_MODULES;
@@ -31,7 +32,7 @@ describe('restore', () => {
     const a = await remplir();
     const avant = await tout();
     const clair = await construireClair({ nomOrganisme: 'Chez Mama Ngudi' });
-    expect(Object.keys(clair)).toEqual(['application', 'exporte_le', 'structure', ...TABLES_MODULES]);
+    expect(Object.keys(clair)).toEqual(['application', 'exporte_le', 'structure', ...TABLES_MODULES, 'pieces_facturation']);
 
     await enregistrerFiche(T1, { client_nom: 'Créée après' }, 'awa');
     await enregistrerFiche(T1, { id: a.id, client_nom: 'Changée après' }, 'awa');
@@ -53,6 +54,24 @@ describe('restore', () => {
       cible: 'base_locale',
       details: 'tables=5;lignes=3',
     });
+  });
+
+  it('carries the issued invoices to a new device, never replacing a piece it already holds', async () => {
+    const facture = { numero: 'FAC-2026-0001', genre: 'facture', total: 3_000_000 };
+    const avoir = { numero: 'AV-2026-0001', genre: 'avoir', factureReference: 'FAC-2026-0001' };
+    await ajouterPiecesManquantes([facture, avoir]);
+    const clair = await construireClair({ nomOrganisme: 'X' });
+
+    // The laptop is replaced: the new device issued one invoice of its own before the file was restored.
+    fermerBase();
+    await Dexie.delete(NOM_BASE);
+    const propre = { numero: 'FAC-2026-0001', genre: 'facture', total: 1 };
+    await ajouterPiecesManquantes([propre]);
+    await restaurerSauvegarde(clair, 'awa');
+    expect(await lirePiecesStockees()).toEqual(expect.arrayContaining([propre, avoir]));
+    expect(await lirePiecesStockees()).toHaveLength(2);
+
+    await expect(restaurerSauvegarde({ ...clair, pieces_facturation: [{ genre: 'facture' }] }, 'awa')).rejects.toThrow();
   });
 
   it('leaves a table the plaintext does not carry as it is', async () => {

@@ -9,10 +9,13 @@ import type { Fiche } from '../../data/modele/types';
 import { MODULES, TABLES_MODULES } from '../../data/modules/index';
 import { IDENTIFIANT_STOCKE } from '../../data/produit';
 import { base, ecrireParametre, tableMeta } from '../../data/store/base';
+import { ajouterPiecesManquantes, lirePiecesStockees, piecesLisibles } from '../../data/store/piecesFacturation';
 import { ceder } from '../octets';
 
 export const APPLICATION = IDENTIFIANT_STOCKE;
 const PAR_LOT = 500;
+/** Member of the plaintext holding the issued invoices and credit notes; files made before it simply lack it. */
+export const PIECES = 'pieces_facturation';
 
 export interface ResultatRestauration {
   tablesRestaurees: number;
@@ -37,7 +40,8 @@ export async function lireTableParLots(table: string, lot = PAR_LOT): Promise<Fi
   }
 }
 
-/** The plaintext, members in the file's order: application, time, profile, then every module table whole. */
+/** The plaintext, members in the file's order: application, time, profile, every module table whole, then the
+ *  issued invoices and credit notes (a device rebuilt from the file must not give their numbers again). */
 export async function construireClair(structure: unknown, maintenant = new Date()): Promise<Record<string, unknown>> {
   const clair: Record<string, unknown> = {
     application: APPLICATION,
@@ -45,6 +49,7 @@ export async function construireClair(structure: unknown, maintenant = new Date(
     structure,
   };
   for (const def of MODULES) clair[def.table] = await lireTableParLots(def.table);
+  clair[PIECES] = await lirePiecesStockees();
   return clair;
 }
 
@@ -58,7 +63,7 @@ export function clairRestaurable(clair: unknown): clair is Record<string, unknow
     if (!Array.isArray(lignes)) continue;
     if (!lignes.every((f) => estObjet(f) && typeof f.id === 'string' && f.id !== '')) return false;
   }
-  return true;
+  return clair[PIECES] === undefined || piecesLisibles(clair[PIECES]);
 }
 
 export interface OptionsRestauration {
@@ -75,7 +80,7 @@ export const ERREUR_RESTAURATION_ANNULEE = 'Restauration annulée';
 
 /**
  * Replaces every module table the plaintext carries as an array (records stored exactly as they come) and the
- * profile when it carries one, then journals the restore. Throws, having changed nothing, on a plaintext that
+ * profile when it carries one, adds the issued pieces this device lacks, then journals the restore. Throws, having changed nothing, on a plaintext that
  * fails the check above, on a cancellation or on any storage failure.
  */
 export async function restaurerSauvegarde(
@@ -106,6 +111,8 @@ export async function restaurerSauvegarde(
     }
     arreter();
     if (structure) await ecrireParametre('structure', structure);
+    // Issued pieces are never replaced nor taken away: the file's are added to those this device holds.
+    if (Array.isArray(clair[PIECES])) await ajouterPiecesManquantes(clair[PIECES]);
     await ajouterJournal(utilisateur, 'RESTAURATION_SAUVEGARDE', 'base_locale', `tables=${tables.length};lignes=${lignes}`);
     if (cleTemoin) await tableMeta().delete(cleTemoin);
   });
