@@ -84,8 +84,7 @@ export function ChoixRestauration({ fermer, choisirFichier, ouvrir }: Props) {
                 >
                   <strong>{dateHeure(e.ms)}</strong>
                   <span>
-                    {texteNature(e)}
-                    {e.dossier ? ` — ${e.dossier}` : ''}
+                    {texteNature(e)} — {e.dossier || 'dossier Sauvegardes'}
                   </span>
                 </button>
               </li>
