@@ -24,9 +24,6 @@ TEST(SecretWindows, ScelleParDpapiEtRelu) {
   ASSERT_TRUE(scelle);
   EXPECT_EQ(scelle->find(cle), std::string::npos);  // the clear key is nowhere in what goes to disk
   EXPECT_EQ(platform::desceller(*scelle), cle);
-  std::string abime = *scelle;
-  abime[abime.size() / 2] ^= 0x01;
-  EXPECT_FALSE(platform::desceller(abime));
 }
 
 TEST(SauvegardesAutoWindows, CleEtFichierSousUnProfilAccentue) {

@@ -16,6 +16,7 @@ import {
   choisirDossierSecondaire,
   desactiverSauvegardesAuto,
   lireEtatSauvegardes,
+  MESSAGE_CLE_ALTEREE,
   oublierEtatEnMemoire,
   sauvegarderMaintenant,
 } from './service';
@@ -108,6 +109,15 @@ describe('sauvegardes automatiques', { timeout: 60_000 }, () => {
     expect((await restaurerTexte(texte, 'autre phrase', 'awa', () => undefined)).ok).toBe(false);
     expect((await restaurerTexte(texte, PHRASE, 'awa', () => undefined)).ok).toBe(true);
     expect(await clients()).toEqual(['Mariage Loemba']);
+
+    // A kept key that comes back altered writes nothing the phrase could not open.
+    const gardee = hote.cle.valeur!;
+    hote.cle.valeur = { ...gardee, cle: Buffer.alloc(32, 7).toString('base64') };
+    expect((await sauvegarderMaintenant('auto'))?.message).toBe(
+      `Sauvegarde automatique impossible : ${MESSAGE_CLE_ALTEREE}. Nouvel essai à la prochaine occasion.`,
+    );
+    expect(hote.dossiers.get('')!.size).toBe(1);
+    hote.cle.valeur = gardee;
 
     expect((await desactiverSauvegardesAuto()).ok).toBe(true);
     expect(hote.cle.valeur).toBeNull();

@@ -37,6 +37,11 @@ export interface EtatSauvegardesAuto {
   dernierEchec: number | null;
   /** The last failure's sentence, "" once a backup went through everywhere. */
   echec: string;
+  /**
+   * A fingerprint of the key handed to the host when switched on: a kept key that comes back altered would write
+   * backups the phrase can no longer open, so none is written with it.
+   */
+  empreinteCle?: string;
 }
 
 const CLE_PARAMETRE = 'sauvegardes_auto';
@@ -89,12 +94,23 @@ export async function activerSauvegardesAuto(phrase: string, confirmation: strin
     const { cle, sel } = await deriverCleAuto(phrase);
     const r = await retenirCle(cle, sel);
     if (!r.ok) return { ok: false, message: `Activation impossible : ${r.erreur}` };
+    await changer({ actif: true, echec: '', empreinteCle: await empreinte(cle, sel) });
   } catch (e) {
     return { ok: false, message: `Activation impossible : ${e instanceof Error ? e.message : String(e)}` };
   }
-  await changer({ actif: true, echec: '' });
   return { ok: true, message: 'Sauvegardes automatiques activées. La phrase secrète ouvrira chacune de ces sauvegardes.' };
 }
+
+async function empreinte(cle: Uint8Array, sel: Uint8Array): Promise<string> {
+  const tout = new Uint8Array(cle.length + sel.length);
+  tout.set(cle);
+  tout.set(sel, cle.length);
+  const h = new Uint8Array(await crypto.subtle.digest('SHA-256', tout));
+  return Array.from(h.subarray(0, 8), (b) => b.toString(16).padStart(2, '0')).join('');
+}
+
+export const MESSAGE_CLE_ALTEREE =
+  'la clé gardée sur cet ordinateur est altérée, réactivez les sauvegardes automatiques avec votre phrase secrète';
 
 /** Switching off, or before a new phrase: the kept key is forgotten in both cases. */
 export async function desactiverSauvegardesAuto(): Promise<Issue> {
@@ -155,6 +171,7 @@ async function unePasse(nature: NatureAuto, { maintenant = Date.now, signal, due
   const cle = await cleRetenue();
   if (!cle.ok) return echouer(cle.erreur);
   if ('aucune' in cle.valeur) return echouer('la clé de sauvegarde est absente de cet ordinateur, réactivez les sauvegardes automatiques');
+  if (e.empreinteCle && (await empreinte(cle.valeur.cle, cle.valeur.sel)) !== e.empreinteCle) return echouer(MESSAGE_CLE_ALTEREE);
   const nom = nomFichierAuto(ms, nature);
   const dossiers = e.dossierSecondaire ? ['', e.dossierSecondaire] : [''];
   let reponse: ReponseAuto;
