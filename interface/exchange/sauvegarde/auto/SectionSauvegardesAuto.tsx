@@ -2,6 +2,7 @@
 // happened last. The phrase is typed twice, as for a manual backup, and never kept: the host keeps the derived key.
 import { useState } from 'react';
 import { hotePermetSauvegardesAuto } from '../../../host/sauvegardesAuto';
+import { phraseAcceptable } from '../chiffrement';
 import { AVERTISSEMENT_RETARD, sauvegardeEnRetard, texteDerniereSauvegarde } from './regles';
 import { activerSauvegardesAuto, choisirDossierSecondaire, desactiverSauvegardesAuto, sauvegarderMaintenant } from './service';
 import { useEtatSauvegardes } from './useSauvegardesAuto';
@@ -28,8 +29,9 @@ export function SectionSauvegardesAuto({ informer }: { informer(message: string)
 
   const activer = () =>
     agir('Dérivation de la clé (600 000 itérations)…', async () => {
-      // A new phrase replaces the old key: the old one is forgotten first, whatever happens next.
-      if (etat?.actif) await desactiverSauvegardesAuto();
+      // A new phrase replaces the old key: once the new phrase is acceptable, the old key is forgotten first,
+      // whatever happens next, so no backup is ever written under a phrase the owner meant to give up.
+      if (etat?.actif && phraseAcceptable(phrase) && confirmation === phrase) await desactiverSauvegardesAuto();
       const r = await activerSauvegardesAuto(phrase, confirmation);
       if (!r.ok) return r;
       setPhrase('');
