@@ -51,7 +51,7 @@ target_include_directories(korval_assets_embarques PRIVATE src)
 include("${CMAKE_SOURCE_DIR}/cmake/sources.cmake")
 add_library(korval_core STATIC ${KORVAL_CORE_SOURCES})
 target_include_directories(korval_core PUBLIC src "${KORVAL_GENERE}")
-target_link_libraries(korval_core PUBLIC korval_json korval_brotlidec Threads::Threads ws2_32 bcrypt)
+target_link_libraries(korval_core PUBLIC korval_json korval_brotlidec Threads::Threads ws2_32 bcrypt crypt32)
 target_compile_options(korval_core PRIVATE -Wall -Wextra)
 
 # Icon group of seven images drawn from the logo at build time, and the version resource.

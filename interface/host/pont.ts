@@ -43,6 +43,16 @@ export function trouverJeton({ meta, hote, recherche, garde }: SourcesJeton): Je
   return { jeton: donne, garder: true, rechercheSansJeton };
 }
 
+let jetonInstalle: string | null = null;
+
+/**
+ * The token of the bridge this page installed, for its own workers: a long backup hands its file to the host from
+ * its thread, sparing the page the copy of tens of megabytes. Null when the page has no bridge of its own.
+ */
+export function jetonPont(): string | null {
+  return jetonInstalle;
+}
+
 export function creerPont(fenetre: Window & typeof globalThis, jeton: string): PontHote {
   const invoke = async (commande: string, args: Record<string, unknown> = {}) => {
     const r = await fenetre.fetch('/__hote/invoke', {
@@ -89,6 +99,7 @@ export function installerPont(fenetre: Window & typeof globalThis): void {
   if (trouve.jeton === null) return;
   if (trouve.garder) garderOnglet(fenetre, trouve.jeton);
   const pont = creerPont(fenetre, trouve.jeton);
+  jetonInstalle = trouve.jeton;
   w.korvalHote = pont;
   w.__korvalHote = pont;
 }

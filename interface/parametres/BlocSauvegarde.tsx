@@ -2,6 +2,8 @@
 // back action closes it like any other dialog; which mode and which file it holds stay here.
 import { useRef, useState } from 'react';
 import { ModalSauvegarde, type ModeSauvegarde } from '../exchange/sauvegarde/ModalSauvegarde';
+import { ChoixRestauration } from '../exchange/sauvegarde/auto/ChoixRestauration';
+import { hotePermetSauvegardesAuto } from '../host/sauvegardesAuto';
 import { refusTailleFichier } from '../exchange/tailleFichier';
 import type { ResultatRestauration } from '../exchange/sauvegarde/restauration';
 import { Icone } from '../kit/icone/Icone';
@@ -23,9 +25,12 @@ export function BlocSauvegarde({ c, annoncer }: { c: RacineSauvegarde; annoncer(
   const [mode, setMode] = useState<ModeSauvegarde>('export');
   const [texteFichier, setTexteFichier] = useState('');
   const [refusFichier, setRefusFichier] = useState('');
+  // Where automatic backups are made, restoring starts from their list; elsewhere straight from a file.
+  const [choix, setChoix] = useState(false);
   const entree = useRef<HTMLInputElement>(null);
 
   const ouvrir = (m: ModeSauvegarde, texte = '', refus = '') => {
+    setChoix(false);
     setMode(m);
     setTexteFichier(texte);
     setRefusFichier(refus);
@@ -56,7 +61,12 @@ export function BlocSauvegarde({ c, annoncer }: { c: RacineSauvegarde; annoncer(
         <Icone nom="cadenas" />
         <span>Exporter sauvegarde AES-256-GCM</span>
       </button>
-      <button type="button" className="korval-bouton" data-testid="btn-restaurer-sauvegarde" onClick={() => entree.current?.click()}>
+      <button
+        type="button"
+        className="korval-bouton"
+        data-testid="btn-restaurer-sauvegarde"
+        onClick={() => (hotePermetSauvegardesAuto() ? setChoix(true) : entree.current?.click())}
+      >
         <Icone nom="importer" />
         <span>Restaurer sauvegarde</span>
       </button>
@@ -74,6 +84,13 @@ export function BlocSauvegarde({ c, annoncer }: { c: RacineSauvegarde; annoncer(
           if (fichier) void choisirFichier(fichier);
         }}
       />
+      {choix && (
+        <ChoixRestauration
+          fermer={() => setChoix(false)}
+          choisirFichier={() => entree.current?.click()}
+          ouvrir={(texte, refus) => ouvrir('restauration', texte, refus)}
+        />
+      )}
       {c.sauvegardeOuverte && (
         <ModalSauvegarde
           mode={mode}

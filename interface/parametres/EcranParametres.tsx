@@ -12,6 +12,7 @@ import { SectionIdentite } from './SectionIdentite';
 import { SectionOrientation } from './SectionOrientation';
 import '../documents/documents.css';
 import { SectionVisuels } from './SectionVisuels';
+import { SectionSauvegardesAuto } from '../exchange/sauvegarde/auto/SectionSauvegardesAuto';
 import { MESSAGE_RETOUR_MANUSCRIT, MESSAGE_VISUEL_IMPORTE, messageEchecExemples } from './textes';
 import { avecDrapeau, avecVisuel, retourAuManuscrit, type DescriptionVisuel } from './visuels';
 import { utilisateurActif } from '../data/journal/journal';
@@ -114,6 +115,7 @@ export function EcranParametres(c: ProprietesParametres) {
         effacer={() => void exemples('effacer')}
         sauvegarde={<BlocSauvegarde c={c} annoncer={setMessage} />}
       />
+      <SectionSauvegardesAuto informer={setMessage} />
     </section>
   );
 }

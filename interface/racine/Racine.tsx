@@ -9,6 +9,7 @@ import type { EntreeJournal } from '../data/modele/types';
 import { MODULES } from '../data/modules/index';
 import { FenetreConflits } from '../exchange/conflits/FenetreConflits';
 import { resoudreConflit } from '../exchange/conflits/resolution';
+import { demarrerCalendrier } from '../exchange/sauvegarde/auto/calendrier';
 import { estDuCompte, type ChoixConflit, type Conflit } from '../exchange/conflits/types';
 import { useClavier } from '../kit/layout/useClavier';
 import { useDisposition } from '../kit/layout/useDisposition';
@@ -34,6 +35,9 @@ export function Racine({ demarrage }: { demarrage?: Promise<ResultatDemarrage> }
   const disposition = useDisposition();
   useClavier();
   const session = useSessionRacine(racine, envoyer);
+
+  // Automatic backups run on the owner's computer once its database is open, whoever is signed in.
+  useEffect(() => (etat.pret && !collaborateur ? demarrerCalendrier() : undefined), [etat.pret, collaborateur]);
 
   // Arriving on a screen (menus, dashboard, back) refreshes what that screen shows.
   useEffect(() => {

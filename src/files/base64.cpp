@@ -1,5 +1,6 @@
 #include "files/base64.hpp"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace korval::files {
@@ -34,6 +35,19 @@ std::optional<std::string> decoderBase64Souple(std::string_view texte) {
     }
   }
   return octets;
+}
+
+std::string encoderBase64(std::string_view octets) {
+  static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string r;
+  r.reserve((octets.size() + 2) / 3 * 4);
+  for (std::size_t i = 0; i < octets.size(); i += 3) {
+    const std::size_t n = std::min<std::size_t>(3, octets.size() - i);
+    std::uint32_t bloc = 0;
+    for (std::size_t k = 0; k < 3; ++k) bloc = (bloc << 8) | (k < n ? static_cast<unsigned char>(octets[i + k]) : 0u);
+    for (std::size_t k = 0; k < 4; ++k) r += k <= n ? kAlphabet[(bloc >> (18 - 6 * k)) & 0x3F] : '=';
+  }
+  return r;
 }
 
 }  // namespace korval::files

@@ -12,4 +12,7 @@ inline constexpr std::string_view kErreurBase64 = "Caractère base64 invalide";
 // The decoded bytes, or nullopt for a character outside the alphabet.
 std::optional<std::string> decoderBase64Souple(std::string_view texte);
 
+// Standard alphabet with padding, on one line.
+std::string encoderBase64(std::string_view octets);
+
 }  // namespace korval::files

@@ -2,6 +2,7 @@
 // Window mode: one WebKitGTK window whose page comes from the korval:// scheme, answered from the embedded table.
 #include <chrono>
 #include <string>
+#include <string_view>
 
 #include "app/config.hpp"
 #include "bridge/appels.hpp"
@@ -18,6 +19,13 @@ struct OptionsFenetre {
   bool mesurerDemarrage = false;
   std::chrono::steady_clock::time_point debut = std::chrono::steady_clock::now();
 };
+
+// Closing the window first lets the page write its closing backup: the page bounds that work itself, and the window
+// closes after this delay whatever is still running (the host writes each file whole or not at all).
+inline constexpr unsigned kDelaiFermetureMs = 5000;
+// Run in the page, awaited; a page without the hook answers at once.
+inline constexpr std::string_view kScriptAvantFermeture =
+    "const f = window.__korvalAvantFermeture; if (typeof f === 'function') await f(); return true;";
 
 // gtk_init_check: false when no display can be opened.
 bool initialiserAffichage(int* argc, char*** argv);

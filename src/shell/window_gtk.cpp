@@ -207,6 +207,41 @@ void mesurerPeinture(WebKitWebView* vue, const OptionsFenetre* options) {
       const_cast<OptionsFenetre*>(options));
 }
 
+// The window's close, held back while the page writes its closing backup (kDelaiFermetureMs at most).
+struct Fermeture {
+  GtkWidget* fenetre = nullptr;
+  WebKitWebView* vue = nullptr;
+  bool demandee = false;
+  bool autorisee = false;
+};
+
+gboolean fermerMaintenant(gpointer donnees) {
+  auto* f = static_cast<Fermeture*>(donnees);
+  if (!f->autorisee) {
+    f->autorisee = true;
+    gtk_widget_destroy(f->fenetre);
+  }
+  return G_SOURCE_REMOVE;
+}
+
+gboolean surDemandeFermeture(GtkWidget*, GdkEvent*, gpointer donnees) {
+  auto* f = static_cast<Fermeture*>(donnees);
+  if (f->autorisee) return FALSE;
+  if (f->demandee) return TRUE;  // a second click waits for the same bound
+  f->demandee = true;
+  g_timeout_add(kDelaiFermetureMs, fermerMaintenant, f);
+  webkit_web_view_call_async_javascript_function(
+      f->vue, kScriptAvantFermeture.data(), static_cast<gssize>(kScriptAvantFermeture.size()), nullptr, nullptr,
+      nullptr, nullptr,
+      [](GObject* objet, GAsyncResult* res, gpointer d) {
+        if (JSCValue* v = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(objet), res, nullptr))
+          g_object_unref(v);
+        fermerMaintenant(d);
+      },
+      f);
+  return TRUE;
+}
+
 }  // namespace
 
 bool initialiserAffichage(int* argc, char*** argv) { return gtk_init_check(argc, argv); }
@@ -249,6 +284,9 @@ int executerFenetre(const app::Configuration& config, const bridge::Pont& pont, 
     webkit_settings_set_hardware_acceleration_policy(reglages, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   gtk_container_add(GTK_CONTAINER(fenetre), vue);
   g_signal_connect(fenetre, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+  static Fermeture fermeture;
+  fermeture = Fermeture{fenetre, WEBKIT_WEB_VIEW(vue)};
+  g_signal_connect(fenetre, "delete-event", G_CALLBACK(surDemandeFermeture), &fermeture);
   g_signal_connect(vue, "decide-policy", G_CALLBACK(surDecision), &contexte);
   // A signal ends the window like closing it does, so that the host's exit steps run (calls in flight, state file).
   for (int signal : {SIGINT, SIGTERM})

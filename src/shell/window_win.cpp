@@ -40,6 +40,8 @@ constexpr IID kIidControleurCree = {0x6c4819f3, 0xc9b7, 0x4260, {0x81, 0x27, 0xc
 constexpr IID kIidRessourceDemandee = {0xab00b74c, 0x15f1, 0x4646, {0x80, 0xe8, 0xe7, 0x63, 0x41, 0xd2, 0x5d, 0x71}};
 constexpr IID kIidNouvelleFenetre = {0xd4c185fe, 0xc81c, 0x4989, {0x97, 0xaf, 0x2d, 0x3f, 0xa7, 0xab, 0x56, 0x51}};
 constexpr IID kIidNavigationDebut = {0x9adbe429, 0xf36d, 0x432b, {0x9d, 0xdc, 0xf8, 0x88, 0x1f, 0xbd, 0x76, 0xe3}};
+constexpr IID kIidProtocoleTermine = {0x5c4889f0, 0x5ef6, 0x4c5a, {0x95, 0x2c, 0xd8, 0xf1, 0xb9, 0x2d, 0x05, 0x74}};
+constexpr UINT_PTR kMinuterieFermeture = 1;
 
 using platform::Com;
 using platform::rappel;
@@ -54,6 +56,8 @@ struct Etat {
   Com<ICoreWebView2Controller> controleur;
   Com<ICoreWebView2> vue;
   std::string erreur;
+  bool fermetureDemandee = false;  // the page is writing its closing backup
+  bool fermetureAutorisee = false;
 };
 Etat gEtat;  // one window per process; the window procedure has no other way in
 
@@ -173,6 +177,30 @@ void terminerInvocation(Invocation* brut) {
   inv->args->Release();
 }
 
+void fermerVraiment() {
+  if (gEtat.fermetureAutorisee) return;
+  gEtat.fermetureAutorisee = true;
+  KillTimer(gEtat.fenetre, kMinuterieFermeture);
+  DestroyWindow(gEtat.fenetre);
+}
+
+// The page's hook, awaited through the DevTools protocol (ExecuteScript does not wait for a promise); the timer closes
+// the window after kDelaiFermetureMs whatever the page is still doing.
+void demanderFermeture() {
+  if (gEtat.fermetureDemandee) return;
+  gEtat.fermetureDemandee = true;
+  SetTimer(gEtat.fenetre, kMinuterieFermeture, kDelaiFermetureMs, nullptr);
+  const std::wstring parametres = L"{\"expression\":\"(async () => { " + platform::versUtf16(kScriptAvantFermeture) +
+                                  L" })()\",\"awaitPromise\":true}";
+  auto* fin = rappel<ICoreWebView2CallDevToolsProtocolMethodCompletedHandler, HRESULT, LPCWSTR>(kIidProtocoleTermine,
+                                                                                                [](HRESULT, LPCWSTR) {
+                                                                                                  fermerVraiment();
+                                                                                                  return S_OK;
+                                                                                                });
+  if (FAILED(gEtat.vue->CallDevToolsProtocolMethod(L"Runtime.evaluate", parametres.c_str(), fin))) fermerVraiment();
+  fin->Release();
+}
+
 void ajusterVue() {
   if (!gEtat.controleur) return;
   RECT r;
@@ -278,6 +306,14 @@ LRESULT CALLBACK procedure(HWND h, UINT message, WPARAM w, LPARAM l) {
       return 0;
     case kMessageReponse:
       terminerInvocation(reinterpret_cast<Invocation*>(l));
+      return 0;
+    case WM_CLOSE:
+      if (gEtat.fermetureAutorisee || !gEtat.vue) break;
+      demanderFermeture();
+      return 0;
+    case WM_TIMER:
+      if (w != kMinuterieFermeture) break;
+      fermerVraiment();
       return 0;
     case WM_DESTROY:
       if (gEtat.controleur) gEtat.controleur->Close();

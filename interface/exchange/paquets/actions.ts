@@ -2,6 +2,7 @@
 import { enregistrerFichier, type ResultatEnregistrement } from '../../host/enregistrement';
 import { texteEnBase64 } from '../octets';
 import type { Conflit } from '../conflits/types';
+import { copieDeSecurite, type Issue } from '../sauvegarde/auto/service';
 import {
   appliquerPaquet,
   construirePaquet,
@@ -29,9 +30,16 @@ export async function exporterPaquet(enregistrer: Enregistrer = enregistrerSansO
   }
 }
 
-export async function importerPaquet(texte: string, utilisateur: string): Promise<{ message: string; conflits: Conflit[] }> {
+export async function importerPaquet(
+  texte: string,
+  utilisateur: string,
+  copie: () => Promise<Issue | null> = copieDeSecurite,
+): Promise<{ message: string; conflits: Conflit[] }> {
   const paquet = lirePaquet(texte);
   if (!paquet) return { message: MESSAGE_PAQUET_INVALIDE, conflits: [] };
+  // The copy that undoes a wrong package; without it nothing is applied.
+  const securite = await copie();
+  if (securite && !securite.ok) return { message: securite.message, conflits: [] };
   try {
     const bilan = await appliquerPaquet(paquet, utilisateur);
     return { message: messageImport(bilan), conflits: bilan.conflits };

@@ -76,6 +76,17 @@ describe('package export and import', () => {
     expect(p.tombstones).toEqual([expect.objectContaining({ table: T, id: b.id, deleted_by: 'awa' })]);
   });
 
+  it('applies nothing when the safety copy before it cannot be made', async () => {
+    await enregistrerFiche(T, { client_nom: 'Dans le paquet' }, 'a');
+    const { texte } = await paquetCourant();
+    fermerBase();
+    await Dexie.delete(NOM_BASE);
+    await enregistrerFiche(T, { client_nom: 'Ici seulement' }, 'b');
+    const r = await importerPaquet(texte, 'b', async () => ({ ok: false, message: 'Copie de sécurité impossible.' }));
+    expect(r).toEqual({ message: 'Copie de sécurité impossible.', conflits: [] });
+    expect((await lireTable<Valeurs>(T)).map((f) => f.client_nom)).toEqual(['Ici seulement']);
+  });
+
   it('applies deletions first, then adds and replaces as they came; a second import changes nothing', async () => {
     // Device A: three records, one edited, one deleted after B got it, one new.
     const x = await enregistrerFiche(T, { client_nom: 'X' }, 'a');

@@ -8,6 +8,7 @@ import { MESSAGE_ECHEC_SAUVEGARDE, MESSAGE_PHRASE_COURTE, type EtapeSauvegarde, 
 import { construireClair } from './restauration';
 import { restaurerTexte } from './restaurationFichier';
 import { lancerTravailleurRestauration, restaurerHorsPage, type TravailleurRestauration } from './restaurationHorsPage';
+import { copieDeSecurite, type Issue } from './auto/service';
 
 export {
   MESSAGE_ECHEC_SAUVEGARDE,
@@ -62,7 +63,8 @@ export async function exporterSauvegarde(
 
 /**
  * Every failure after the phrase check, whatever its cause, is the one sentence: nothing says which part failed.
- * The work runs in its own thread where one can reach the database, in the page otherwise.
+ * The work runs in its own thread where one can reach the database, in the page otherwise. With automatic backups
+ * on, a safety copy of the data about to be replaced comes first, and a restore that cannot have one does not run.
  */
 export async function restaurerDepuisFichier(
   texte: string,
@@ -71,8 +73,12 @@ export async function restaurerDepuisFichier(
   surEtape: (e: EtapeSauvegarde) => void = () => undefined,
   lancer: () => TravailleurRestauration = lancerTravailleurRestauration,
   signal?: AbortSignal,
+  copie: () => Promise<Issue | null> = copieDeSecurite,
 ): Promise<IssueSauvegarde> {
   if (!phraseAcceptable(phrase)) return { ok: false, fenetre: MESSAGE_PHRASE_COURTE };
+  surEtape('securite');
+  const securite = await copie();
+  if (securite && !securite.ok) return { ok: false, fenetre: securite.message };
   return (
     (await restaurerHorsPage(texte, phrase, utilisateur, surEtape, { lancer, signal })) ??
     restaurerTexte(texte, phrase, utilisateur, surEtape, { annulee: () => signal?.aborted === true })

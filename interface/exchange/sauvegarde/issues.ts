@@ -15,9 +15,10 @@ export const MESSAGE_RESTAURATION_MUETTE =
 /** A stop that came once the new data was already written: the restore stands, and says so. */
 export const MESSAGE_RESTAURATION_DEJA_FAITE = 'Sauvegarde restaurée : elle était déjà enregistrée quand la restauration a été arrêtée.';
 
-export type EtapeSauvegarde = 'lecture' | 'chiffrement' | 'ecriture' | 'dechiffrement' | 'restauration';
+export type EtapeSauvegarde = 'securite' | 'lecture' | 'chiffrement' | 'ecriture' | 'dechiffrement' | 'restauration';
 
 export const TEXTES_ETAPES: Record<EtapeSauvegarde, string> = {
+  securite: 'Copie de sécurité des données actuelles…',
   lecture: 'Lecture des données…',
   chiffrement: 'Dérivation de la clé (600 000 itérations) et chiffrement…',
   ecriture: 'Écriture du fichier…',

@@ -5,6 +5,8 @@ import { paysDeStructure } from '../../data/profil/structure';
 import { nomDuCompte } from '../../access/comptes';
 import { total } from '../../collaboration/etat';
 import { choisirEvenement } from '../../evenement/selection';
+import { useLigneSauvegarde } from '../../exchange/sauvegarde/auto/useSauvegardesAuto';
+import { DerniereSauvegarde } from '../../tableau/DerniereSauvegarde';
 import { useShell } from '../shell/contexte';
 
 // The day's parts read every module table and carry the document outputs: they load after the first paint.
@@ -24,6 +26,7 @@ export function Accueil() {
   const devise = texte(c.structure.devise);
   const role = libelleRole(c.compte.role);
   const nom = nomDuCompte(c.compte);
+  const sauvegarde = useLigneSauvegarde();
 
   const charger = async () => {
     setOccupe(true);
@@ -118,6 +121,7 @@ export function Accueil() {
         ))}
       </div>
 
+      {sauvegarde && !c.collaborateur && <DerniereSauvegarde ligne={sauvegarde} />}
       <Suspense fallback={null}>
         <TableauDuJour
           compte={c.compte}

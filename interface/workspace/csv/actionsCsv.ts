@@ -4,6 +4,7 @@ import { encoderBase64 } from '../../host/base64';
 import { enregistrerFichier } from '../../host/enregistrement';
 import type { DefinitionModule, Valeurs } from '../../data/modele/types';
 import type { SourceFiches } from '../source/source';
+import { copieAvantRemplacement, type IssueCopie } from '../../data/store/avantRemplacement';
 import { decoderUtf8, lireCsv, MESSAGE_CSV_ILLISIBLE, nomFichierCsv, texteCsv, TYPE_CSV } from './csv';
 
 export const REFUS_IMPORT_CSV = 'Rôle Lecteur : import CSV refusé.';
@@ -20,7 +21,12 @@ export interface ImportCsv {
   peutEcrire: boolean;
   /** Progress of a long import, as a sentence for the information line. */
   progression?(message: string): void;
+  /** The safety copy taken before an import of many rows (automatic backups). */
+  copie?: () => Promise<IssueCopie | null>;
 }
+
+/** From this many rows an import is a replacement worth undoing: a safety copy is taken first. */
+export const LIGNES_CSV_AVEC_COPIE = 50;
 
 /** Imports the file; answers the final message and how many rows were saved. */
 export async function importerCsv(o: ImportCsv, fichier: Pick<Blob, 'arrayBuffer'>): Promise<{ message: string; importees: number }> {
@@ -34,6 +40,11 @@ export async function importerCsv(o: ImportCsv, fichier: Pick<Blob, 'arrayBuffer
     return { message: MESSAGE_CSV_ILLISIBLE, importees: 0 };
   }
   if (!lecture.ok) return { message: lecture.message, importees: 0 };
+  if (lecture.lignes.length >= LIGNES_CSV_AVEC_COPIE) {
+    o.progression?.('Copie de sécurité des données actuelles…');
+    const securite = await (o.copie ?? copieAvantRemplacement)();
+    if (securite && !securite.ok) return { message: securite.message, importees: 0 };
+  }
   let importees = 0;
   for (const [i, valeurs] of lecture.lignes.entries()) {
     // A refused row is skipped silently; the next one is tried.

@@ -3,7 +3,7 @@ import { module1 } from '../../data/modules/index';
 import { recalculer } from '../../data/modele/valeurs';
 import type { Fiche, Valeurs } from '../../data/modele/types';
 import type { SourceFiches } from '../source/source';
-import { importerCsv } from './actionsCsv';
+import { importerCsv, LIGNES_CSV_AVEC_COPIE } from './actionsCsv';
 import { cellulesCsv, lignesCsv, lireCsv, MESSAGE_CSV_ILLISIBLE, MESSAGE_CSV_VIDE, nomFichierCsv, nombreCsv, texteCsv } from './csv';
 
 const libelles = module1.champs.map((c) => c.libelle);
@@ -107,6 +107,29 @@ describe('importing', () => {
     const r = await importerCsv({ def: module1, source: s, peutEcrire: true }, fichier('client_nom\nA\nRefus\nB'));
     expect(r).toEqual({ message: '2 ligne(s) importée(s) depuis le fichier CSV.', importees: 2 });
     expect(enregistrees.map((v) => v.client_nom)).toEqual(['A', 'B']);
+  });
+
+  it('takes a safety copy before an import of many rows, and imports nothing without it', async () => {
+    const lignes = (k: number) => `client_nom\n${Array.from({ length: k }, (_, i) => `Client ${i}`).join('\n')}`;
+    const copies: string[] = [];
+    const copie = (ok: boolean) => async () => {
+      copies.push(ok ? 'faite' : 'ratée');
+      return { ok, message: ok ? 'Copie faite.' : 'Copie de sécurité impossible.' };
+    };
+    const petit = source(() => false);
+    await importerCsv({ def: module1, source: petit.s, peutEcrire: true, copie: copie(true) }, fichier(lignes(LIGNES_CSV_AVEC_COPIE - 1)));
+    expect(copies).toEqual([]);
+    const refuse = source(() => false);
+    const r = await importerCsv(
+      { def: module1, source: refuse.s, peutEcrire: true, copie: copie(false) },
+      fichier(lignes(LIGNES_CSV_AVEC_COPIE)),
+    );
+    expect(r).toEqual({ message: 'Copie de sécurité impossible.', importees: 0 });
+    expect(refuse.enregistrees).toEqual([]);
+    const accepte = source(() => false);
+    await importerCsv({ def: module1, source: accepte.s, peutEcrire: true, copie: copie(true) }, fichier(lignes(LIGNES_CSV_AVEC_COPIE)));
+    expect(copies).toEqual(['ratée', 'faite']);
+    expect(accepte.enregistrees).toHaveLength(LIGNES_CSV_AVEC_COPIE);
   });
 
   it('refuses a reader and a file that is not UTF-8, saving nothing', async () => {

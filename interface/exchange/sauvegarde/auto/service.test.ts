@@ -1,0 +1,185 @@
+// Automatic backups end to end in the page's code, against a stand-in for the desktop host's folder commands: the
+// files open with the phrase through the normal restore, the second folder's failure is said and recovers, a restore
+// is preceded by its safety copy (or refused without one), and switching off forgets the key.
+import 'fake-indexeddb/auto';
+import Dexie from 'dexie';
+import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { TABLES_MODULES } from '../../../data/modules/index';
+import { NOM_BASE, base, fermerBase, lireTable } from '../../../data/store/base';
+import { enregistrerFiche } from '../../../data/store/fiches';
+import { restaurerDepuisFichier } from '../actions';
+import { lireEnveloppe } from '../enveloppe';
+import { restaurerTexte } from '../restaurationFichier';
+import { lireNomAuto } from './regles';
+import {
+  activerSauvegardesAuto,
+  choisirDossierSecondaire,
+  desactiverSauvegardesAuto,
+  lireEtatSauvegardes,
+  MESSAGE_CLE_ALTEREE,
+  oublierEtatEnMemoire,
+  sauvegarderMaintenant,
+} from './service';
+
+const [T1] = TABLES_MODULES;
+const PHRASE = 'manioc et safou';
+
+/** Folders by name ("" the main one); a folder missing from the map is an absent USB key. */
+function hoteFactice() {
+  const dossiers = new Map<string, Map<string, string>>([['', new Map()]]);
+  const cle: { valeur: { cle: string; sel: string } | null } = { valeur: null };
+  let disquePlein = false;
+  const dossier = (a: Record<string, unknown>) => {
+    const d = dossiers.get(String(a.dossier));
+    if (!d) throw `Dossier de sauvegarde introuvable : ${String(a.dossier)}`;
+    return d;
+  };
+  const invoke = async (commande: string, a: Record<string, unknown> = {}) => {
+    switch (commande) {
+      case 'sauvegarde_auto_retenir_cle':
+        cle.valeur = { cle: String(a.cle), sel: String(a.sel) };
+        return null;
+      case 'sauvegarde_auto_cle':
+        return cle.valeur;
+      case 'sauvegarde_auto_oublier_cle':
+        cle.valeur = null;
+        return null;
+      case 'sauvegarde_auto_ecrire': {
+        const d = dossier(a);
+        if (disquePlein) throw 'Écriture fichier impossible : No space left on device';
+        d.set(String(a.nomFichier), Buffer.from(String(a.contenuBase64), 'base64').toString('latin1'));
+        return `${String(a.dossier) || '/home/awa/Documents/KORVAL Festivo Pro/Sauvegardes'}/${String(a.nomFichier)}`;
+      }
+      case 'sauvegarde_auto_lister':
+        return [...dossier(a).keys()].map((nom) => ({ nom, octets: 1 }));
+      case 'sauvegarde_auto_supprimer':
+        dossier(a).delete(String(a.nom));
+        return null;
+      default:
+        throw `Commande inconnue : ${commande}`;
+    }
+  };
+  return {
+    dossiers,
+    cle,
+    pleine: (v: boolean) => (disquePlein = v),
+    invoke,
+  };
+}
+
+let hote: ReturnType<typeof hoteFactice>;
+
+beforeEach(async () => {
+  fermerBase();
+  await Dexie.delete(NOM_BASE);
+  oublierEtatEnMemoire();
+  hote = hoteFactice();
+  (globalThis as { window?: unknown }).window = { korvalHote: { invoke: hote.invoke } };
+});
+
+afterEach(() => {
+  delete (globalThis as { window?: unknown }).window;
+});
+
+const clients = async () => (await lireTable<{ client_nom: string }>(T1)).map((f) => f.client_nom).sort();
+
+describe('sauvegardes automatiques', { timeout: 60_000 }, () => {
+  it('écrit un fichier ordinaire que la phrase ouvre, sans jamais donner la phrase à l’hôte', async () => {
+    expect((await activerSauvegardesAuto('court', 'court')).ok).toBe(false);
+    expect((await activerSauvegardesAuto(PHRASE, `${PHRASE}!`)).message).toBe(
+      'Les deux saisies de la phrase secrète ne correspondent pas.',
+    );
+    expect((await activerSauvegardesAuto(PHRASE, PHRASE)).ok).toBe(true);
+    expect(JSON.stringify(hote.cle.valeur)).not.toContain(PHRASE);
+
+    await enregistrerFiche(T1, { client_nom: 'Mariage Loemba' }, 'awa');
+    const r = await sauvegarderMaintenant('auto', { maintenant: () => 1_796_128_379_482 });
+    expect(r?.ok).toBe(true);
+    const [nom, texte] = [...hote.dossiers.get('')!][0];
+    expect(lireNomAuto(nom)).toMatchObject({ ms: 1_796_128_379_482, nature: 'auto' });
+    const lu = await lireEnveloppe(texte);
+    expect(lu.ok && lu.enveloppe.iterations).toBe(600_000);
+    expect(lu.ok && Buffer.from(lu.enveloppe.sel).toString('base64')).toBe(hote.cle.valeur!.sel);
+    expect((await lireEtatSauvegardes()).derniere).toEqual({
+      ms: 1_796_128_379_482,
+      dossier: '/home/awa/Documents/KORVAL Festivo Pro/Sauvegardes',
+    });
+
+    await enregistrerFiche(T1, { client_nom: 'Baptême Nkounkou' }, 'awa');
+    expect((await restaurerTexte(texte, 'autre phrase', 'awa', () => undefined)).ok).toBe(false);
+    expect((await restaurerTexte(texte, PHRASE, 'awa', () => undefined)).ok).toBe(true);
+    expect(await clients()).toEqual(['Mariage Loemba']);
+
+    // A kept key that comes back altered writes nothing the phrase could not open.
+    const gardee = hote.cle.valeur!;
+    hote.cle.valeur = { ...gardee, cle: Buffer.alloc(32, 7).toString('base64') };
+    expect((await sauvegarderMaintenant('auto'))?.message).toBe(
+      `Sauvegarde automatique impossible : ${MESSAGE_CLE_ALTEREE}. Nouvel essai à la prochaine occasion.`,
+    );
+    expect(hote.dossiers.get('')!.size).toBe(1);
+    hote.cle.valeur = gardee;
+
+    expect((await desactiverSauvegardesAuto()).ok).toBe(true);
+    expect(hote.cle.valeur).toBeNull();
+    expect(await sauvegarderMaintenant('auto')).toBeNull();
+    expect(hote.dossiers.get('')!.size).toBe(1);
+  });
+
+  it('dit l’absence du second dossier, garde la copie principale, et réussit à l’occasion suivante', async () => {
+    await activerSauvegardesAuto(PHRASE, PHRASE);
+    await choisirDossierSecondaire('/media/awa/CLE USB');
+    const r = await sauvegarderMaintenant('auto', { maintenant: () => 1_000_000 });
+    expect(r?.message).toBe(
+      'Copie dans le second dossier (/media/awa/CLE USB) impossible : Dossier de sauvegarde introuvable : /media/awa/CLE USB. Nouvel essai à la prochaine sauvegarde.',
+    );
+    expect((await lireEtatSauvegardes()).echec).toBe(r?.message);
+    expect(hote.dossiers.get('')!.size).toBe(1);
+
+    hote.dossiers.set('/media/awa/CLE USB', new Map());
+    expect((await sauvegarderMaintenant('auto', { maintenant: () => 2_000_000 }))?.ok).toBe(true);
+    expect([...hote.dossiers.get('/media/awa/CLE USB')!.keys()]).toEqual(['fsv-sauvegarde-2000000-auto.korval.json']);
+    expect((await lireEtatSauvegardes()).echec).toBe('');
+
+    hote.pleine(true);
+    const plein = await sauvegarderMaintenant('auto', { maintenant: () => 3_000_000 });
+    expect(plein?.message).toBe(
+      'Sauvegarde automatique impossible : le dossier Sauvegardes : Écriture fichier impossible : No space left on device. Nouvel essai à la prochaine occasion.',
+    );
+    expect(await lireEtatSauvegardes()).toMatchObject({ derniereAuto: 2_000_000, dernierEchec: 3_000_000 });
+  });
+
+  it('prend une copie de sécurité avant une restauration, et ne restaure pas sans elle', async () => {
+    await activerSauvegardesAuto(PHRASE, PHRASE);
+    await enregistrerFiche(T1, { client_nom: 'Ancien' }, 'awa');
+    await sauvegarderMaintenant('auto', { maintenant: () => 1_000 });
+    const ancien = hote.dossiers.get('')!.get('fsv-sauvegarde-1000-auto.korval.json')!;
+    await enregistrerFiche(T1, { client_nom: 'Actuel' }, 'awa');
+
+    const etapes: string[] = [];
+    const r = await restaurerDepuisFichier(
+      ancien,
+      PHRASE,
+      'awa',
+      (e) => etapes.push(e),
+      () => {
+        throw new Error('pas de thread ici');
+      },
+    );
+    expect(r.ok).toBe(true);
+    expect(etapes[0]).toBe('securite');
+    expect(await clients()).toEqual(['Ancien']);
+    const copie = [...hote.dossiers.get('')!].find(([n]) => lireNomAuto(n)?.nature === 'securite')!;
+    // The copy undoes the wrong restore.
+    expect((await restaurerTexte(copie[1], PHRASE, 'awa', () => undefined)).ok).toBe(true);
+    expect(await clients()).toEqual(['Actuel', 'Ancien']);
+
+    hote.pleine(true);
+    const refus = await restaurerDepuisFichier(ancien, PHRASE, 'awa');
+    expect(refus.ok).toBe(false);
+    expect(!refus.ok && refus.fenetre).toMatch(
+      /^Copie de sécurité impossible avant le remplacement des données : .*Rien n'a été remplacé\./,
+    );
+    expect(await clients()).toEqual(['Actuel', 'Ancien']);
+    expect(await base().table('journal').count()).toBeGreaterThan(0);
+  });
+});

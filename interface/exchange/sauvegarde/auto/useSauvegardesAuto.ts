@@ -1,0 +1,22 @@
+// The automatic backups' state for a component, kept current as backups happen.
+import { useEffect, useState } from 'react';
+import { hotePermetSauvegardesAuto } from '../../../host/sauvegardesAuto';
+import { AVERTISSEMENT_RETARD, sauvegardeEnRetard, texteDerniereSauvegarde } from './regles';
+import { abonnerSauvegardes, type EtatSauvegardesAuto } from './service';
+
+export function useEtatSauvegardes(): EtatSauvegardesAuto | null {
+  const [etat, setEtat] = useState<EtatSauvegardesAuto | null>(null);
+  useEffect(() => abonnerSauvegardes(setEtat), []);
+  return etat;
+}
+
+/** The dashboard's sentences; null where no backups are made (a collaborator's browser). */
+export function useLigneSauvegarde(maintenant: () => number = Date.now): { texte: string; retard: string; echec: string } | null {
+  const etat = useEtatSauvegardes();
+  if (!etat || !hotePermetSauvegardesAuto()) return null;
+  return {
+    texte: texteDerniereSauvegarde(etat.derniere),
+    retard: sauvegardeEnRetard(etat.derniere, maintenant()) ? AVERTISSEMENT_RETARD : '',
+    echec: etat.echec,
+  };
+}
