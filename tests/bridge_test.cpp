@@ -79,6 +79,29 @@ TEST(PontHttp, JetonEtReponses) {
   EXPECT_FALSE(json::parse(r.corps)["ok"].get<bool>());
 }
 
+// A large text argument travels after the envelope's line as it is, and reaches the command unchanged.
+TEST(PontHttp, TexteApresLEnveloppe) {
+  int appels = 0;
+  const auto t = tableExemple(&appels);
+  const std::string texte = "{\"a\":\"é\\n\"}\n\"suite\"\n";
+  auto r = traiterInvocation(t, R"({"commande":"ecrire","args":{"ouvrir":true,"port":7},"texte":"nom"})"
+                                "\n" +
+                                    texte);
+  EXPECT_EQ(json::parse(r.corps), json({{"ok", true}, {"resultat", texte + ":7"}}));
+  // Not an envelope: the whole body is read as one call, as before.
+  r = traiterInvocation(t,
+                        "{\n \"commande\": \"ecrire\",\n \"args\": {\"nom\": \"n\", \"ouvrir\": true, \"port\": 2}\n}");
+  EXPECT_EQ(json::parse(r.corps), json({{"ok", true}, {"resultat", "n:2"}}));
+  for (const char* faux : {R"({"commande":"ecrire","args":[],"texte":"nom"})"
+                           "\nx",
+                           R"({"commande":"ecrire","texte":"nom"})"
+                           "\nx"}) {
+    r = traiterInvocation(t, faux);
+    EXPECT_FALSE(json::parse(r.corps)["ok"].get<bool>()) << faux;
+  }
+  EXPECT_EQ(appels, 2);
+}
+
 TEST(PontHttp, InjectionDansLaPage) {
   const std::string jeton(64, 'c');
   const auto page = injecterPont("<html><head><title>x</title></head><body></body></html>", jeton);

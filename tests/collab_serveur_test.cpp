@@ -304,6 +304,13 @@ TEST_F(CollabServeur, ParcoursCompletDUnCollaborateur) {
   const int revision = commande("etat_serveur_wifi")["revision"];
   EXPECT_EQ(commande("maj_snapshot_wifi", {{"snapshotJson", test::snapshotTest().dump()}}),
             json({{"ok", true}, {"revision", revision + 1}}));
+  // After it, partial publications from the one last accepted only; refused whole otherwise.
+  EXPECT_EQ(commande("etat_serveur_wifi")["revision_publiee"], revision + 1);
+  const std::string partielle = json({{"base", revision + 1}}).dump();
+  EXPECT_EQ(commande("maj_snapshot_wifi", {{"snapshotJson", partielle}}),
+            json({{"ok", true}, {"revision", revision + 2}}));
+  EXPECT_EQ(commande("maj_snapshot_wifi", {{"snapshotJson", partielle}}),
+            json({{"ok", false}, {"publication_complete", true}, {"revision", revision + 2}}));
 
   commande("revoquer_session_wifi", {{"token", jeton}});
   EXPECT_EQ(json::parse(requete("GET", "/api/wifi/snapshot", "", jeton).corps)["erreur"],

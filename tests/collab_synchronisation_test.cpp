@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <map>
 
 #include "collab/connexion.hpp"
 #include "collab/fichier_etat.hpp"
@@ -472,6 +473,90 @@ TEST_F(CollabSynchronisation, UnUpsertRemplaceToujoursLaBonneFiche) {
   EXPECT_EQ(t[1]["version_enregistrement"], 3);
   EXPECT_EQ(t[2]["id"], "d");
   EXPECT_EQ(t[2]["version_enregistrement"], 2);
+}
+
+namespace {
+// A table's records by id: a partial publication appends what is new where a full one keeps the owner's order.
+std::map<std::string, json> parId(const json& lignes) {
+  std::map<std::string, json> r;
+  for (const auto& l : lignes) r[l["id"].get<std::string>()] = l;
+  return r;
+}
+}  // namespace
+
+// What the owner sends after its first publication is only what changed; the server's copy, and so every phone's,
+// must end exactly as a full publication of the same data would have left it, unpulled staff changes included.
+TEST_F(CollabSynchronisation, PublicationPartielleEgaleLaComplete) {
+  const auto base = etat_.revisionPubliee;
+  ASSERT_TRUE(base);
+  // Two staff changes the owner has not pulled: one on a record the owner also changes, one on a record of its own.
+  ASSERT_EQ(muter("serveur", upsert("op-1", {{"id", "r1"}, {"nom", "Collab"}}, 3)).statut, 200);
+  ASSERT_EQ(muter("serveur", upsert("op-2", {{"id", "r9"}, {"nom", "Neuf"}})).statut, 200);
+  EXPECT_NE(etat_.revision, *base);  // staff changes move the revision, not the owner's base
+
+  json partielle = {
+      {"base", *base},
+      {"changements",
+       {{"evenements_devis",
+         {{"fiches", {{{"id", "r1"}, {"nom", "Proprio"}}, {{"id", "r3"}, {"nom", "Gala"}}, {{"id", "x"}}}},
+          {"retirees", json::array()}}},
+        {"menus_production_cuisine", {{"fiches", {{{"id", "z"}}}}}}}},
+      {"tombstones_changees", {{"ajoutees", {{{"table", "evenements_devis"}, {"id", "vieux"}}}}}}};
+  ASSERT_TRUE(appliquerChangements(etat_, partielle));
+  EXPECT_EQ(ligne("r1")["nom"], "Collab");  // not pulled yet: the staff change still wins, as in a full one
+  partielle = {{"base", *etat_.revisionPubliee},
+               {"comptes", test::snapshotTest()["comptes"]},
+               {"changements", {{"evenements_devis", {{"retirees", {"x"}}}}}},
+               {"tombstones_changees",
+                {{"ajoutees", {{{"table", "evenements_devis"}, {"id", "x"}}}},
+                 {"retirees", {{{"table", "evenements_devis"}, {"id", "vieux"}}}}}}};
+  ASSERT_TRUE(appliquerChangements(etat_, partielle));
+  const json tables = etat_.tables;
+  const json tombstones = etat_.tombstones;
+  EXPECT_EQ(copie("lecteur1")["tables"], tables);
+
+  json complete = test::snapshotTest();
+  complete["tables"] = {{"evenements_devis", {{{"id", "r1"}, {"nom", "Proprio"}}, {{"id", "r3"}, {"nom", "Gala"}}}},
+                        {"menus_production_cuisine", {{{"id", "z"}}}}};
+  complete["tombstones"] = {{{"table", "evenements_devis"}, {"id", "x"}}};
+  appliquerSnapshot(etat_, complete);
+  EXPECT_EQ(parId(tables["evenements_devis"]), parId(etat_.tables["evenements_devis"]));
+  EXPECT_EQ(tables["menus_production_cuisine"], etat_.tables["menus_production_cuisine"]);
+  EXPECT_EQ(tombstones, json(etat_.tombstones));
+  EXPECT_EQ(ligne("r9")["nom"], "Neuf");
+  // An upsert after partial publications still finds its record (positions moved under the index).
+  ASSERT_EQ(muter("gerant", upsert("op-3", {{"id", "r3"}, {"nom", "Gala 2"}}, 1)).statut, 200);
+  EXPECT_EQ(ligne("r3")["nom"], "Gala 2");
+}
+
+// A partial publication that does not start from this server's copy changes nothing: the owner then sends everything.
+TEST_F(CollabSynchronisation, PublicationPartielleRefuseeHorsDeSaBase) {
+  const std::uint64_t base = *etat_.revisionPubliee;
+  const json ajout = {{"changements", {{"evenements_devis", {{"fiches", {{{"id", "r2"}}}}}}}}};
+  auto partielle = [&](std::uint64_t b) {
+    json p = ajout;
+    p["base"] = b;
+    return p;
+  };
+  const auto tables = etat_.tables;
+  const auto revision = etat_.revision;
+  json texte = ajout;
+  texte["base"] = std::to_string(base);
+  for (const json& p : {partielle(base + 1), partielle(base - 1), texte}) {
+    EXPECT_TRUE(estPublicationPartielle(p));
+    EXPECT_FALSE(appliquerChangements(etat_, p)) << p;
+  }
+  EXPECT_EQ(etat_.tables, tables);
+  EXPECT_EQ(etat_.revision, revision);
+
+  // Another publication in between: the base it replaced is stale.
+  ASSERT_TRUE(appliquerChangements(etat_, partielle(base)));
+  EXPECT_FALSE(appliquerChangements(etat_, partielle(base)));
+  // A new process knows its revision from its state file, never the owner's last publication.
+  EtatServeur redemarre;
+  redemarre.revision = etat_.revision;
+  EXPECT_FALSE(appliquerChangements(redemarre, partielle(etat_.revision)));
+  EXPECT_FALSE(estPublicationPartielle(test::snapshotTest()));
 }
 
 // The owner's pull through its host command, with changes sent by a phone over loopback: the server forgets a change

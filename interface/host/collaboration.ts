@@ -16,6 +16,8 @@ export interface EtatServeurCollaboration {
   url_base: string;
   sessions: SessionCollaboration[];
   revision: number;
+  /** The revision the last publication this server accepted was answered with; absent when it holds none. */
+  revision_publiee?: number;
   port_precedent?: number;
 }
 
@@ -29,12 +31,19 @@ export interface ResultatSimple {
 export type ResultatEtatCollaboration = ResultatSimple & EtatServeurCollaboration;
 
 /**
- * `maj_snapshot_wifi`: every publication's `comptes` and `invitations` become the server's lists, whatever the
- * server changed meanwhile; the server then lays its own pending field changes (see `ResultatMutations`) over the
- * entries still there (accounts: still active) until a publication carries them.
+ * `maj_snapshot_wifi`: a full publication, or a partial one (with `base`: only what changed since the publication
+ * the server last accepted; the README's bridge section has both forms). The `comptes` and `invitations` a
+ * publication carries become the server's lists, whatever the server changed meanwhile; the server then lays its
+ * own pending field changes (see `ResultatMutations`) over the entries still there (accounts: still active) until a
+ * publication carries them.
  */
 export interface ResultatSnapshot extends ResultatSimple {
   revision: number;
+  /**
+   * A partial publication (one with `base`) that does not start from the server's copy was refused as a whole: the
+   * server holds nothing of ours (restarted) or another publication came in between. Send everything once.
+   */
+  publicationComplete?: boolean;
 }
 
 /**
@@ -94,6 +103,9 @@ function etatDepuis(json: Record<string, unknown>): EtatServeurCollaboration {
     url_base: typeof json.url_base === 'string' ? json.url_base : neutre.url_base,
     sessions: liste<SessionCollaboration>(json.sessions),
     revision: nombre(json.revision, neutre.revision),
+    ...(typeof json.revision_publiee === 'number' && Number.isInteger(json.revision_publiee)
+      ? { revision_publiee: json.revision_publiee }
+      : {}),
     ...(typeof json.port_precedent === 'number' && Number.isInteger(json.port_precedent) ? { port_precedent: json.port_precedent } : {}),
   };
 }
@@ -140,7 +152,13 @@ export async function majSnapshotCollaboration(snapshotJson: string): Promise<Re
   const json = lireJson(r);
   const ok = json.ok === true;
   const revision = nombre(json.revision, 0);
-  return { ok, message: ok ? `Données publiées (révision ${revision}).` : 'Publication des données refusée.', revision };
+  const resultat: ResultatSnapshot = {
+    ok,
+    message: ok ? `Données publiées (révision ${revision}).` : 'Publication des données refusée.',
+    revision,
+  };
+  if (!ok && json.publication_complete === true) resultat.publicationComplete = true;
+  return resultat;
 }
 
 export async function tirerMutationsCollaboration(confirmeJusqua?: string): Promise<ResultatMutations> {

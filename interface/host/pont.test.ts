@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { trouverJeton, type JetonTrouve, type SourcesJeton } from './pont';
+import { corpsInvocation, SEUIL_TEXTE_BRUT, trouverJeton, type JetonTrouve, type SourcesJeton } from './pont';
 
 const J = 'a1'.repeat(32);
 const AUTRE = 'b2'.repeat(32);
@@ -28,5 +28,21 @@ describe('jeton du pont', () => {
     ['navigateur ordinaire', {}, trouve(null)],
   ])('%s', (_, s, attendu) => {
     expect(trouverJeton(sources(s))).toEqual(attendu);
+  });
+});
+
+describe('corps d’un appel', () => {
+  it('porte un texte de plus de 64 Kio tel quel après la première ligne, les autres arguments dans l’enveloppe', () => {
+    expect(corpsInvocation('etat_serveur_wifi', { a: 'x' })).toBe('{"commande":"etat_serveur_wifi","args":{"a":"x"}}');
+    const grand = `{"t":"${'é"\n'.repeat(SEUIL_TEXTE_BRUT)}"}`;
+    const moyen = 'm'.repeat(SEUIL_TEXTE_BRUT);
+    const corps = corpsInvocation('demarrer_serveur_wifi', { port: 0, petit: moyen, snapshotJson: grand });
+    const saut = corps.indexOf('\n');
+    expect(JSON.parse(corps.slice(0, saut))).toEqual({
+      commande: 'demarrer_serveur_wifi',
+      args: { port: 0, petit: moyen },
+      texte: 'snapshotJson',
+    });
+    expect(corps.slice(saut + 1)).toBe(grand);
   });
 });

@@ -53,12 +53,37 @@ export function jetonPont(): string | null {
   return jetonInstalle;
 }
 
+/** From this length on, a text argument travels as the body itself rather than escaped inside the JSON text. */
+export const SEUIL_TEXTE_BRUT = 64 * 1024;
+
+/**
+ * The body of one call. A text argument of megabytes (a published snapshot, a file in Base64) would be escaped
+ * into the JSON text here and unescaped again by the host, on this page's thread and for nothing: the largest such
+ * argument goes after the first line instead, as it is, and that line's `texte` names it. JSON.stringify never
+ * writes a raw line break, so the first one ends the envelope.
+ */
+export function corpsInvocation(commande: string, args: Record<string, unknown>): string {
+  let brut: string | null = null;
+  for (const [nom, valeur] of Object.entries(args)) {
+    if (
+      typeof valeur === 'string' &&
+      valeur.length >= SEUIL_TEXTE_BRUT &&
+      (brut === null || valeur.length > (args[brut] as string).length)
+    ) {
+      brut = nom;
+    }
+  }
+  if (brut === null) return JSON.stringify({ commande, args });
+  const { [brut]: texte, ...autres } = args;
+  return `${JSON.stringify({ commande, args: autres, texte: brut })}\n${texte as string}`;
+}
+
 export function creerPont(fenetre: Window & typeof globalThis, jeton: string): PontHote {
   const invoke = async (commande: string, args: Record<string, unknown> = {}) => {
     const r = await fenetre.fetch('/__hote/invoke', {
       method: 'POST',
       headers: { 'Content-Type': 'application/json', 'X-Korval-Bridge': jeton },
-      body: JSON.stringify({ commande, args }),
+      body: corpsInvocation(commande, args),
     });
     // Errors cross the bridge as plain texts, as the host words them.
     if (!r.ok) throw `Pont hôte indisponible (${r.status})`;

@@ -1,5 +1,7 @@
 #include "bridge/endpoint.hpp"
 
+#include <optional>
+
 #include "bridge/json_borne.hpp"
 
 namespace korval::bridge {
@@ -11,10 +13,32 @@ bool jetonValide(std::string_view attendu, std::string_view recu) {
   return diff == 0;
 }
 
+namespace {
+// A call whose largest text argument follows the envelope's line as it is: the call with that text put back among its
+// arguments, without ever being escaped into JSON. Nullopt when the body is a plain call (no line break, or a first
+// line that is not an envelope naming its `texte`).
+std::optional<nlohmann::json> lireAppelAvecTexte(std::string_view corps) {
+  const auto saut = corps.find('\n');
+  if (saut == std::string_view::npos) return std::nullopt;
+  auto enveloppe = lireJsonBorne(corps.substr(0, saut));
+  if (!enveloppe || !enveloppe->is_object()) return std::nullopt;
+  const auto texte = enveloppe->find("texte");
+  if (texte == enveloppe->end() || !texte->is_string()) return std::nullopt;
+  const std::string nom = texte->get<std::string>();
+  enveloppe->erase(texte);
+  auto& args = (*enveloppe)["args"];
+  if (args.is_null()) args = nlohmann::json::object();
+  if (!args.is_object()) return std::nullopt;
+  args[nom] = std::string(corps.substr(saut + 1));
+  return enveloppe;
+}
+}  // namespace
+
 ReponseHttp traiterInvocation(const TableCommandes& table, std::string_view corps) {
   // Bounded: a page (or anything that learnt the token) sending arguments nested two million deep must get an
-  // error, not take the host down.
-  auto lue = lireJsonBorne(corps);
+  // error, not take the host down. The text carried as it is stays text: the command that takes it reads it.
+  auto lue = lireAppelAvecTexte(corps);
+  if (!lue) lue = lireJsonBorne(corps);
   nlohmann::json reponse;
   if (!lue || !lue->is_object()) {
     reponse = {{"ok", false}, {"erreur", "Requête du pont illisible : JSON attendu."}};

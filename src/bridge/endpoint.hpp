@@ -1,6 +1,9 @@
 #pragma once
 // The page's side of the bridge, spoken over HTTP to the page's own origin in both modes:
 // POST /__hote/invoke, header X-Korval-Bridge: <token>, body {"commande": "...", "args": {...}}.
+// A call carrying a text of megabytes (a published snapshot, a file in Base64) sends it as it is instead:
+// the body is {"commande": "...", "args": {...the others...}, "texte": "<argument name>"}, a line break, then that
+// argument's text to the end of the body. Escaping it into JSON on the page and unescaping it here is pure waste.
 #include <string>
 #include <string_view>
 

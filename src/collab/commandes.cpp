@@ -33,11 +33,20 @@ void enregistrerCommandes(bridge::TableCommandes& table, const ContexteCollabora
     auto snapshot = bridge::lireJsonBorne(a["snapshotJson"].get_ref<const std::string&>(), &erreur);
     if (!snapshot) return Resultat::echec("Snapshot JSON invalide : " + erreur);
     std::uint64_t revision = 0;
+    bool appliquee = true;
     {
       auto etat = runtime.etat->verrouiller();
-      appliquerSnapshot(*etat, std::move(*snapshot));
+      if (estPublicationPartielle(*snapshot))
+        appliquee = appliquerChangements(*etat, std::move(*snapshot));
+      else
+        appliquerSnapshot(*etat, std::move(*snapshot));
       revision = etat->revision;
     }
+    // A partial publication that does not start from what this server holds (it was restarted, or another
+    // publication came in between) is refused as a whole, and the principal sends everything once.
+    if (!appliquee)
+      return Resultat::succes(
+          nlohmann::json({{"ok", false}, {"publication_complete", true}, {"revision", revision}}).dump());
     return Resultat::succes(nlohmann::json({{"ok", true}, {"revision", revision}}).dump());
   });
   // `confirme_jusqua` (optional, text): the `jusqua` of an earlier pull whose changes the principal has stored since.

@@ -87,6 +87,10 @@ struct EtatServeur {
   std::string ip = "127.0.0.1";
   std::uint16_t port = 47820;
   std::uint64_t revision = 0;
+  // The revision the principal's last accepted publication was answered with: a partial publication must name it,
+  // proof that the tables here are that publication plus what phones changed since. Memory only, on purpose: a new
+  // process holds no tables until a full publication, whatever revision its state file brought back.
+  std::optional<std::uint64_t> revisionPubliee;
   // What the server changed in the owner's lists (a first access's credential, a consumed code), laid again over
   // every list the owner publishes until that list carries it; the owner's lists decide everything else.
   ChampsEnAttente comptes_en_attente;

@@ -243,6 +243,8 @@ nlohmann::json statut(const ContexteCollaboration& rt) {
                       {"sessions", sessionsActives(e, rt.env->maintenantMs())},
                       {"revision", e.revision}};
   if (actif && e.portNonRepris) s["port_precedent"] = *e.portNonRepris;
+  // What the principal's next partial publication starts from (a start may have moved `revision` on since).
+  if (e.revisionPubliee) s["revision_publiee"] = *e.revisionPubliee;
   return s;
 }
 

@@ -1,6 +1,8 @@
 #include "collab/synchronisation.hpp"
 
 #include <algorithm>
+#include <string>
+#include <unordered_set>
 
 #include "collab/champs_en_attente.hpp"
 #include "collab/fichier_etat.hpp"
@@ -138,19 +140,24 @@ bool entreeFileValide(const json& e) {
   return version && *version >= 1 && *version <= kEntierSurMax && texteDe(*record, "op_uuid") == texteDe(e, "op_uuid");
 }
 
-void appliquerSnapshot(EtatServeur& etat, json snap) {
-  // Taken apart rather than copied: a published snapshot can hold every record of the business.
-  auto prendre = [&snap](std::string_view cle) -> json* {
-    if (!snap.is_object()) return nullptr;
-    auto it = snap.find(cle);
-    return it == snap.end() ? nullptr : &*it;
-  };
-  if (json* v = prendre("app_nom"); v && v->is_string()) etat.app_nom = std::move(v->get_ref<std::string&>());
-  if (json* v = prendre("app_version"); v && v->is_string()) etat.app_version = std::move(v->get_ref<std::string&>());
-  if (json* v = prendre("identifiant_paquet"); v && v->is_string())
+namespace {
+// Taken apart rather than copied: a published snapshot can hold every record of the business.
+json* prendre(json& publication, std::string_view cle) {
+  if (!publication.is_object()) return nullptr;
+  auto it = publication.find(cle);
+  return it == publication.end() ? nullptr : &*it;
+}
+
+// What a full and a partial publication carry alike (a partial one only when it changed): the build's identity,
+// the profile, and the owner's lists.
+void appliquerEnTete(EtatServeur& etat, json& snap) {
+  if (json* v = prendre(snap, "app_nom"); v && v->is_string()) etat.app_nom = std::move(v->get_ref<std::string&>());
+  if (json* v = prendre(snap, "app_version"); v && v->is_string())
+    etat.app_version = std::move(v->get_ref<std::string&>());
+  if (json* v = prendre(snap, "identifiant_paquet"); v && v->is_string())
     etat.identifiant_paquet = std::move(v->get_ref<std::string&>());
-  if (json* v = prendre("structure"); v && v->is_object()) etat.structure = std::move(*v);
-  if (json* v = prendre("comptes"); v && v->is_array()) {
+  if (json* v = prendre(snap, "structure"); v && v->is_object()) etat.structure = std::move(*v);
+  if (json* v = prendre(snap, "comptes"); v && v->is_array()) {
     adopterListe(etat.comptes, tableau(*v), etat.comptes_en_attente, kCleCompte, true);
     for (auto& s : etat.sessions) {
       if (!s.is_object()) continue;
@@ -158,16 +165,115 @@ void appliquerSnapshot(EtatServeur& etat, json snap) {
       if (!c || !estVrai(etat.comptes[*c], "actif")) s["revoquee"] = true;
     }
   }
-  if (json* v = prendre("invitations"); v && v->is_array())
+  if (json* v = prendre(snap, "invitations"); v && v->is_array())
     adopterListe(etat.invitations, tableau(*v), etat.invitations_en_attente, kCleInvitation, false);
-  if (json* v = prendre("tables"); v && v->is_object()) {
+}
+
+// A publication accepted: the revision it is answered with names it for the next partial one.
+void publicationAcceptee(EtatServeur& etat) {
+  changerDonnees(etat);
+  etat.revisionPubliee = etat.revision;
+}
+
+std::string cleFiche(std::string_view table, std::string_view id) {
+  std::string cle(table);
+  cle += '\0';
+  cle += id;
+  return cle;
+}
+
+std::string cleTombstone(const json& t) { return cleFiche(texteDe(t, "table"), texteDe(t, "id")); }
+
+// One table's changes; the keys of the records it touched go to `touchees`.
+void appliquerChangementsTable(EtatServeur& etat, const std::string& table, json& changements,
+                               std::unordered_set<std::string>& touchees) {
+  if (!etat.tables.contains(table) || !etat.tables[table].is_array()) {
+    etat.tables[table] = json::array();
+    indexLignes(etat).erase(table);
+  }
+  json& lignes = etat.tables[table];
+  if (json* retirees = prendre(changements, "retirees"); retirees && retirees->is_array() && !retirees->empty()) {
+    std::unordered_set<std::string> ids;
+    for (const auto& id : *retirees)
+      if (id.is_string()) ids.insert(id.get<std::string>());
+    for (const auto& id : ids) touchees.insert(cleFiche(table, id));
+    lignes.erase(std::remove_if(lignes.begin(), lignes.end(),
+                                [&](const json& r) {
+                                  const json* v = membre(r, "id");
+                                  return v && v->is_string() && ids.count(v->get_ref<const std::string&>()) != 0;
+                                }),
+                 lignes.end());
+    indexLignes(etat).erase(table);  // positions moved
+  }
+  json* fiches = prendre(changements, "fiches");
+  if (!fiches || !fiches->is_array()) return;
+  for (auto& record : *fiches) {
+    const std::string id = texteDe(record, "id");
+    if (id.empty()) continue;
+    touchees.insert(cleFiche(table, id));
+    auto trouve = chercherEnregistrement(etat, table, lignes, id);
+    if (trouve != lignes.end()) {
+      *trouve = std::move(record);
+    } else {
+      lignes.push_back(std::move(record));
+      if (auto it = indexLignes(etat).find(table); it != indexLignes(etat).end())
+        it->second.try_emplace(id, lignes.size() - 1);
+    }
+  }
+}
+
+void appliquerChangementsTombstones(EtatServeur& etat, json& changements) {
+  json* ajoutees = prendre(changements, "ajoutees");
+  json* retirees = prendre(changements, "retirees");
+  std::unordered_set<std::string> remplacees;
+  for (json* liste : {ajoutees, retirees})
+    if (liste && liste->is_array())
+      for (const auto& t : *liste) remplacees.insert(cleTombstone(t));
+  if (remplacees.empty()) return;
+  std::erase_if(etat.tombstones, [&](const json& t) { return remplacees.count(cleTombstone(t)) != 0; });
+  if (ajoutees && ajoutees->is_array())
+    for (auto& t : *ajoutees)
+      if (t.is_object()) etat.tombstones.push_back(std::move(t));
+}
+}  // namespace
+
+void appliquerSnapshot(EtatServeur& etat, json snap) {
+  appliquerEnTete(etat, snap);
+  if (json* v = prendre(snap, "tables"); v && v->is_object()) {
     json copie = std::move(*v);
     for (const auto& e : etat.file_mutations) rejouerEntree(copie, e);
     etat.tables = std::move(copie);
     changerDerivees(etat);  // the tables' indexes do not follow a new publication
   }
-  if (json* v = prendre("tombstones"); v && v->is_array()) etat.tombstones = tableau(*v);
-  changerDonnees(etat);
+  if (json* v = prendre(snap, "tombstones"); v && v->is_array()) etat.tombstones = tableau(*v);
+  publicationAcceptee(etat);
+}
+
+bool estPublicationPartielle(const json& publication) {
+  return publication.is_object() && publication.contains("base");
+}
+
+bool appliquerChangements(EtatServeur& etat, json publication) {
+  const auto base = entierNonNegatif(publication, "base");
+  if (!base || !etat.revisionPubliee || *base != *etat.revisionPubliee) return false;
+  appliquerEnTete(etat, publication);
+  std::unordered_set<std::string> touchees;
+  if (json* changements = prendre(publication, "changements"); changements && changements->is_object())
+    for (auto& [table, c] : changements->items())
+      if (c.is_object()) appliquerChangementsTable(etat, table, c, touchees);
+  // As a full publication replays the changes the principal has not pulled yet over its tables: on the records this
+  // one touched, they still win.
+  if (!touchees.empty())
+    for (const auto& e : etat.file_mutations) {
+      const json* record = membre(e, "record");
+      const std::string id = record ? texteDe(*record, "id") : texteDe(e, "id");
+      if (touchees.count(cleFiche(texteDe(e, "table"), id)) != 0) rejouerEntree(etat.tables, e);
+    }
+  if (json* t = prendre(publication, "tombstones_changees"); t && t->is_object())
+    appliquerChangementsTombstones(etat, *t);
+  changerDerivees(etat);  // positions and sizes moved
+  publicationAcceptee(etat);
+  return true;
 }
 
 json tirerMutations(EtatServeur& etat, std::int64_t maintenant) {

@@ -44,6 +44,17 @@ bool entreeFileValide(const nlohmann::json& entree);
 
 void appliquerSnapshot(EtatServeur& etat, nlohmann::json snapshot);
 
+// A publication carrying `base` holds only what changed since the publication answered with that revision:
+//   {"base": 41, "structure"?, "comptes"?, "invitations"?,
+//    "changements": {"<table>": {"fiches": [record, ...], "retirees": ["id", ...]}},
+//    "tombstones_changees": {"ajoutees": [tombstone, ...], "retirees": [{"table": "...", "id": "..."}, ...]}}
+bool estPublicationPartielle(const nlohmann::json& publication);
+// Applies one to the server's copy so that it ends as the full publication would have made it (the unpulled changes
+// still win over the records they touch), and answers true; answers false and changes nothing when `base` is not
+// the revision of the last accepted publication (another process, or another publication since): the principal
+// must then publish everything.
+bool appliquerChangements(EtatServeur& etat, nlohmann::json publication);
+
 // The pull is in two steps, so that a change leaves the server only once the principal holds it: the pull result
 // carries the whole queue, unchanged, with `jusqua`, the op_uuid of its last entry (null when empty), and the fields
 // the server set in the owner's lists (sent again at each pull until a published list carries them).

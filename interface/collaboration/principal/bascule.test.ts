@@ -12,6 +12,7 @@ const ETAT_ACTIF: ResultatEtatCollaboration = {
   url_base: 'http://192.168.1.20:47821/',
   sessions: [],
   revision: 3,
+  revision_publiee: 2,
 };
 
 const retenir = vi.fn();
@@ -50,7 +51,7 @@ describe('bascule du serveur', () => {
     retenir.mockClear();
     const issue = await basculerCollaboration(d);
     expect(demarrer).toHaveBeenCalledWith('{"tables":{}}', 47820);
-    expect(retenir).toHaveBeenCalledTimes(1);
+    expect(retenir).toHaveBeenCalledWith(2); // the start's publication, not the revision a reloaded queue moved on
     expect(issue).toEqual({
       message:
         "Partage Wi-Fi local actif sur http://192.168.1.20:47821/. Vos collaborateurs peuvent scanner le QR Code ou ouvrir le lien d'invitation.",

@@ -23,8 +23,8 @@ export interface DependancesBascule {
   utilisateur: string;
   /** Code of the invitation on screen, whose link follows the server's address. */
   codeCourant: string | null;
-  /** A complete snapshot; `retenir` once the server started with it. */
-  construireSnapshot(): Promise<{ json: string; retenir(): void }>;
+  /** A complete snapshot; `retenir` once the server started with it, with the revision it was accepted under. */
+  construireSnapshot(): Promise<{ json: string; retenir(revision: number): void }>;
   demarrer(snapshotJson: string, port: number): Promise<ResultatEtatCollaboration>;
   arreter(): Promise<ResultatSimple>;
   journaliser(utilisateur: string, action: string, cible: string, details: string): Promise<unknown>;
@@ -48,7 +48,7 @@ export async function basculerCollaboration(d: DependancesBascule): Promise<Issu
     await d.journaliser(d.utilisateur, 'ARRET_WIFI_LOCAL', 'serveur_lan', 'arrete').catch(() => undefined);
     return { message: MESSAGE_ARRET, etat: { ...COLLABORATION_INITIALE } };
   }
-  let snapshot: { json: string; retenir(): void };
+  let snapshot: { json: string; retenir(revision: number): void };
   try {
     snapshot = await d.construireSnapshot();
   } catch (e) {
@@ -56,7 +56,8 @@ export async function basculerCollaboration(d: DependancesBascule): Promise<Issu
   }
   const r = await d.demarrer(snapshot.json, PORT_COLLABORATION_DEFAUT);
   if (!r.ok) return { message: messageEchecBascule(r.erreur ?? r.message) };
-  snapshot.retenir();
+  // Without it (nothing published), the first cycle publishes everything again.
+  if (r.revision_publiee !== undefined) snapshot.retenir(r.revision_publiee);
   const etat: EtatCollaboration = {
     actif: r.actif,
     ip: r.ip,

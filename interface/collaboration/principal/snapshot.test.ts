@@ -4,7 +4,7 @@ import { base, ecrireMeta, ecrireParametre, fermerBase, NOM_BASE } from '../../d
 import { enregistrerFiche, supprimerFiches } from '../../data/store/fiches';
 import { MODULES } from '../../data/modules/index';
 import { fusionnerStructure } from '../../data/profil/structure';
-import { lireTableJson } from './lectureTable';
+import { lireTableFiches } from './lectureTable';
 import { SourceSnapshot } from './snapshot';
 
 const T = 'evenements_devis';
@@ -57,26 +57,33 @@ describe('snapshot', () => {
     expect(s.invitations).toEqual([{ code: '000001', expire_le_ms: 9 }]);
   });
 
-  it('ne relit une table qu’après une écriture validée sur elle', async () => {
-    const lecteur = vi.fn(lireTableJson);
+  it('ne relit que les fiches écrites, et toute la table après un effacement', async () => {
+    const lecteur = vi.fn(lireTableFiches);
     const source = new SourceSnapshot(lecteur);
     const tables = async () => JSON.parse((await source.construire(fusionnerStructure(undefined), [])).json).tables;
-    await tables();
-    expect(lecteur).toHaveBeenCalledTimes(MODULES.length);
+    await enregistrerFiche(T, { id: 'a' }, 'patron');
     await tables();
     expect(lecteur).toHaveBeenCalledTimes(MODULES.length);
 
-    await enregistrerFiche(T, { id: 'nouveau' }, 'patron');
-    expect((await tables())[T].map((f: { id: string }) => f.id)).toEqual(['nouveau']);
-    expect(lecteur).toHaveBeenCalledTimes(MODULES.length + 1);
-    await supprimerFiches(T, ['nouveau'], 'patron');
+    await enregistrerFiche(T, { id: 'b' }, 'patron');
+    await enregistrerFiche(T, { id: 'a', client_nom: 'Awa' }, 'patron');
+    await enregistrerFiche(T, { id: 'c' }, 'patron', true);
+    const t = (await tables())[T];
+    expect(t.map((f: { id: string }) => f.id)).toEqual(['a', 'b']);
+    expect(t[0].client_nom).toBe('Awa');
+    await supprimerFiches(T, ['a'], 'patron');
+    expect((await tables())[T].map((f: { id: string }) => f.id)).toEqual(['b']);
+    expect(lecteur).toHaveBeenCalledTimes(MODULES.length);
+
+    await base().table(T).clear();
     expect((await tables())[T]).toEqual([]);
+    expect(lecteur).toHaveBeenCalledTimes(MODULES.length + 1);
   });
 
   it('jette une lecture chevauchée par une écriture au lieu de la garder', async () => {
     let ecrire = true;
     const source = new SourceSnapshot(async (table) => {
-      const lue = await lireTableJson(table);
+      const lue = await lireTableFiches(table);
       if (table === T && ecrire) {
         ecrire = false;
         await enregistrerFiche(T, { id: 'pendant' }, 'patron');
@@ -90,29 +97,55 @@ describe('snapshot', () => {
   });
 });
 
-describe('publication allégée', () => {
-  it('laisse de côté tables et tombstones déjà acceptés par le serveur, jamais le reste', async () => {
+describe('publication partielle', () => {
+  const publier = async (source: SourceSnapshot, revision = 7) => {
+    const pret = await source.construire(fusionnerStructure(undefined), [], false);
+    pret.retenir(revision);
+    const { app_nom: _n, app_version: _v, identifiant_paquet: _i, ...reste } = JSON.parse(pret.json);
+    return { complet: pret.complet, ...reste };
+  };
+  const ids = (fiches: { id: string }[]) => fiches.map((f) => f.id);
+
+  it('après une publication complète, ne porte que ce qui a changé depuis la dernière acceptée', async () => {
+    await enregistrerFiche(T, { id: 'garde' }, 'patron');
+    await enregistrerFiche(T, { id: 'efface' }, 'patron');
     const source = new SourceSnapshot();
-    const membres = async (complet: boolean) => {
-      const pret = await source.construire(fusionnerStructure(undefined), [], complet);
-      pret.retenir();
-      return Object.keys(JSON.parse(pret.json));
-    };
-    const tout = ['app_nom', 'app_version', 'identifiant_paquet', 'structure', 'comptes', 'invitations', 'tables', 'tombstones'];
-    const sansDonnees = tout.slice(0, 6);
-    expect(await membres(false)).toEqual(tout); // nothing retained yet
-    expect(await membres(false)).toEqual(sansDonnees);
+    expect((await publier(source, 5)).complet).toBe(true); // nothing accepted yet
+    expect(await publier(source, 6)).toEqual({ complet: false, base: 5 });
+
+    await enregistrerFiche(T, { id: 'nouveau' }, 'patron');
+    await supprimerFiches(T, ['efface'], 'patron');
+    await base().table('comptes').put({ id: 'c1', identifiant: 'awa' });
+    const p = await publier(source, 8);
+    expect(p).toMatchObject({ complet: false, base: 6, comptes: [{ id: 'c1', identifiant: 'awa' }] });
+    expect(p.structure).toBeUndefined();
+    expect(ids(p.changements[T].fiches)).toEqual(['nouveau']);
+    expect(p.changements[T].retirees).toEqual(['efface']);
+    expect(Object.keys(p.changements)).toEqual([T]);
+    expect(p.tombstones_changees).toEqual({ ajoutees: [expect.objectContaining({ table: T, id: 'efface' })], retirees: [] });
+
+    // A record moved to training mode leaves the copy; one a collaborator changed is sent again as it is here.
+    await base().table(T).update('nouveau', { est_formation: true });
+    source.republier(T, 'garde');
+    source.republier(T, 'inconnu');
+    const q = await publier(source, 9);
+    expect(q.base).toBe(8);
+    expect(ids(q.changements[T].fiches)).toEqual(['garde']);
+    expect(q.changements[T].retirees).toEqual(['nouveau', 'inconnu']);
+    expect(await publier(source, 10)).toEqual({ complet: false, base: 9 });
+  });
+
+  it('repart de la dernière acceptée quand une publication n’est pas retenue, de tout après un oubli', async () => {
+    const source = new SourceSnapshot();
+    await publier(source, 3);
     await enregistrerFiche(T, { id: 'r1' }, 'patron');
-    expect(await membres(false)).toEqual(tout.slice(0, 7));
-    await supprimerFiches(T, ['r1'], 'patron');
-    expect(await membres(false)).toEqual(tout);
-    expect(await membres(true)).toEqual(tout);
-    expect(await membres(false)).toEqual(sansDonnees);
+    source.republier(T, 'r0');
+    await source.construire(fusionnerStructure(undefined), [], false); // refused: never retained
+    const p = await publier(source, 4);
+    expect(p.base).toBe(3);
+    expect(ids(p.changements[T].fiches)).toEqual(['r1']);
+    expect(p.changements[T].retirees).toEqual(['r0']);
     source.oublierPublication();
-    expect(await membres(false)).toEqual(tout);
-    // A publication built but never accepted is not retained.
-    await enregistrerFiche(T, { id: 'r2' }, 'patron');
-    await source.construire(fusionnerStructure(undefined), [], false);
-    expect(await membres(false)).toEqual(tout.slice(0, 7));
+    expect(await publier(source, 5)).toMatchObject({ complet: true, tables: { [T]: [{ id: 'r1' }] } });
   });
 });

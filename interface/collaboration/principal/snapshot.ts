@@ -1,34 +1,30 @@
-// The snapshot the principal hands its collaboration server: profile, accounts, invitations, every module table
-// without training records, tombstones.
+// What the principal hands its collaboration server: profile, accounts, invitations, every module table without
+// training records, tombstones.
 //
-// The module tables are most of its weight (thousands of records, megabytes of JSON that the host parses again at
-// every publication) and rarely change between two cycles 2 s apart. So:
-// - each table's JSON text is kept and rebuilt only after Dexie reports a committed write to that table
-//   ('storagemutated', fired for every write made through Dexie on this origin, whichever code path made it); a
-//   generation number per table makes a read that overlapped a write throw its result away instead of keeping it;
-// - a publication leaves `tables` (and `tombstones`) out when they are exactly what the server last accepted from
-//   us. The server then keeps its own copy, which is that same publication plus the collaborators' changes it
-//   accepted since; a full publication would rebuild exactly that (it replays those pending changes on top), so the
-//   result is identical while the host parses kilobytes instead of megabytes. Profile, accounts and invitations are
-//   always sent, and every publication still counts as one (its revision, its session checks).
+// The module tables are most of its weight (thousands of records, megabytes of JSON) and little of them changes
+// between two cycles 2 s apart. So the server is sent everything once (at start, or when it asks for it), then only
+// what changed since the publication it last accepted, named by the revision it answered that one with:
+// - each table is kept as its records' JSON texts; a committed write that Dexie reports ('storagemutated', fired for
+//   every write made through Dexie on this origin, whichever code path made it) marks the records it touched, which
+//   alone are read again; a change that cannot be narrowed to a few keys (a table cleared, a bulk import) reads the
+//   table again. A generation number per table makes a read that overlapped a write throw its result away instead
+//   of keeping it;
+// - a partial publication carries the records whose text differs from the one last accepted, the ids that left, the
+//   tombstones likewise, and the profile, accounts and invitations only when their text changed. Records the cycle
+//   applied from collaborators are sent again whatever the comparison says: the server's copy holds the
+//   collaborator's version, this device may have kept another;
+// - the server refuses a partial publication that does not start from its own copy (it was restarted meanwhile);
+//   the caller then sends everything once.
 import Dexie from 'dexie';
 import { CLE_INVITATIONS } from '../../access/equipe/invitations';
 import { lireComptes, lireMeta, lireParametre, NOM_BASE } from '../../data/store/base';
+import { lireChangements } from '../../data/store/changements';
 import { lireTombstones } from '../../data/store/tombstones';
 import { MODULES } from '../../data/modules/index';
 import { IDENTITE_APPLICATION } from '../../host/marque';
 import { fusionnerStructure, type Structure } from '../../data/profil/structure';
-import { lireTableJson, type TableLue } from './lectureTable';
-
-export interface PartiesSnapshot {
-  structure: unknown;
-  comptes: readonly unknown[];
-  invitations: readonly unknown[];
-  /** Each module table, in module order, as the JSON text of its array; absent: left out of this publication. */
-  tablesJson?: readonly (readonly [string, string])[];
-  /** The tombstone list as JSON text; absent: left out. */
-  tombstonesJson?: string;
-}
+import { ecartFiches, estVide, type Ecart } from './ecart';
+import { jsonTable, lireTableFiches, relireFiches, type FichesJson } from './lectureTable';
 
 /** `expire_le_ms` as the server compares it: the invitation's own, else the instant of its `expire_le`. */
 export function invitationsPourSnapshot(liste: readonly unknown[]): unknown[] {
@@ -41,60 +37,102 @@ export function invitationsPourSnapshot(liste: readonly unknown[]): unknown[] {
   });
 }
 
-/** The snapshot's JSON text; the cached table texts are spliced in as they are. */
-export function assemblerSnapshot(p: PartiesSnapshot): string {
-  let json =
-    `{"app_nom":${JSON.stringify(IDENTITE_APPLICATION.nom)}` +
-    `,"app_version":${JSON.stringify(IDENTITE_APPLICATION.version)}` +
-    `,"identifiant_paquet":${JSON.stringify(IDENTITE_APPLICATION.identifiantPaquet)}` +
-    `,"structure":${JSON.stringify(p.structure)}` +
-    `,"comptes":${JSON.stringify(p.comptes)}` +
-    `,"invitations":${JSON.stringify(invitationsPourSnapshot(p.invitations))}`;
-  if (p.tablesJson) json += `,"tables":{${p.tablesJson.map(([nom, t]) => `${JSON.stringify(nom)}:${t}`).join(',')}}`;
-  if (p.tombstonesJson !== undefined) json += `,"tombstones":${p.tombstonesJson}`;
+/** One publication's parts, each already a JSON text. */
+export interface EtatPublie {
+  structure: string;
+  comptes: string;
+  invitations: string;
+  /** Each module table, in module order. */
+  tables: readonly (readonly [string, FichesJson])[];
+  /** Tombstones under `cleTombstone`. */
+  tombstones: FichesJson;
+}
+
+const entete = () =>
+  `{"app_nom":${JSON.stringify(IDENTITE_APPLICATION.nom)}` +
+  `,"app_version":${JSON.stringify(IDENTITE_APPLICATION.version)}` +
+  `,"identifiant_paquet":${JSON.stringify(IDENTITE_APPLICATION.identifiantPaquet)}`;
+
+/** Everything: what the server starts from, and what it rebuilds its copy from when asked. */
+export function assemblerComplet(e: EtatPublie): string {
+  const tables = e.tables.map(([nom, fiches]) => `${JSON.stringify(nom)}:${jsonTable(fiches)}`).join(',');
+  return (
+    `${entete()},"structure":${e.structure},"comptes":${e.comptes},"invitations":${e.invitations}` +
+    `,"tables":{${tables}},"tombstones":${jsonTable(e.tombstones)}}`
+  );
+}
+
+export const cleTombstone = (table: string, id: string): string => `${table}\u0000${id}`;
+
+const jsonEcart = (e: Ecart) => `{"fiches":[${e.fiches.join(',')}],"retirees":${JSON.stringify(e.retirees)}}`;
+
+/**
+ * What changed from `publie` (accepted under revision `base`) to `actuel`. `forcees`: keys (`cleTombstone` form) of
+ * records to send whatever the comparison says.
+ */
+export function assemblerPartiel(base: number, publie: EtatPublie, actuel: EtatPublie, forcees: ReadonlySet<string> = new Set()): string {
+  let json = `${entete()},"base":${base}`;
+  if (actuel.structure !== publie.structure) json += `,"structure":${actuel.structure}`;
+  if (actuel.comptes !== publie.comptes) json += `,"comptes":${actuel.comptes}`;
+  if (actuel.invitations !== publie.invitations) json += `,"invitations":${actuel.invitations}`;
+  const avant = new Map(publie.tables);
+  const changements: string[] = [];
+  for (const [nom, fiches] of actuel.tables) {
+    const prefixe = cleTombstone(nom, '');
+    const aForcer = [...forcees].filter((c) => c.startsWith(prefixe)).map((c) => c.slice(prefixe.length));
+    const ecart = ecartFiches(avant.get(nom) ?? new Map(), fiches, aForcer);
+    if (!estVide(ecart)) changements.push(`${JSON.stringify(nom)}:${jsonEcart(ecart)}`);
+  }
+  if (changements.length > 0) json += `,"changements":{${changements.join(',')}}`;
+  const tombstones = ecartFiches(publie.tombstones, actuel.tombstones);
+  if (!estVide(tombstones)) {
+    const retirees = tombstones.retirees.map((cle) => {
+      const [table, id] = cle.split('\u0000');
+      return { table, id };
+    });
+    json += `,"tombstones_changees":{"ajoutees":[${tombstones.fiches.join(',')}],"retirees":${JSON.stringify(retirees)}}`;
+  }
   return `${json}}`;
 }
 
 export interface SnapshotPret {
   json: string;
+  /** False: only what changed since the last accepted publication. */
+  complet: boolean;
   /** Records outside training mode per module id, as read for this snapshot (the dashboard's counts). */
   comptages: Record<string, number>;
-  /** To call once the server accepted it: later publications may then leave out what did not change. */
-  retenir(): void;
+  /** To call once the server accepted it, with the revision it answered: the next publication starts from there. */
+  retenir(revision: number): void;
 }
 
 interface EntreeCache {
   generation: number;
-  lue: TableLue | null;
+  fiches: FichesJson | null;
+  /** Ids written since `fiches` was read. */
+  touchees: Set<string>;
 }
 
-interface Publie {
-  tables: readonly (readonly [string, string])[];
-  tombstones: string;
-}
-
-const PREFIXE_CHANGEMENT = `idb://${NOM_BASE}/`;
-
-const memesTables = (a: readonly (readonly [string, string])[], b: readonly (readonly [string, string])[]) =>
-  a.length === b.length && a.every(([nom, json], i) => nom === b[i][0] && json === b[i][1]);
-
-/** Builds snapshots, module tables through their cached JSON texts. One per page. */
+/** Builds publications, module tables through their kept records. One per page. */
 export class SourceSnapshot {
   private readonly cache = new Map<string, EntreeCache>();
   private abonne = false;
-  private publie: Publie | null = null;
+  private publie: { revision: number; etat: EtatPublie } | null = null;
+  /** `cleTombstone` keys of records the server's copy may hold in another version than ours. */
+  private readonly aRepublier = new Set<string>();
 
-  constructor(private readonly lireTable: (table: string) => Promise<TableLue> = lireTableJson) {}
+  constructor(private readonly lireTable: (table: string) => Promise<FichesJson> = lireTableFiches) {}
 
   private suivreChangements(): void {
     if (this.abonne) return;
     this.abonne = true;
-    Dexie.on('storagemutated', (parties: Record<string, unknown>) => {
-      for (const cle of Object.keys(parties)) {
-        if (!cle.startsWith(PREFIXE_CHANGEMENT)) continue;
-        const table = cle.slice(PREFIXE_CHANGEMENT.length).split('/')[0];
-        const e = this.cache.get(table);
-        if (e) this.cache.set(table, { generation: e.generation + 1, lue: null });
+    Dexie.on('storagemutated', (parties: unknown) => {
+      const changements = lireChangements(parties, NOM_BASE);
+      for (const [table, e] of this.cache) {
+        const ids = changements === 'tout' ? 'tout' : changements.get(table);
+        if (ids === undefined) continue;
+        e.generation++;
+        if (ids === 'tout') e.fiches = null;
+        else for (const id of ids) e.touchees.add(id);
       }
     });
   }
@@ -104,45 +142,62 @@ export class SourceSnapshot {
     this.publie = null;
   }
 
-  private async table(table: string): Promise<TableLue> {
-    const e = this.cache.get(table) ?? { generation: 0, lue: null };
-    if (!this.cache.has(table)) this.cache.set(table, e);
-    if (e.lue !== null) return e.lue;
-    const lue = await this.lireTable(table);
+  /** A collaborator's change to this record was applied here: the server is sent our version next time. */
+  republier(table: string, id: string): void {
+    this.aRepublier.add(cleTombstone(table, id));
+  }
+
+  private async table(table: string): Promise<FichesJson> {
+    let e = this.cache.get(table);
+    if (!e) {
+      e = { generation: 0, fiches: null, touchees: new Set() };
+      this.cache.set(table, e);
+    }
+    if (e.fiches !== null && e.touchees.size === 0) return e.fiches;
+    const generation = e.generation;
+    const touchees = [...e.touchees];
+    const fiches = e.fiches === null ? await this.lireTable(table) : await relireFiches(table, e.fiches, touchees);
     // Only a read that no write overlapped may be kept.
-    if (this.cache.get(table)?.generation === e.generation) this.cache.set(table, { generation: e.generation, lue });
-    return lue;
+    if (e.generation === generation) {
+      e.fiches = fiches;
+      e.touchees.clear();
+    }
+    return fiches;
   }
 
   /**
    * The stored profile and invitations win; the in-memory ones stand in when nothing usable is stored. `complet`
-   * false leaves out the tables and tombstones that the server already holds from the last retained publication.
+   * false: only what changed since the last retained publication, when there is one.
    */
   async construire(structureEnMemoire: Structure, invitationsEnMemoire: readonly unknown[], complet = true): Promise<SnapshotPret> {
     this.suivreChangements();
     const stockee = await lireParametre('structure');
     const invitations = await lireMeta(CLE_INVITATIONS);
-    const tables: [string, string][] = [];
+    const tables: [string, FichesJson][] = [];
     const comptages: Record<string, number> = {};
     for (const m of MODULES) {
-      const lue = await this.table(m.table);
-      tables.push([m.table, lue.json]);
-      comptages[m.id] = lue.nombre;
+      const fiches = await this.table(m.table);
+      tables.push([m.table, fiches]);
+      comptages[m.id] = fiches.size;
     }
-    const tombstones = JSON.stringify(await lireTombstones());
-    const parties: PartiesSnapshot = {
-      structure: stockee !== undefined && stockee !== null ? fusionnerStructure(stockee) : structureEnMemoire,
-      comptes: await lireComptes(),
-      invitations: Array.isArray(invitations) ? invitations : invitationsEnMemoire,
+    const tombstones = new Map<string, string>();
+    for (const t of await lireTombstones()) tombstones.set(cleTombstone(t.table, t.id), JSON.stringify(t));
+    const actuel: EtatPublie = {
+      structure: JSON.stringify(stockee !== undefined && stockee !== null ? fusionnerStructure(stockee) : structureEnMemoire),
+      comptes: JSON.stringify(await lireComptes()),
+      invitations: JSON.stringify(invitationsPourSnapshot(Array.isArray(invitations) ? invitations : invitationsEnMemoire)),
+      tables,
+      tombstones,
     };
-    const deja = complet ? null : this.publie;
-    if (!deja || !memesTables(deja.tables, tables)) parties.tablesJson = tables;
-    if (!deja || deja.tombstones !== tombstones) parties.tombstonesJson = tombstones;
+    const depuis = complet ? null : this.publie;
+    const forcees = new Set(this.aRepublier);
     return {
-      json: assemblerSnapshot(parties),
+      json: depuis ? assemblerPartiel(depuis.revision, depuis.etat, actuel, forcees) : assemblerComplet(actuel),
+      complet: !depuis,
       comptages,
-      retenir: () => {
-        this.publie = { tables, tombstones };
+      retenir: (revision) => {
+        this.publie = { revision, etat: actuel };
+        for (const c of forcees) this.aRepublier.delete(c);
       },
     };
   }

@@ -100,12 +100,17 @@ export function useCollaborationPrincipal(e: EntreesCollaboration): Collaboratio
   }, []);
 
   const envoyerSnapshot = useCallback(async () => {
-    const pret = await construireSnapshot(false);
+    let pret = await construireSnapshot(false);
     const debut = performance.now();
     comptagesPublies.current = pret.comptages;
-    const r = await majSnapshotCollaboration(pret.json);
+    let r = await majSnapshotCollaboration(pret.json);
+    if (r.publicationComplete && !pret.complet) {
+      // The server holds nothing of ours any more (restarted): everything, once, and partial ones again after.
+      pret = await construireSnapshot(true);
+      r = await majSnapshotCollaboration(pret.json);
+    }
     mesurer('korval-snapshot-publication', debut);
-    if (r.ok) pret.retenir();
+    if (r.ok) pret.retenir(r.revision);
     else source.oublierPublication();
     return r;
   }, [construireSnapshot]);
@@ -126,8 +131,14 @@ export function useCollaborationPrincipal(e: EntreesCollaboration): Collaboratio
     () =>
       new Synchroniseur({
         tirer: tirerMutationsCollaboration,
-        enregistrer: (table, record, utilisateur) => enregistrerFiche(table, record, utilisateur, false),
-        supprimer: (table, ids, utilisateur) => supprimerFiches(table, ids, utilisateur),
+        enregistrer: (table, record, utilisateur) => {
+          source.republier(table, String(record.id));
+          return enregistrerFiche(table, record, utilisateur, false);
+        },
+        supprimer: (table, ids, utilisateur) => {
+          for (const id of ids) source.republier(table, id);
+          return supprimerFiches(table, ids, utilisateur);
+        },
         adopterComptes: adopterChampsComptes,
         adopterInvitations: adopterChampsInvitations,
         publier: envoyerSnapshot,
