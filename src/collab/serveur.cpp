@@ -10,6 +10,7 @@
 #include "collab/ecrivain.hpp"
 #include "collab/fichier_etat.hpp"
 #include "collab/memoire_serveur.hpp"
+#include "collab/panne_disque.hpp"
 #include "collab/routes.hpp"
 #include "collab/sel_fictif.hpp"
 #include "collab/sessions.hpp"
@@ -243,6 +244,7 @@ nlohmann::json statut(const ContexteCollaboration& rt) {
                       {"sessions", sessionsActives(e, rt.env->maintenantMs())},
                       {"revision", e.revision}};
   if (actif && e.portNonRepris) s["port_precedent"] = *e.portNonRepris;
+  if (auto panne = libellePanne(e)) s["panne_disque"] = *panne;
   return s;
 }
 
