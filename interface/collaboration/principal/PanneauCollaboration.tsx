@@ -31,7 +31,7 @@ export function messagePortChange(precedent: number, actuel: number): string {
 
 /** Said while the server refuses the phones' changes because this computer's disk does not take them. */
 export function messagePanneDisque(panne: PanneDisque): string {
-  const suite = 'Les téléphones les gardent et les renverront d’eux-mêmes.';
+  const suite = "Les téléphones les gardent et les renverront d'eux-mêmes.";
   return panne === 'plein'
     ? `Le disque de cet ordinateur est plein : les modifications de l'équipe sont refusées jusqu'à ce que de la place soit libérée. ${suite}`
     : `Le disque de cet ordinateur refuse les écritures : les modifications de l'équipe sont refusées pour l'instant. ${suite} Faites vérifier le disque.`;
