@@ -20,6 +20,11 @@ using json = nlohmann::json;
 using platform::AccesDisque;
 
 constexpr const char* kFile = "wifi_queue.json";
+#ifdef EDQUOT
+constexpr int kQuotaAtteint = EDQUOT;
+#else
+constexpr int kQuotaAtteint = ENOSPC;  // no such error on Windows: a quota there reports a full disk
+#endif
 
 // Fails the given access to files of that name while it lives.
 class Panne {
@@ -84,7 +89,7 @@ TEST_F(CollabDisque, UneEcritureRefuseeRefuseLaModificationSansRienEnGarder) {
   const std::vector<Cas> cas = {
       {"ajout, disque plein au milieu de la ligne", AccesDisque::Ecriture, ENOSPC, 40,
        upsert("op-a", "r1", "Baptême", 3)},
-      {"ajout, quota atteint", AccesDisque::Ecriture, EDQUOT, 0, upsert("op-b", "r-neuf", "Gala")},
+      {"ajout, quota atteint", AccesDisque::Ecriture, kQuotaAtteint, 0, upsert("op-b", "r-neuf", "Gala")},
       {"ajout, périphérique en panne", AccesDisque::Ecriture, EIO, 0, suppression("op-c", "r1")},
       {"vidage, disque plein", AccesDisque::Vidage, ENOSPC, 0, upsert("op-d", "r1", "Baptême", 3)},
       {"vidage, périphérique en panne", AccesDisque::Vidage, EIO, 0, suppression("op-e", "r1")},
