@@ -24,6 +24,8 @@ export const MESSAGES = {
   conflit: 'Conflit de version détecté (HTTP 409) : choisissez la version à conserver.',
   refus: "Action refusée par l'appareil maître.",
   deconnexion: "Vous avez été déconnecté de l'équipe.",
+  /** A settled conflict is sent at once, never queued: the principal's "sent again automatically" does not hold. */
+  plusTardConflit: "L'appareil maître ne peut pas enregistrer pour l'instant (disque plein ou en panne) : réessayez plus tard.",
 } as const;
 
 /** What the root shows of the client; every member present in a patch replaces the root's. */
@@ -317,6 +319,7 @@ export class ClientCollaborateur {
           this.oublierSession(message);
           return { ok: false, message };
         }
+        if (issue.type === 'plus-tard') return { ok: false, message: MESSAGES.plusTardConflit };
         return { ok: false, message: issue.message };
       },
       lireFileHorsLigne: () => [...this.file],
