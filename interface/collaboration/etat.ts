@@ -1,5 +1,6 @@
 // The principal's view of its own collaboration server, and per-module counts computed from snapshot tables.
 import type { DefinitionModule } from '../data/modele/types';
+import { lirePanneDisque, type PanneDisque } from '../host/collaboration';
 
 export interface EtatCollaboration {
   actif: boolean;
@@ -10,6 +11,8 @@ export interface EtatCollaboration {
   revision: number;
   /** The port the server listened on last time, while it runs on another one because that port was taken. */
   port_precedent?: number;
+  /** While the server refuses the phones' changes because this computer's disk does not take them. */
+  panne_disque?: PanneDisque;
 }
 
 export const COLLABORATION_INITIALE: EtatCollaboration = {
@@ -41,6 +44,7 @@ export function lireEtatCollaboration(brut: unknown, avant: EtatCollaboration = 
     sessions: Array.isArray(o.sessions) ? o.sessions : avant.sessions,
     revision: typeof o.revision === 'number' && Number.isFinite(o.revision) ? o.revision : avant.revision,
     ...(typeof o.port_precedent === 'number' && Number.isInteger(o.port_precedent) ? { port_precedent: o.port_precedent } : {}),
+    ...(lirePanneDisque(o.panne_disque) ? { panne_disque: lirePanneDisque(o.panne_disque) } : {}),
   };
 }
 

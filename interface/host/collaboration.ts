@@ -9,6 +9,11 @@ export const CHEMIN_REJOINDRE = '/rejoindre-equipe';
 
 export type SessionCollaboration = Record<string, unknown>;
 
+/** Why the server refuses the phones' changes for now: no room left on the disk, or writes that fail. */
+export type PanneDisque = 'plein' | 'ecriture';
+
+export const lirePanneDisque = (v: unknown): PanneDisque | undefined => (v === 'plein' || v === 'ecriture' ? v : undefined);
+
 export interface EtatServeurCollaboration {
   actif: boolean;
   ip: string;
@@ -19,6 +24,7 @@ export interface EtatServeurCollaboration {
   /** The revision the last publication this server accepted was answered with; absent when it holds none. */
   revision_publiee?: number;
   port_precedent?: number;
+  panne_disque?: PanneDisque;
 }
 
 export interface ResultatSimple {
@@ -69,6 +75,8 @@ export interface ResultatMutations extends ResultatSimple {
   revision: number;
   comptes_maj?: unknown;
   invitations_maj?: unknown;
+  /** Present while the server refuses the phones' changes because its disk does not take them. */
+  panne_disque?: PanneDisque;
 }
 
 export function etatNeutre(): EtatServeurCollaboration {
@@ -107,6 +115,7 @@ function etatDepuis(json: Record<string, unknown>): EtatServeurCollaboration {
       ? { revision_publiee: json.revision_publiee }
       : {}),
     ...(typeof json.port_precedent === 'number' && Number.isInteger(json.port_precedent) ? { port_precedent: json.port_precedent } : {}),
+    ...(lirePanneDisque(json.panne_disque) ? { panne_disque: lirePanneDisque(json.panne_disque) } : {}),
   };
 }
 
@@ -178,6 +187,8 @@ export async function tirerMutationsCollaboration(confirmeJusqua?: string): Prom
   if (typeof json.jusqua === 'string' && json.jusqua !== '') resultat.jusqua = json.jusqua;
   if ('comptes_maj' in json) resultat.comptes_maj = json.comptes_maj;
   if ('invitations_maj' in json) resultat.invitations_maj = json.invitations_maj;
+  const panne = lirePanneDisque(json.panne_disque);
+  if (panne) resultat.panne_disque = panne;
   resultat.message = `Modifications reçues : ${resultat.mutations.length}.`;
   return resultat;
 }

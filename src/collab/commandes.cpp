@@ -6,6 +6,7 @@
 #include "collab/connexion.hpp"
 #include "collab/fichier_etat.hpp"
 #include "collab/json_outils.hpp"
+#include "collab/panne_disque.hpp"
 #include "collab/serveur.hpp"
 #include "collab/synchronisation.hpp"
 
@@ -57,6 +58,8 @@ void enregistrerCommandes(bridge::TableCommandes& table, const ContexteCollabora
     nlohmann::json r;
     {
       auto etat = runtime.etat->verrouiller();
+      // Changes lost with a failed flush never reach the owner.
+      constaterVidages(*etat, *runtime.env);
       // Every 2 seconds, mostly with nothing confirmed: the disk is touched only when the queue actually shrank.
       // Under the lock, so that no accepted change is appended between the drop and the rewrite.
       if (confirme != a.end() && confirme->is_string() &&

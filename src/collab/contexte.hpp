@@ -19,6 +19,7 @@
 
 #include "app/identity.hpp"
 #include "collab/limiteur.hpp"
+#include "collab/panne_disque.hpp"
 #include "collab/verrouille.hpp"
 #include "collab/vidage.hpp"
 
@@ -107,6 +108,10 @@ struct EtatServeur {
   // later start must not read them back over what happened since (a new session lost, a revoked one revived).
   std::optional<std::filesystem::path> dossierConnu;
   std::size_t lignesFileRejetees = 0;  // queue journal lines refused at the last reload
+  // Accepted changes whose journal line is not yet known to be flushed, oldest first, and while the disk refuses
+  // the journal's writes, how (panne_disque.hpp).
+  std::vector<Annulation> nonVides;
+  std::optional<PanneDisque> panneDisque;
 
   // Moved on by changerDerivees at every change of the data the derived values are built from.
   std::uint64_t generation = 0;

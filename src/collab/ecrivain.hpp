@@ -3,7 +3,8 @@
 // every call, which at peak would cap the server at a few hundred accepted changes a second; this writer keeps
 // only the latest content for each file and writes it shortly after the previous write is done. The accepted
 // changes are not at stake: they go to the queue journal, appended and flushed before each answer. Each replacement
-// made here is flushed (file, then folder), away from the server's lock.
+// made here is flushed (file, then folder), away from the server's lock. A replacement the disk refuses keeps the
+// previous file and is tried again a moment later, unless newer content replaced it meanwhile.
 #include <condition_variable>
 #include <filesystem>
 #include <map>
@@ -24,6 +25,7 @@ class EcrivainDiffere : public std::enable_shared_from_this<EcrivainDiffere> {
  private:
   struct File {
     std::map<std::filesystem::path, std::string> enAttente;
+    std::map<std::filesystem::path, std::string> aReessayer;  // refused by the disk; a stop does not wait for them
     bool enCours = false;
     bool lance = false;
     int presses = 0;  // callers of attendre(): no pause between writes while there are any

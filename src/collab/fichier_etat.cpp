@@ -199,19 +199,21 @@ void chargerFile(EtatServeur& etat, const Environnement& env) {
   if (auto texte = platform::lireFichier(*d / kNomFile)) appliquerFileLue(etat, analyserFile(*texte));
 }
 
-std::uint64_t ajouterAuJournalSousVerrou(Verrouille<EtatServeur>& etat, const Environnement& env, const json& entree) {
+AjoutJournal ajouterAuJournalSousVerrou(Verrouille<EtatServeur>& etat, const Environnement& env, const json& entree) {
   const auto d = dossierFichiers(*etat, env);
+  if (!d) return {};
   // The leading line feed closes a line that a crash may have left cut, so this entry never merges into it.
-  if (!d || !platform::ajouterAuFichier(*d / kNomFile, "\n" + compact(entree))) return 0;
-  return env.vidage ? env.vidage->noter(*d / kNomFile, false) : 0;
+  AjoutJournal r{platform::ajouterAuFichier(*d / kNomFile, "\n" + compact(entree))};
+  if (r.ecriture && env.vidage) r.ticket = env.vidage->noter(*d / kNomFile, false);
+  return r;
 }
 
-bool reecrireJournalSousVerrou(Verrouille<EtatServeur>& etat, const Environnement& env) {
+platform::ResultatEcriture reecrireJournalSousVerrou(Verrouille<EtatServeur>& etat, const Environnement& env) {
   const auto d = dossierFichiers(*etat, env);
-  if (!d) return false;
+  if (!d) return {};
   std::string texte;
   for (const auto& e : etat->file_mutations) texte += compact(e) + "\n";
-  return static_cast<bool>(platform::ecrireFichierAtomique(*d / kNomFile, texte));
+  return platform::ecrireFichierAtomique(*d / kNomFile, texte);
 }
 
 }  // namespace korval::collab

@@ -18,6 +18,7 @@
 
 #include "collab/contexte.hpp"
 #include "collab/verrouille.hpp"
+#include "platform/fichier.hpp"
 
 namespace korval::collab {
 
@@ -71,13 +72,18 @@ void chargerEtat(EtatServeur& etat, const Environnement& env, std::int64_t maint
 void chargerFile(EtatServeur& etat, const Environnement& env);
 
 // The journal is written with the lock held: the order of its lines is the order of the changes. An appended line
-// is not flushed: the ticket returned (0 when nothing was written) is handed to env.vidage once the lock is let go.
-std::uint64_t ajouterAuJournalSousVerrou(Verrouille<EtatServeur>& etat, const Environnement& env,
-                                         const nlohmann::json& entree);
+// is not flushed: the ticket returned (0 when nothing is kept on disk) is handed to env.vidage once the lock is let
+// go. A failed append leaves the file as it was.
+struct AjoutJournal {
+  platform::ResultatEcriture ecriture;
+  std::uint64_t ticket = 0;
+};
+AjoutJournal ajouterAuJournalSousVerrou(Verrouille<EtatServeur>& etat, const Environnement& env,
+                                        const nlohmann::json& entree);
 // The rewrite after a confirmed pull is flushed before its rename and the folder after it, all under the lock: a
 // line appended before the rename lives on only in the new file, so the answer waiting for that line must not find
 // the new name unflushed, and no append may land in the old file once it is replaced. It runs only when a
-// confirmation dropped entries (at most once a pull). False when the file could not be replaced.
-bool reecrireJournalSousVerrou(Verrouille<EtatServeur>& etat, const Environnement& env);
+// confirmation dropped entries (at most once a pull), and after a failed flush. A failure keeps the previous file.
+platform::ResultatEcriture reecrireJournalSousVerrou(Verrouille<EtatServeur>& etat, const Environnement& env);
 
 }  // namespace korval::collab

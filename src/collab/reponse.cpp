@@ -29,6 +29,8 @@ std::string_view raison(int statut) {
       return "Misdirected Request";
     case 429:
       return "Too Many Requests";
+    case 503:
+      return "Service Unavailable";
     case 507:
       return "Insufficient Storage";
     default:

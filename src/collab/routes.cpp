@@ -7,6 +7,7 @@
 #include "collab/envoi.hpp"
 #include "collab/fichiers.hpp"
 #include "collab/json_outils.hpp"
+#include "collab/panne_disque.hpp"
 #include "collab/synchronisation.hpp"
 
 namespace korval::collab {
@@ -130,7 +131,11 @@ void servirConnexion(const platform::Socket& s, LecteurRequete lecteur, const st
           r = traiterSousVerrou(route, etat, demande, *runtime.env);
         }
         // "Accepted" must survive a power cut: the change's queue line is flushed first, shared with its neighbours.
-        if (r.aVider && runtime.env->vidage) runtime.env->vidage->attendre(r.aVider);
+        // A failed flush turns the answer into a refusal, the change taken back.
+        if (r.aVider && runtime.env->vidage && !runtime.env->vidage->attendre(r.aVider)) {
+          auto etat = runtime.etat->verrouiller();
+          r = refusApresVidage(etat, *runtime.env);
+        }
         envoyer(s, r);
       }
     }

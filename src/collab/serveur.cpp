@@ -10,6 +10,7 @@
 #include "collab/ecrivain.hpp"
 #include "collab/fichier_etat.hpp"
 #include "collab/memoire_serveur.hpp"
+#include "collab/panne_disque.hpp"
 #include "collab/routes.hpp"
 #include "collab/sel_fictif.hpp"
 #include "collab/sessions.hpp"
@@ -245,6 +246,7 @@ nlohmann::json statut(const ContexteCollaboration& rt) {
   if (actif && e.portNonRepris) s["port_precedent"] = *e.portNonRepris;
   // What the principal's next partial publication starts from (a start may have moved `revision` on since).
   if (e.revisionPubliee) s["revision_publiee"] = *e.revisionPubliee;
+  if (auto panne = libellePanne(e)) s["panne_disque"] = *panne;
   return s;
 }
 

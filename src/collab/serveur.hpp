@@ -40,7 +40,8 @@ Liaison lier(std::uint16_t port);
 bool adresseLanAcceptable(std::string_view ip);
 std::string adresseLan(const std::vector<std::string>& candidats);
 
-// With "port_precedent" while the server runs on another port than the one it listened on last time.
+// With "port_precedent" while the server runs on another port than the one it listened on last time, and with
+// "panne_disque" ("plein" or "ecriture") while the disk refuses the phones' changes.
 nlohmann::json statut(const ContexteCollaboration& rt);
 
 // Reads the state folder's files into memory the first time that folder is used by this process (afterwards memory

@@ -7,6 +7,7 @@
 #include "collab/champs_en_attente.hpp"
 #include "collab/fichier_etat.hpp"
 #include "collab/json_outils.hpp"
+#include "collab/panne_disque.hpp"
 #include "collab/sessions.hpp"
 #include "collab/texte.hpp"
 
@@ -67,14 +68,18 @@ std::unordered_set<std::string>& indexOperations(EtatServeur& etat) {
 
 bool operationConnue(EtatServeur& etat, const std::string& op) { return indexOperations(etat).count(op) != 0; }
 
-void noterOperation(EtatServeur& etat, const std::string& op) {
+// Returns the oldest operations it pushed out.
+std::vector<std::string> noterOperation(EtatServeur& etat, const std::string& op) {
   auto& index = indexOperations(etat);
   etat.applied_op_uuids.push_back(op);
   index.insert(op);
-  if (etat.applied_op_uuids.size() <= kOperationsRetenues) return;
-  const auto retirees = static_cast<std::ptrdiff_t>(etat.applied_op_uuids.size() - kOperationsRetenues);
-  for (auto it = etat.applied_op_uuids.begin(); it != etat.applied_op_uuids.begin() + retirees; ++it) index.erase(*it);
-  etat.applied_op_uuids.erase(etat.applied_op_uuids.begin(), etat.applied_op_uuids.begin() + retirees);
+  if (etat.applied_op_uuids.size() <= kOperationsRetenues) return {};
+  const auto debut = etat.applied_op_uuids.begin();
+  const auto fin = debut + static_cast<std::ptrdiff_t>(etat.applied_op_uuids.size() - kOperationsRetenues);
+  for (auto it = debut; it != fin; ++it) index.erase(*it);
+  std::vector<std::string> evincees(std::make_move_iterator(debut), std::make_move_iterator(fin));
+  etat.applied_op_uuids.erase(debut, fin);
+  return evincees;
 }
 
 auto& indexLignes(EtatServeur& etat) { return etat.derivees.lignes.pour(etat.generation); }
@@ -100,8 +105,38 @@ json::iterator chercherEnregistrement(EtatServeur& etat, const std::string& tabl
   return std::find_if(lignes.begin(), lignes.end(), [&](const json& r) { return memeId(r, id); });
 }
 
-void retirerTombstone(EtatServeur& etat, std::string_view table, std::string_view id) {
-  std::erase_if(etat.tombstones, [&](const json& t) { return texteDe(t, "table") == table && texteDe(t, "id") == id; });
+// Returns the tombstones it removed.
+std::vector<json> retirerTombstone(EtatServeur& etat, std::string_view table, std::string_view id) {
+  auto& t = etat.tombstones;
+  const auto fin = std::stable_partition(
+      t.begin(), t.end(), [&](const json& x) { return texteDe(x, "table") != table || texteDe(x, "id") != id; });
+  std::vector<json> retirees(std::make_move_iterator(fin), std::make_move_iterator(t.end()));
+  t.erase(fin, t.end());
+  return retirees;
+}
+
+// The queue journal's line first: a change whose line the disk refused is refused, before anything in memory moved.
+std::optional<Reponse> journaliser(Verrouille<EtatServeur>& verrou, const Environnement& env, const json& entree,
+                                   std::uint64_t& ticket) {
+  const auto ajout = ajouterAuJournalSousVerrou(verrou, env, entree);
+  noterAjout(*verrou, ajout.ecriture);
+  if (!ajout.ecriture) return refusDisque(ajout.ecriture.disquePlein);
+  ticket = ajout.ticket;
+  return std::nullopt;
+}
+
+Annulation annulationDe(const std::string& op, const std::string& table, const std::string& id, std::size_t octets) {
+  Annulation a;
+  a.op = op;
+  a.table = table;
+  a.id = id;
+  a.octetsFile = octets;
+  return a;
+}
+
+// Kept until its line is known to be flushed, to be taken back should that flush fail.
+void retenir(EtatServeur& etat, Annulation a) {
+  if (a.ticket) etat.nonVides.push_back(std::move(a));
 }
 }  // namespace
 
@@ -279,12 +314,15 @@ bool appliquerChangements(EtatServeur& etat, json publication) {
 json tirerMutations(EtatServeur& etat, std::int64_t maintenant) {
   elaguerSessions(etat, maintenant);
   json jusqua = etat.file_mutations.empty() ? json() : json(texteDe(etat.file_mutations.back(), "op_uuid"));
-  return {{"mutations", etat.file_mutations},
-          {"jusqua", std::move(jusqua)},
-          {"comptes_maj", champsPourTirage(etat.comptes_en_attente, kCleCompte)},
-          {"invitations_maj", champsPourTirage(etat.invitations_en_attente, kCleInvitation)},
-          {"sessions", sessionsActives(etat, maintenant)},
-          {"revision", etat.revision}};
+  json r = {{"mutations", etat.file_mutations},
+            {"jusqua", std::move(jusqua)},
+            {"comptes_maj", champsPourTirage(etat.comptes_en_attente, kCleCompte)},
+            {"invitations_maj", champsPourTirage(etat.invitations_en_attente, kCleInvitation)},
+            {"sessions", sessionsActives(etat, maintenant)},
+            {"revision", etat.revision}};
+  // The owner is told at each pull while the disk refuses the phones' changes.
+  if (auto panne = libellePanne(etat)) r["panne_disque"] = *panne;
+  return r;
 }
 
 std::size_t oublierConfirmees(EtatServeur& etat, std::string_view jusqua) {
@@ -342,9 +380,16 @@ Reponse traiterMutation(Verrouille<EtatServeur>& verrou, const Demande& requete,
   if (table.empty() || op.empty()) return refus(400, "Paramètres de mutation incomplets (table/op_uuid).");
   if (!tableModule(table)) return refus(400, "Table inconnue : seules les tables des modules peuvent être modifiées.");
   if (op.size() > kLongueurIdentifiantMax) return refus(400, "Identifiant d'opération trop long.");
-  if (operationConnue(etat, op))
-    return reponseJson(200, {{"ok", true}, {"idempotent", true}, {"revision", etat.revision}});
+  // A change lost with a failed flush is taken back first: sent again, it is no longer known.
+  constaterVidages(etat, env);
+  if (operationConnue(etat, op)) {
+    auto r = reponseJson(200, {{"ok", true}, {"idempotent", true}, {"revision", etat.revision}});
+    // Sent again while the first answer waits for its flush: this answer waits for it too.
+    r.aVider = ticketEnAttente(etat, op);
+    return r;
+  }
   if (type != "upsert" && type != "delete") return refus(400, "Type de mutation inconnu.");
+  if (auto r = verifierJournal(verrou, env)) return std::move(*r);
 
   if (type == "delete") {
     const std::string id = texteDe(corps, "id");
@@ -352,29 +397,36 @@ Reponse traiterMutation(Verrouille<EtatServeur>& verrou, const Demande& requete,
     if (id.size() > kLongueurIdentifiantMax) return refus(400, kMessageIdentifiantTropLong);
     if (octetsTables(etat) + etat.octets_file + octetsEntree(0) > env.octetsEtatMax)
       return refus(507, kMessageEtatPlein);
+    json entree = {{"op_uuid", op}, {"type", "delete"}, {"table", table}, {"id", id}, {"utilisateur", utilisateur}};
+    Annulation annulation = annulationDe(op, table, id, octetsEntree(0));
+    annulation.suppression = true;
+    if (auto refusEcriture = journaliser(verrou, env, entree, annulation.ticket)) return std::move(*refusEcriture);
     if (auto it = etat.tables.find(table); it != etat.tables.end() && it->is_array()) {
       auto& octets = octetsTables(etat);
+      for (std::size_t i = 0; i < it->size(); ++i)
+        if (memeId((*it)[i], id)) annulation.lignesRetirees.emplace_back(i, (*it)[i]);
       auto fin = std::remove_if(it->begin(), it->end(), [&](const json& r) { return memeId(r, id); });
       for (auto r = fin; r != it->end(); ++r) octets -= std::min(octets, compact(*r).size() + 1);
       it->erase(fin, it->end());
       indexLignes(etat).erase(table);
     }
-    retirerTombstone(etat, table, id);
+    annulation.tombstonesRetirees = retirerTombstone(etat, table, id);
     etat.tombstones.push_back(
         {{"table", table}, {"id", id}, {"deleted_at", iso8601(maintenant)}, {"deleted_by", utilisateur}});
     // The oldest go first, as in the principal's own list: the principal has long pulled those deletions.
-    if (etat.tombstones.size() > kTombstonesRetenues)
-      etat.tombstones.erase(etat.tombstones.begin(),
-                            etat.tombstones.end() - static_cast<std::ptrdiff_t>(kTombstonesRetenues));
-    noterOperation(etat, op);
-    json entree = {{"op_uuid", op}, {"type", "delete"}, {"table", table}, {"id", id}, {"utilisateur", utilisateur}};
-    const auto ticket = ajouterAuJournalSousVerrou(verrou, env, entree);
+    if (etat.tombstones.size() > kTombstonesRetenues) {
+      const auto fin = etat.tombstones.end() - static_cast<std::ptrdiff_t>(kTombstonesRetenues);
+      annulation.tombstonesEvincees.assign(etat.tombstones.begin(), fin);
+      etat.tombstones.erase(etat.tombstones.begin(), fin);
+    }
+    annulation.operationsEvincees = noterOperation(etat, op);
     etat.file_mutations.push_back(std::move(entree));
     etat.octets_file += octetsEntree(0);
     changerDonnees(etat);
     ecrireEtat(etat, env);
     auto r = reponseJson(200, {{"ok", true}, {"revision", etat.revision}});
-    r.aVider = ticket;
+    r.aVider = annulation.ticket;
+    retenir(etat, std::move(annulation));
     return r;
   }
 
@@ -423,25 +475,28 @@ Reponse traiterMutation(Verrouille<EtatServeur>& verrou, const Demande& requete,
   if (octets - std::min(octets, octetsAncien) + octetsRecord + etat.octets_file + octetsEntree(octetsRecord) >
       env.octetsEtatMax)
     return refus(507, kMessageEtatPlein);
+  json entree = {
+      {"op_uuid", op}, {"type", "upsert"}, {"table", table}, {"record", record}, {"utilisateur", utilisateur}};
+  Annulation annulation = annulationDe(op, table, id, octetsEntree(octetsRecord));
+  if (auto refusEcriture = journaliser(verrou, env, entree, annulation.ticket)) return std::move(*refusEcriture);
   octets = octets - std::min(octets, octetsAncien) + octetsRecord;
   if (trouve != lignes.end()) {
+    if (annulation.ticket) annulation.ancien = std::move(*trouve);
     *trouve = record;
   } else {
     lignes.push_back(record);
     if (auto it = indexLignes(etat).find(table); it != indexLignes(etat).end())
       it->second.try_emplace(id, lignes.size() - 1);
   }
-  retirerTombstone(etat, table, id);
-  noterOperation(etat, op);
-  json entree = {
-      {"op_uuid", op}, {"type", "upsert"}, {"table", table}, {"record", record}, {"utilisateur", utilisateur}};
-  const auto ticket = ajouterAuJournalSousVerrou(verrou, env, entree);
+  annulation.tombstonesRetirees = retirerTombstone(etat, table, id);
+  annulation.operationsEvincees = noterOperation(etat, op);
   etat.file_mutations.push_back(std::move(entree));
   etat.octets_file += octetsEntree(octetsRecord);
   changerDonnees(etat);
   ecrireEtat(etat, env);
   auto r = reponseJson(200, {{"ok", true}, {"record", std::move(record)}, {"revision", etat.revision}});
-  r.aVider = ticket;
+  r.aVider = annulation.ticket;
+  retenir(etat, std::move(annulation));
   return r;
 }
 

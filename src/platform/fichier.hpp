@@ -1,7 +1,9 @@
 #pragma once
 // Files on disk, the few ways the host touches them: whole replacement, append, flush, read. POSIX calls in
 // fichier_posix.cpp, Win32 in fichier_win.cpp, with the same guarantees.
+#include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,7 +21,8 @@ struct OptionsEcriture {
 
 struct ResultatEcriture {
   bool ok = true;
-  std::string erreur;  // the system's error text when !ok
+  std::string erreur;        // the system's error text when !ok
+  bool disquePlein = false;  // no room left on the disk or in the user's quota, rather than a failing device
   explicit operator bool() const { return ok; }
 };
 
@@ -30,16 +33,31 @@ struct ResultatEcriture {
 ResultatEcriture ecrireFichierAtomique(const std::filesystem::path& fichier, std::string_view contenu,
                                        OptionsEcriture options = {});
 
-// Appends with one write call; false on failure.
-bool ajouterAuFichier(const std::filesystem::path& fichier, std::string_view contenu);
+// Appends with one write call. On failure the file is cut back to its previous length: a full disk that took only
+// part of the bytes leaves no piece of them behind.
+ResultatEcriture ajouterAuFichier(const std::filesystem::path& fichier, std::string_view contenu);
 
 // Puts what was written to this file (its bytes) or to this folder (its entries: a creation, a rename) on stable
-// storage before returning; false on failure.
-bool viderSurDisque(const std::filesystem::path& chemin);
+// storage before returning.
+ResultatEcriture viderSurDisque(const std::filesystem::path& chemin);
 
 std::optional<std::string> lireFichier(const std::filesystem::path& fichier);
 
 // Temporary name beside `fichier` for a replacement: hidden, unique, never the name of a real file of ours.
 std::filesystem::path nomTemporaire(const std::filesystem::path& fichier, std::string_view suffixeAleatoire);
+
+// Failures on demand, for the tests of what the callers do when the disk is full or failing. When an injector is
+// set, every write and flush this layer makes asks it first; a non-zero `code` (an errno value) makes that call fail
+// as the system would, after `octetsAvant` bytes of a write went through (a short write before the disk filled up).
+enum class AccesDisque { Ecriture, Vidage };
+struct PanneInjectee {
+  int code = 0;
+  std::size_t octetsAvant = 0;
+};
+using InjecteurPannes = std::function<PanneInjectee(AccesDisque, const std::filesystem::path&)>;
+void injecterPannes(InjecteurPannes injecteur);  // an empty one stops the injection
+PanneInjectee panneInjectee(AccesDisque acces, const std::filesystem::path& chemin);
+// The result of a failure with this errno value (full disk: ENOSPC, EDQUOT).
+ResultatEcriture echecSysteme(int code);
 
 }  // namespace korval::platform

@@ -15,7 +15,13 @@
 namespace korval::platform {
 
 namespace {
-bool ecrireTout(int fd, std::string_view donnees) {
+bool ecrireTout(int fd, std::string_view donnees, const std::filesystem::path& chemin) {
+  if (const auto panne = panneInjectee(AccesDisque::Ecriture, chemin); panne.code) {
+    const auto avant = donnees.substr(0, panne.octetsAvant);
+    if (!avant.empty() && ::write(fd, avant.data(), avant.size()) < 0) return false;
+    errno = panne.code;
+    return false;
+  }
   while (!donnees.empty()) {
     const ssize_t n = ::write(fd, donnees.data(), donnees.size());
     if (n < 0) {
@@ -32,7 +38,7 @@ std::filesystem::path dossierDe(const std::filesystem::path& fichier) {
   return d.empty() ? std::filesystem::path(".") : d;
 }
 
-bool viderDescripteur(int fd, bool dossier);
+bool viderDescripteur(int fd, bool dossier, const std::filesystem::path& chemin);
 
 // Opens with the given flags, creating the missing folders only when the first try says they are missing. A folder
 // made here is durable only once its parent's entries are flushed: without that, a power cut could take the whole
@@ -51,7 +57,7 @@ int ouvrirEnCreantDossiers(const std::filesystem::path& fichier, int drapeaux, m
       const auto parent = it->parent_path().empty() ? std::filesystem::path(".") : it->parent_path();
       const int d = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
       if (d >= 0) {
-        viderDescripteur(d, true);
+        viderDescripteur(d, true, parent);
         ::close(d);
       }
     }
@@ -60,7 +66,11 @@ int ouvrirEnCreantDossiers(const std::filesystem::path& fichier, int drapeaux, m
   return fd;
 }
 
-bool viderDescripteur(int fd, bool dossier) {
+bool viderDescripteur(int fd, bool dossier, const std::filesystem::path& chemin) {
+  if (const auto panne = panneInjectee(AccesDisque::Vidage, chemin); panne.code) {
+    errno = panne.code;
+    return false;
+  }
   int r;
   // A file's data (and the size that reads it back) is enough; a folder's entries need the full flush.
   do r = dossier ? ::fsync(fd) : ::fdatasync(fd);
@@ -68,7 +78,6 @@ bool viderDescripteur(int fd, bool dossier) {
   return r == 0;
 }
 
-ResultatEcriture echec(int code) { return {false, std::strerror(code)}; }
 }  // namespace
 
 ResultatEcriture ecrireFichierAtomique(const std::filesystem::path& fichier, std::string_view contenu,
@@ -80,36 +89,43 @@ ResultatEcriture ecrireFichierAtomique(const std::filesystem::path& fichier, std
   // O_EXCL: never reuse an existing file, even one planted under our temporary name.
   const int fd =
       ouvrirEnCreantDossiers(temporaire, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, options.prive ? 0600 : 0666);
-  if (fd < 0) return echec(errno);
+  if (fd < 0) return echecSysteme(errno);
   // The bytes reach the disk before the new name does: a power cut must never leave the name on an empty file.
-  const bool ecrit = ecrireTout(fd, contenu) && (!options.vider || viderDescripteur(fd, false));
+  const bool ecrit = ecrireTout(fd, contenu, fichier) && (!options.vider || viderDescripteur(fd, false, fichier));
   int erreur = ecrit ? 0 : errno;
   if (::close(fd) != 0 && !erreur) erreur = errno;
   if (!erreur && ::rename(temporaire.c_str(), fichier.c_str()) != 0) erreur = errno;
   if (erreur) {
     ::unlink(temporaire.c_str());
-    return echec(erreur);
+    return echecSysteme(erreur);
   }
-  if (options.vider && !viderSurDisque(dossierDe(fichier))) return echec(errno);
+  if (options.vider) return viderSurDisque(dossierDe(fichier));
   return {};
 }
 
-bool ajouterAuFichier(const std::filesystem::path& fichier, std::string_view contenu) {
+ResultatEcriture ajouterAuFichier(const std::filesystem::path& fichier, std::string_view contenu) {
   const int fd = ouvrirEnCreantDossiers(fichier, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool ecrit = ecrireTout(fd, contenu);
-  return ::close(fd) == 0 && ecrit;
+  if (fd < 0) return echecSysteme(errno);
+  struct stat avant {};
+  const bool mesure = ::fstat(fd, &avant) == 0;
+  int erreur = ecrireTout(fd, contenu, fichier) ? 0 : errno;
+  // Cutting a file shorter needs no room: what a full disk took of the bytes goes away again. Should even that
+  // fail, the piece left is a line cut short, which a reload skips.
+  if (erreur && mesure) {
+    [[maybe_unused]] const int coupe = ::ftruncate(fd, avant.st_size);
+  }
+  if (::close(fd) != 0 && !erreur) erreur = errno;
+  return erreur ? echecSysteme(erreur) : ResultatEcriture{};
 }
 
-bool viderSurDisque(const std::filesystem::path& chemin) {
+ResultatEcriture viderSurDisque(const std::filesystem::path& chemin) {
   const int fd = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) return echecSysteme(errno);
   struct stat s {};
-  const bool ok = viderDescripteur(fd, ::fstat(fd, &s) == 0 && S_ISDIR(s.st_mode));
+  const bool ok = viderDescripteur(fd, ::fstat(fd, &s) == 0 && S_ISDIR(s.st_mode), chemin);
   const int e = errno;
   ::close(fd);
-  errno = e;
-  return ok;
+  return ok ? ResultatEcriture{} : echecSysteme(e);
 }
 
 std::optional<std::string> lireFichier(const std::filesystem::path& fichier) {

@@ -39,11 +39,27 @@ HANDLE ouvrirEnCreantDossiers(const std::filesystem::path& fichier, DWORD acces,
   return h;
 }
 
-bool ecrireTout(HANDLE h, std::string_view donnees) {
+// The injected failures of the tests speak errno; the system's own failures are read from GetLastError.
+struct ErreurEcriture {
+  DWORD systeme = 0;
+  int injectee = 0;
+};
+
+bool ecrireTout(HANDLE h, std::string_view donnees, const std::filesystem::path& chemin, ErreurEcriture& erreur) {
+  if (const auto panne = panneInjectee(AccesDisque::Ecriture, chemin); panne.code) {
+    const auto avant = donnees.substr(0, panne.octetsAvant);
+    DWORD ecrit = 0;
+    if (!avant.empty()) WriteFile(h, avant.data(), static_cast<DWORD>(avant.size()), &ecrit, nullptr);
+    erreur.injectee = panne.code;
+    return false;
+  }
   while (!donnees.empty()) {
     DWORD ecrit = 0;
     const DWORD n = static_cast<DWORD>(std::min<std::size_t>(donnees.size(), 1u << 30));
-    if (!WriteFile(h, donnees.data(), n, &ecrit, nullptr)) return false;
+    if (!WriteFile(h, donnees.data(), n, &ecrit, nullptr)) {
+      erreur.systeme = GetLastError();
+      return false;
+    }
     donnees.remove_prefix(ecrit);
   }
   return true;
@@ -63,7 +79,19 @@ bool remplacer(const std::filesystem::path& source, const std::filesystem::path&
 ResultatEcriture echec(DWORD code) {
   std::string texte = messageSysteme(code);
   if (texte.empty()) texte = "erreur système " + std::to_string(code);
-  return {false, std::move(texte)};
+  return {false, std::move(texte), code == ERROR_DISK_FULL || code == ERROR_HANDLE_DISK_FULL};
+}
+
+ResultatEcriture echec(const ErreurEcriture& e) { return e.injectee ? echecSysteme(e.injectee) : echec(e.systeme); }
+
+bool vider(HANDLE h, const std::filesystem::path& chemin, ErreurEcriture& erreur) {
+  if (const auto panne = panneInjectee(AccesDisque::Vidage, chemin); panne.code) {
+    erreur.injectee = panne.code;
+    return false;
+  }
+  if (FlushFileBuffers(h)) return true;
+  erreur.systeme = GetLastError();
+  return false;
 }
 }  // namespace
 
@@ -77,18 +105,17 @@ ResultatEcriture ecrireFichierAtomique(const std::filesystem::path& fichier, std
   if (suffixe.empty()) return {false, "source aléatoire du système indisponible"};
   const auto temporaire = nomTemporaire(fichier, suffixe);
   bool ok;
-  DWORD erreur = 0;
+  ErreurEcriture erreur;
   {
     // CREATE_NEW: never reuse an existing file, even one planted under our temporary name.
     Poignee h(ouvrirEnCreantDossiers(temporaire, GENERIC_WRITE, CREATE_NEW));
     if (!h.valide()) return echec(GetLastError());
     // Flushed before the rename when asked, so a power cut leaves the old file or the whole new one.
-    ok = ecrireTout(h.h, contenu) && (!options.vider || FlushFileBuffers(h.h));
-    if (!ok) erreur = GetLastError();
+    ok = ecrireTout(h.h, contenu, fichier, erreur) && (!options.vider || vider(h.h, fichier, erreur));
   }
   if (ok && !remplacer(temporaire, fichier)) {
     ok = false;
-    erreur = GetLastError();
+    erreur.systeme = GetLastError();
   }
   if (!ok) {
     DeleteFileW(temporaire.c_str());
@@ -97,25 +124,38 @@ ResultatEcriture ecrireFichierAtomique(const std::filesystem::path& fichier, std
   return {};
 }
 
-bool ajouterAuFichier(const std::filesystem::path& fichier, std::string_view contenu) {
+ResultatEcriture ajouterAuFichier(const std::filesystem::path& fichier, std::string_view contenu) {
   // FILE_APPEND_DATA alone: each write goes to the end of the file, whoever else appends. Appends of this process
   // also take turns: wine emulates that mode with a seek then a write, and two threads could land on one offset.
   static std::mutex tour;
   const std::lock_guard<std::mutex> garde(tour);
   Poignee h(ouvrirEnCreantDossiers(fichier, FILE_APPEND_DATA, OPEN_ALWAYS));
-  return h.valide() && ecrireTout(h.h, contenu);
+  if (!h.valide()) return echec(GetLastError());
+  LARGE_INTEGER avant{};
+  const bool mesure = GetFileSizeEx(h.h, &avant);
+  ErreurEcriture erreur;
+  if (ecrireTout(h.h, contenu, fichier, erreur)) return {};
+  // Cutting the file back needs no room, but a handle allowed to write anywhere: what a full disk took of the
+  // bytes goes away again. Should that fail too, the piece left is a line cut short, which a reload skips.
+  if (mesure) {
+    Poignee retour(CreateFileW(fichier.c_str(), GENERIC_WRITE, kPartageTotal, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr));
+    FILE_END_OF_FILE_INFO fin{};
+    fin.EndOfFile = avant;
+    if (retour.valide()) SetFileInformationByHandle(retour.h, FileEndOfFileInfo, &fin, sizeof fin);
+  }
+  return echec(erreur);
 }
 
-bool viderSurDisque(const std::filesystem::path& chemin) {
+ResultatEcriture viderSurDisque(const std::filesystem::path& chemin) {
   std::error_code ec;
   // NTFS journals its folder entries itself, and the replacement above is made with MOVEFILE_WRITE_THROUGH.
-  if (std::filesystem::is_directory(chemin, ec)) return true;
-  HANDLE h = CreateFileW(chemin.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return false;
-  const BOOL ok = FlushFileBuffers(h);
-  CloseHandle(h);
-  return ok != 0;
+  if (std::filesystem::is_directory(chemin, ec)) return {};
+  Poignee h(CreateFileW(chemin.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!h.valide()) return echec(GetLastError());
+  ErreurEcriture erreur;
+  return vider(h.h, chemin, erreur) ? ResultatEcriture{} : echec(erreur);
 }
 
 std::optional<std::string> lireFichier(const std::filesystem::path& fichier) {

@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     const std::string_view contenu = reste.substr(0, n);
     reste.remove_prefix(n);
     if (ordre & 1) {
-      exiger(ajouterAuFichier(fichier, contenu));
+      exiger(static_cast<bool>(ajouterAuFichier(fichier, contenu)));
       attendu += contenu;
     } else {
       // Flushing costs milliseconds; one replacement in four is flushed, enough to go through that path too.

@@ -212,6 +212,26 @@ describe('rejeu de la file', () => {
     expect(b.etat.enLigne).toBe(true);
   });
 
+  it('un disque plein chez le maître (503) garde la file en ordre, en ligne, et chaque nouveau changement derrière elle', async () => {
+    const plein = statut(503, { ok: false, erreur: 'Le disque de l’appareil maître est plein.' });
+    const b = await connecte(banc({ file: trois() }));
+    b.reponses.push(ok({}), plein);
+    await b.client.synchroniser();
+    expect(b.stockee().map((m) => m.op_uuid)).toEqual(['b', 'c']);
+    expect(b.etat.enLigne).not.toBe(false);
+    b.reponses.push(plein);
+    expect(await b.client.envoyer({ type: 'delete', table: 't', id: 'p1' })).toEqual({
+      ok: true,
+      horsLigne: true,
+      message: 'Le disque de l’appareil maître est plein.',
+    });
+    expect(b.stockee().map((m) => m.op_uuid)).toEqual(['b', 'c', 'op-1']);
+    // Room again: the queue drains, oldest first.
+    await b.client.synchroniser();
+    expect(b.envoyees.map((e) => e.m.op_uuid)).toEqual(['a', 'b', 'b', 'b', 'c', 'op-1']);
+    expect(b.stockee()).toEqual([]);
+  });
+
   it('un jeton refusé en cours de rejeu laisse la file stockée telle quelle', async () => {
     const b = await connecte(banc({ file: trois() }));
     b.reponses.push(ok({}), statut(401, {}));

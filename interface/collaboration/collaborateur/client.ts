@@ -9,7 +9,7 @@ import type { AccesCollaborateur, MutationCollaboration } from '../../exchange/c
 import type { Conflit } from '../../exchange/conflits/types';
 import { estCompte, nomDuCompte, type CompteVue } from '../../access/comptes';
 import type { AuteurFile } from './filesComptes';
-import { erreurDe, lireIssueEnvoi, lireIssueInstantane, type Corps, type Reseau } from './reseau';
+import { erreurDe, lireIssueEnvoi, lireIssueInstantane, type Corps, type IssueEnvoi, type Reseau } from './reseau';
 import { ajouterAFile, construireMutation, superposerFile, tablesDepuisInstantane, type DemandeMutation, type Tables } from './regles';
 import type { StockageClient } from './stockage';
 
@@ -24,6 +24,8 @@ export const MESSAGES = {
   conflit: 'Conflit de version détecté (HTTP 409) : choisissez la version à conserver.',
   refus: "Action refusée par l'appareil maître.",
   deconnexion: "Vous avez été déconnecté de l'équipe.",
+  /** A settled conflict is sent at once, never queued: the principal's "sent again automatically" does not hold. */
+  plusTardConflit: "L'appareil maître ne peut pas enregistrer pour l'instant (disque plein ou en panne) : réessayez plus tard.",
 } as const;
 
 /** What the root shows of the client; every member present in a patch replaces the root's. */
@@ -74,6 +76,8 @@ export class ClientCollaborateur {
   private demandes = 0;
   private adoptee = 0;
   private rejeuEnCours: Promise<void> | null = null;
+  /** Why the last replay left changes queued although the principal answered: its own words. */
+  private attente: string | null = null;
 
   constructor(private readonly p: PortsClient) {}
 
@@ -195,10 +199,16 @@ export class ClientCollaborateur {
     // creation replayed afterwards.
     if (this.file.length > 0) await this.rejouer();
     if (jeton !== this.jeton) return { ok: false, message: this.jeton ? MESSAGES.refus : MESSAGES.sansSession };
-    const issue = this.file.length > 0 ? ({ type: 'hors-ligne' } as const) : lireIssueEnvoi(await this.p.reseau.envoyer(jeton, m, false));
+    // Still queued after the replay: this one waits behind, for the same reason.
+    const issue: IssueEnvoi =
+      this.file.length > 0
+        ? this.attente !== null
+          ? { type: 'plus-tard', message: this.attente }
+          : { type: 'hors-ligne' }
+        : lireIssueEnvoi(await this.p.reseau.envoyer(jeton, m, false));
     if (jeton !== this.jeton) {
       // Signed out while the change was out: it stays with its own account, never joins the next one's queue.
-      if (issue.type === 'hors-ligne') await this.stockerFileDe(auteur, (f) => ajouterAFile(f, m));
+      if (issue.type === 'hors-ligne' || issue.type === 'plus-tard') await this.stockerFileDe(auteur, (f) => ajouterAFile(f, m));
       return issue.type === 'accepte' ? { ok: true } : { ok: false, message: MESSAGES.sansSession };
     }
     switch (issue.type) {
@@ -207,12 +217,15 @@ export class ClientCollaborateur {
         if (jeton === this.jeton) this.oublierSession(message);
         return { ok: false, message };
       }
-      case 'hors-ligne': {
-        this.p.publier({ enLigne: false });
+      case 'hors-ligne':
+      case 'plus-tard': {
+        // Reached but unable to store it (a full disk on the principal): online all the same, queued alike.
+        if (issue.type === 'hors-ligne') this.p.publier({ enLigne: false });
         await this.stockerFile(ajouterAFile(this.file, m));
         this.tables = superposerFile(this.tables, [m]);
         this.p.publier({ tables: this.tables });
-        return { ok: true, horsLigne: true, record: m.record, message: MESSAGES.horsLigne };
+        const message = issue.type === 'hors-ligne' ? MESSAGES.horsLigne : issue.message;
+        return { ok: true, horsLigne: true, record: m.record, message };
       }
       case 'conflit':
         if (estObjet(issue.current) && m.record) {
@@ -248,6 +261,7 @@ export class ClientCollaborateur {
     const partis = new Set<string>();
     const conflits: Conflit[] = [];
     let resteEnFile = false;
+    this.attente = null;
     for (const m of [...this.file]) {
       const issue = lireIssueEnvoi(await this.p.reseau.envoyer(jeton, m, false));
       // Signed out meanwhile: the queue stays stored whole under its account; the server knows the operations that
@@ -256,6 +270,11 @@ export class ClientCollaborateur {
       if (issue.type === 'revoque') return this.oublierSession(issue.erreur ?? MESSAGES.revoqueRejeu);
       if (issue.type === 'hors-ligne') {
         this.p.publier({ enLigne: false });
+        resteEnFile = true;
+        break;
+      }
+      if (issue.type === 'plus-tard') {
+        this.attente = issue.message;
         resteEnFile = true;
         break;
       }
@@ -304,6 +323,7 @@ export class ClientCollaborateur {
           this.oublierSession(message);
           return { ok: false, message };
         }
+        if (issue.type === 'plus-tard') return { ok: false, message: MESSAGES.plusTardConflit };
         return { ok: false, message: issue.message };
       },
       lireFileHorsLigne: () => [...this.file],

@@ -37,7 +37,13 @@ export type IssueEnvoi =
   | { type: 'refuse'; message: string }
   | { type: 'conflit'; current: unknown; revision: unknown; message: string }
   | { type: 'hors-ligne' }
+  /** The principal could not store it for now (its disk is full or failing): kept and sent again later. */
+  | { type: 'plus-tard'; message: string }
   | { type: 'accepte'; corps: Corps };
+
+/** The status the principal answers when it cannot store a change for now. */
+export const STATUT_PLUS_TARD = 503;
+const MESSAGE_PLUS_TARD = "L'appareil maître ne peut pas enregistrer pour l'instant : la modification sera renvoyée automatiquement.";
 
 export function lireIssueEnvoi(r: Reponse): IssueEnvoi {
   if (r.reseau) return { type: 'hors-ligne' };
@@ -47,6 +53,7 @@ export function lireIssueEnvoi(r: Reponse): IssueEnvoi {
   if (r.statut === 409) {
     return { type: 'conflit', current: r.corps.current, revision: r.corps.revision, message: erreur ?? 'Conflit de version.' };
   }
+  if (r.statut === STATUT_PLUS_TARD) return { type: 'plus-tard', message: erreur ?? MESSAGE_PLUS_TARD };
   if (r.corps.ok === true) return { type: 'accepte', corps: r.corps };
   return { type: 'refuse', message: erreur ?? "Action refusée par l'appareil maître." };
 }

@@ -1,6 +1,6 @@
 // Top of the team screen: the local server's badge and switch, and while it runs the devices connected to it.
 import { libelleRole } from '../../access/droits';
-import type { SessionCollaboration } from '../../host/collaboration';
+import type { PanneDisque, SessionCollaboration } from '../../host/collaboration';
 import { Icone } from '../../kit/icone/Icone';
 import type { EtatCollaboration } from '../etat';
 import { libelleAppareil } from './bascule';
@@ -27,6 +27,14 @@ export function messagePortChange(precedent: number, actuel: number): string {
     `Le port ${precedent} utilisé jusqu'ici est occupé par un autre programme : le partage Wi-Fi écoute maintenant sur le port ${actuel}. ` +
     "Les collaborateurs doivent rouvrir l'application à la nouvelle adresse (nouveau QR Code ou lien d'invitation)."
   );
+}
+
+/** Said while the server refuses the phones' changes because this computer's disk does not take them. */
+export function messagePanneDisque(panne: PanneDisque): string {
+  const suite = "Les téléphones les gardent et les renverront d'eux-mêmes.";
+  return panne === 'plein'
+    ? `Le disque de cet ordinateur est plein : les modifications de l'équipe sont refusées jusqu'à ce que de la place soit libérée. ${suite}`
+    : `Le disque de cet ordinateur refuse les écritures : les modifications de l'équipe sont refusées pour l'instant. ${suite} Faites vérifier le disque.`;
 }
 
 export function PanneauCollaboration({ collaboration: c, occupe, basculer, revoquer }: Props) {
@@ -59,6 +67,11 @@ export function PanneauCollaboration({ collaboration: c, occupe, basculer, revoq
       {c.actif && c.port_precedent !== undefined && c.port_precedent !== c.port && (
         <p className="korval-equipe-aide" role="alert" data-testid="alerte-port-wifi">
           {messagePortChange(c.port_precedent, c.port)}
+        </p>
+      )}
+      {c.actif && c.panne_disque && (
+        <p className="korval-equipe-alerte" role="alert" data-testid="alerte-disque-plein">
+          {messagePanneDisque(c.panne_disque)}
         </p>
       )}
       {c.actif && (

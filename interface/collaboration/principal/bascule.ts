@@ -66,6 +66,7 @@ export async function basculerCollaboration(d: DependancesBascule): Promise<Issu
     sessions: r.sessions,
     revision: r.revision,
     ...(r.port_precedent !== undefined ? { port_precedent: r.port_precedent } : {}),
+    ...(r.panne_disque !== undefined ? { panne_disque: r.panne_disque } : {}),
   };
   const issue: IssueBascule = { message: messageDemarrage(r.url_base), etat };
   if (d.codeCourant !== null && r.url_base !== '') issue.lienCourant = lienInvitation(r.url_base, d.codeCourant);

@@ -13,7 +13,7 @@
 // them, so those wait here only until stored. Each entry is applied in its own transaction, so nothing is ever
 // half-applied. Entries that can never apply (a table that is not a module table, a record or a deletion without an
 // identifier) are skipped with a sentence for the team screen instead of blocking the ones behind them.
-import type { ResultatMutations, SessionCollaboration } from '../../host/collaboration';
+import type { PanneDisque, ResultatMutations, SessionCollaboration } from '../../host/collaboration';
 import { changementsValides, type Champs } from '../../access/equipe/champsServeur';
 
 export interface DependancesCycle {
@@ -42,6 +42,8 @@ export interface IssueCycle {
   invitations?: unknown[];
   sessions?: SessionCollaboration[];
   revision?: number;
+  /** Said by this pull while the server refuses the phones' changes (absent: the disk takes them). */
+  panneDisque?: PanneDisque;
 }
 
 interface ChampsEnAttente {
@@ -137,6 +139,7 @@ export class Synchroniseur {
     }
     if (Array.isArray(tire.sessions)) issue.sessions = tire.sessions;
     if (typeof tire.revision === 'number') issue.revision = tire.revision;
+    if (tire.panne_disque) issue.panneDisque = tire.panne_disque;
     await this.d.publier();
     issue.appliquees = this.nonSignalees.appliquees;
     issue.ignorees = this.nonSignalees.ignorees;

@@ -160,13 +160,14 @@ export function useCollaborationPrincipal(e: EntreesCollaboration): Collaboratio
         const issue = await synchroniseur.cycle();
         const patch: Parameters<EntreesCollaboration['majEtat']>[0] = {};
         if (issue.invitations) patch.invitations = issue.invitations;
-        if (issue.sessions || issue.revision !== undefined) {
-          patch.collaboration = {
-            ...entrees.current.collaboration,
-            ...(issue.sessions ? { sessions: issue.sessions } : {}),
-            ...(issue.revision !== undefined ? { revision: issue.revision } : {}),
-          };
-        }
+        // Each pull says whether the disk refuses the phones' changes: the alert goes as soon as it takes them again.
+        const { panne_disque: _panne, ...collaboration } = entrees.current.collaboration;
+        patch.collaboration = {
+          ...collaboration,
+          ...(issue.sessions ? { sessions: issue.sessions } : {}),
+          ...(issue.revision !== undefined ? { revision: issue.revision } : {}),
+          ...(issue.panneDisque ? { panne_disque: issue.panneDisque } : {}),
+        };
         // A server stopped meanwhile keeps its stopped state: the pull's figures only update a running one.
         if (!entrees.current.collaboration.actif) delete patch.collaboration;
         entrees.current.majEtat(patch);
