@@ -12,14 +12,17 @@ import { chiffrerSauvegarde } from '../sauvegarde/chiffrement';
 import { ITERATIONS_SAUVEGARDE, lireEnveloppe, octetsFichierSauvegarde } from '../sauvegarde/enveloppe';
 import { MESSAGE_ITERATIONS_REFUSEES, MESSAGE_RESTAURATION_IMPOSSIBLE } from '../sauvegarde/issues';
 import { restaurerTexte } from '../sauvegarde/restaurationFichier';
-import { generateur, graineDuJeu, muter, nombreEssais, octetsAleatoires } from './mutateur';
+import { generateur, graineDuJeu, muter, muterArbre, nombreEssais, octetsAleatoires } from './mutateur';
 
 const sansPause = () => Promise.resolve();
 const ESSAIS = nombreEssais(1000);
 /** Generous: a machine shared with other builds may run ten times slower than a free one. */
 const DELAI = Math.max(120_000, ESSAIS * 60);
 
-/** Runs the property on `essais` inputs, each from its own seed: one in eight random bytes, the rest mutations. */
+/**
+ * Runs the property on `essais` inputs, each from its own seed: one in eight random bytes, three in eight changes to
+ * a seed's tree, the rest byte mutations.
+ */
 async function pourChaqueEntree(
   graines: readonly string[],
   mots: readonly string[],
@@ -30,8 +33,14 @@ async function pourChaqueEntree(
   for (let i = 0; i < essais; i++) {
     const graine = depart + i;
     const hasard = generateur(graine);
+    const tirage = hasard();
+    const graineTexte = graines[Math.floor(hasard() * graines.length)];
     const texte =
-      hasard() < 0.125 ? octetsAleatoires(hasard, 512) : muter(graines[Math.floor(hasard() * graines.length)], hasard, mots, graines);
+      tirage < 0.125
+        ? octetsAleatoires(hasard, 512)
+        : tirage < 0.5
+          ? muterArbre(graineTexte, hasard, mots)
+          : muter(graineTexte, hasard, mots, graines);
     try {
       await propriete(texte, i);
     } catch (e) {

@@ -79,6 +79,93 @@ export function muter(texte: string, hasard: () => number, mots: readonly string
   return decodeur.decode(o);
 }
 
+/** Values a reader must tell apart: wrong types, bounds either side, numbers JSON writes in other forms. */
+const VALEURS: readonly unknown[] = [
+  null,
+  true,
+  false,
+  0,
+  -1,
+  1.5,
+  255,
+  256,
+  600_000,
+  2 ** 53,
+  -0,
+  1e300,
+  '',
+  'x',
+  '1',
+  '\u0000',
+  'é',
+  [],
+  {},
+  [1, 2, 3],
+  { id: '' },
+  { id: 7 },
+];
+
+/** A random JSON value, shallow, from the values above and small containers of them. */
+function valeurAleatoire(hasard: () => number, profondeur = 0): unknown {
+  const r = hasard();
+  if (profondeur < 2 && r < 0.15) return Array.from({ length: Math.floor(hasard() * 4) }, () => valeurAleatoire(hasard, profondeur + 1));
+  if (profondeur < 2 && r < 0.25) return { id: valeurAleatoire(hasard, profondeur + 1), table: valeurAleatoire(hasard, profondeur + 1) };
+  // A copy: the tree is changed in place afterwards, and a shared value could come to hold itself.
+  return structuredClone(VALEURS[Math.floor(hasard() * VALEURS.length)]);
+}
+
+/**
+ * One to four changes to a parsed document, at random places in its tree: a value replaced by one of another kind
+ * or bound, a member removed or renamed, an element repeated; written back compact or indented as ours are. Byte
+ * mutations rarely keep a text valid JSON; these reach the checks behind the parse.
+ */
+export function muterArbre(texte: string, hasard: () => number, mots: readonly string[]): string {
+  let racine: unknown;
+  try {
+    racine = JSON.parse(texte);
+  } catch {
+    return texte;
+  }
+  const entier = (n: number) => Math.floor(hasard() * n);
+  for (let k = 1 + entier(4); k > 0; k--) {
+    // Walk down a random path; stop at a leaf or at random.
+    let parent: Record<string, unknown> | unknown[] | null = null;
+    let cle: string | number = '';
+    let noeud = racine;
+    while (noeud && typeof noeud === 'object' && hasard() < 0.8) {
+      const cles = Array.isArray(noeud) ? noeud.map((_, i) => i) : Object.keys(noeud);
+      if (cles.length === 0) break;
+      parent = noeud as Record<string, unknown> | unknown[];
+      cle = cles[entier(cles.length)];
+      noeud = (parent as Record<string | number, unknown>)[cle];
+    }
+    if (!parent) {
+      racine = hasard() < 0.5 ? valeurAleatoire(hasard) : racine;
+      continue;
+    }
+    const p = parent as Record<string | number, unknown>;
+    switch (entier(4)) {
+      case 0:
+        p[cle] = valeurAleatoire(hasard);
+        break;
+      case 1:
+        if (Array.isArray(parent)) parent.splice(cle as number, 1);
+        else delete p[cle];
+        break;
+      case 2:
+        if (Array.isArray(parent)) parent.splice(cle as number, 0, structuredClone(noeud));
+        else {
+          delete p[cle];
+          p[mots[entier(mots.length)].replace(/^"|"$/g, '')] = noeud;
+        }
+        break;
+      default:
+        p[cle] = typeof noeud === 'number' ? noeud + (hasard() < 0.5 ? 1 : -1) : String(noeud);
+    }
+  }
+  return hasard() < 0.5 ? JSON.stringify(racine) : JSON.stringify(racine, null, 2);
+}
+
 /** How many inputs a property test tries: a few seconds in the test command, more with KORVAL_FUZZ_JS_ESSAIS. */
 export function nombreEssais(parDefaut: number): number {
   const v = Number(globalThis.process?.env?.KORVAL_FUZZ_JS_ESSAIS);
