@@ -6,9 +6,11 @@
 #
 #   nice -n 19 bash scripts/fuzz.sh [minutes per target, default 1] [target ...]
 #
+# Targets are the names of tests/fuzz/*.cpp, and "fichiers" for the interface's property tests; all of them when
+# none is named.
 # A target gets three quarters of its minutes without sanitizers and a quarter with. The grown corpora stay in
 # build-fuzz/corpus/<target> from one run to the next (the committed seeds in tests/fuzz/<target>/corpus are only
-# read); a crashing input goes to build-fuzz/crashes/<target>/, and reproduces with
+# read); a crashing input goes to build-fuzz/crashes/<target>/ with libFuzzer's report, and reproduces with
 #   build-asan/fuzz/korval-fuzz-<target> <that file>
 # The table at the end gives, per target and mode, the executions, executions a second, the edges and features
 # covered (libFuzzer's cov and ft), the corpus held and the crashes. Any crash fails the command.
@@ -17,30 +19,36 @@ cd "$(dirname "$0")/.."
 minutes=${1:-1}
 shift || true
 cibles=("$@")
-[ ${#cibles[@]} -gt 0 ] || cibles=(requete reponse ecriture collab mutation connexion etat journal pont)
+[ ${#cibles[@]} -gt 0 ] || cibles=(requete reponse ecriture collab mutation connexion etat journal pont fichiers)
+fichiers=0
+libfuzzer=()
+for nom in "${cibles[@]}"; do
+  if [ "$nom" = fichiers ]; then fichiers=1; else libfuzzer+=("$nom"); fi
+done
 case "$minutes" in '' | *[!0-9.]*) echo "Durée en minutes attendue, pas « $minutes »." >&2 && exit 2 ;; esac
 
 echo "== Construction des cibles (sans sanitizers : build-fuzz ; ASan/UBSan : build-asan)"
 cmake -S . -B build-fuzz -DKORVAL_INTERFACE=OFF -DKORVAL_TESTS=OFF -DKORVAL_FUZZ_RAPIDE=ON -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake -S . -B build-asan -DKORVAL_INTERFACE=OFF -DKORVAL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
-for nom in "${cibles[@]}"; do
+for nom in "${libfuzzer[@]}"; do
   [ -f "tests/fuzz/$nom.cpp" ] || { echo "Cible inconnue : $nom" >&2; exit 2; }
   cmake --build build-fuzz -j"$(nproc)" --target "korval-fuzz-$nom" -- --no-print-directory >/dev/null
   cmake --build build-asan -j"$(nproc)" --target "korval-fuzz-$nom" -- --no-print-directory >/dev/null
 done
 
 secondes() { awk -v m="$minutes" -v p="$1" 'BEGIN { s = int(m * 60 * p); print (s < 1 ? 1 : s) }'; }
-bilan=$(mktemp)
-trap 'rm -f "$bilan"' EXIT
+journaux=$(mktemp -d)
+trap 'rm -rf "$journaux"' EXIT
+bilan=$journaux/bilan
 printf '%-10s %-8s %12s %9s %7s %7s %8s %7s\n' cible mode exécutions "exéc./s" cov ft corpus crashs >"$bilan"
 echec=0
-for nom in "${cibles[@]}"; do
+for nom in "${libfuzzer[@]}"; do
   corpus="build-fuzz/corpus/$nom"
   crashs="build-fuzz/crashes/$nom"
   mkdir -p "$corpus" "$crashs"
   for mode in rapide asan; do
     if [ "$mode" = rapide ]; then binaire=build-fuzz/fuzz/korval-fuzz-$nom duree=$(secondes 0.75); else binaire=build-asan/fuzz/korval-fuzz-$nom duree=$(secondes 0.25); fi
-    journal="build-fuzz/fuzz-$nom-$mode.log"
+    journal="$journaux/$nom-$mode.log"
     echo "-- korval-fuzz-$nom ($mode, $duree s)"
     code=0
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 "$binaire" -max_total_time="$duree" \
@@ -55,6 +63,7 @@ for nom in "${cibles[@]}"; do
     n=0
     if [ "$code" -ne 0 ]; then
       n=1 echec=1
+      cp "$journal" "$crashs/$mode.log"
       tail -n 40 "$journal"
     fi
     printf '%-10s %-8s %12s %9s %7s %7s %8s %7s\n' "$nom" "$mode" "${executions:-?}" "${parSeconde:-?}" "${cov:-?}" \
@@ -62,13 +71,12 @@ for nom in "${cibles[@]}"; do
   done
 done
 
-echo "-- propriétés des fichiers de sauvegarde et de synchronisation (interface)"
-essais=$(awk -v m="$minutes" 'BEGIN { e = int(m * 6000); print (e < 1000 ? 1000 : e) }')
-if KORVAL_FUZZ_JS_ESSAIS=$essais npx vitest run --config interface/vite.config.ts interface/exchange/fuzz/fichiers.test.ts; then
-  printf '%-10s %-8s %12s %9s %7s %7s %8s %7s\n' fichiers vitest "$((2 * essais))" - - - - 0 >>"$bilan"
-else
-  printf '%-10s %-8s %12s %9s %7s %7s %8s %7s\n' fichiers vitest "$((2 * essais))" - - - - 1 >>"$bilan"
-  echec=1
+if [ "$fichiers" = 1 ]; then
+  echo "-- propriétés des fichiers de sauvegarde et de synchronisation (interface)"
+  essais=$(awk -v m="$minutes" 'BEGIN { e = int(m * 6000); print (e < 1000 ? 1000 : e) }')
+  n=0
+  KORVAL_FUZZ_JS_ESSAIS=$essais npx vitest run --config interface/vite.config.ts interface/exchange/fuzz/fichiers.test.ts || n=1 echec=1
+  printf '%-10s %-8s %12s %9s %7s %7s %8s %7s\n' fichiers vitest "$((2 * essais))" - - - - "$n" >>"$bilan"
 fi
 
 echo
