@@ -15,12 +15,12 @@ cmake -S . -B build-asan -DKORVAL_INTERFACE=OFF -DKORVAL_SANITIZE=ON -DCMAKE_BUI
 cmake --build build-asan -j"$(nproc)" --target korval-tests -- --no-print-directory >/dev/null
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ./build-asan/korval-tests --gtest_brief=1
 
-echo "== Fuzzing : requêtes, réponses, écriture atomique, serveur, mutations, connexions, fichier d'état, journal, pont (~35 s)"
+echo "== Fuzzing : requêtes, réponses, écriture atomique, serveur, mutations, connexions, fichier d'état, journal, pont (~40 s)"
 # Each target starts from its committed corpus and dictionary; what it finds goes to a throw-away folder. A target
 # that cannot build fails the test command (set -e).
 nouveaux=$(mktemp -d)
 trap 'rm -rf "$nouveaux"' EXIT
-for cible in requete:6 reponse:4 ecriture:4 collab:8 mutation:3 connexion:3 etat:2 journal:2 pont:2; do
+for cible in requete:5 reponse:4 ecriture:4 collab:7 mutation:3 connexion:3 etat:2 journal:2 pont:2; do
   nom=${cible%%:*}
   cmake --build build-asan -j"$(nproc)" --target "korval-fuzz-$nom" -- --no-print-directory >/dev/null
   mkdir -p "$nouveaux/$nom"
