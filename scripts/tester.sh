@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the host suites once more under AddressSanitizer/UndefinedBehaviorSanitizer,
-# a short fuzzing run of the request reader, the response writer, the atomic write and the collaboration server, then everything through ctest (host suites, interface
-# unit tests, type check, the real window under Xvfb and the end-to-end suite in Debian's Chromium), and last the
-# Windows executable cross-built and run under wine (scripts/tester-windows.sh).
+# a short fuzzing run of every parser and writer target (scripts/fuzz.sh runs them at length), then everything
+# through ctest (host suites, interface unit tests, type check, the real window under Xvfb and the end-to-end suite
+# in Debian's Chromium), and last the Windows executable cross-built and run under wine (scripts/tester-windows.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/construire.sh
@@ -15,14 +15,14 @@ cmake -S . -B build-asan -DKORVAL_INTERFACE=OFF -DKORVAL_SANITIZE=ON -DCMAKE_BUI
 cmake --build build-asan -j"$(nproc)" --target korval-tests -- --no-print-directory >/dev/null
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ./build-asan/korval-tests --gtest_brief=1
 
-echo "== Fuzzing : lecteur de requêtes, écrivain de réponses, écriture atomique, serveur de collaboration (~30 s)"
+echo "== Fuzzing : requêtes, réponses, écriture atomique, serveur, mutations, connexions, fichier d'état, journal, pont (~40 s)"
 # Each target starts from its committed corpus and dictionary; what it finds goes to a throw-away folder. A target
 # that cannot build fails the test command (set -e).
 nouveaux=$(mktemp -d)
 trap 'rm -rf "$nouveaux"' EXIT
-for cible in requete:7 reponse:6 ecriture:6 collab:11; do
+for cible in requete:5 reponse:4 ecriture:4 collab:7 mutation:3 connexion:3 etat:2 journal:2 pont:2; do
   nom=${cible%%:*}
-  cmake --build build-asan --target "korval-fuzz-$nom" -- --no-print-directory >/dev/null
+  cmake --build build-asan -j"$(nproc)" --target "korval-fuzz-$nom" -- --no-print-directory >/dev/null
   mkdir -p "$nouveaux/$nom"
   echo "-- korval-fuzz-$nom (${cible##*:} s)"
   if ! ./build-asan/fuzz/korval-fuzz-$nom -max_total_time="${cible##*:}" -print_final_stats=0 \
