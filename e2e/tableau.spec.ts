@@ -59,8 +59,8 @@ test('the owner reads the week, the money to collect, the cash, the alerts and t
     for (const theme of ['clair', 'sombre']) {
       await page.setViewportSize({ width: largeur, height: hauteur });
       await page.evaluate((t) => document.documentElement.setAttribute('data-theme', t), theme);
-      // Nothing is cut or pushed sideways on a phone.
-      expect(await page.evaluate(() => document.documentElement.scrollWidth <= window.innerWidth)).toBe(true);
+      // Nothing is cut or pushed sideways on a phone, once the page has laid itself out at the new size.
+      await expect.poll(() => page.evaluate(() => document.documentElement.scrollWidth <= window.innerWidth)).toBe(true);
       await page.screenshot({ path: info.outputPath(`tableau-${largeur}-${theme}.png`), fullPage: true });
     }
 
