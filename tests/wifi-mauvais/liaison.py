@@ -19,6 +19,7 @@ Delays are milliseconds, periods seconds; a range "a-b" is drawn uniformly for e
 a knob off. Commands on standard input, one a line, each answered with one JSON line on standard output:
   propre   the link becomes clean at once (no loss, delay or cut; packets already late still arrive late)
   mauvais  the bad link again, as configured
+  coupee   the link down (every packet lost) until `propre` or `mauvais`
   bilan    packet counts so far
 It prints `prete <pid>` once both ends are up, and its counts when standard input closes or on SIGTERM. Must run as
 root (or with CAP_NET_ADMIN); fails loudly otherwise."""
@@ -78,6 +79,7 @@ class Liaison:
         self.args = args
         self.alea = alea
         self.propre = False
+        self.hors_service = False
         self.coupee_jusqua = 0.0
         self.prochaine_coupure = time.monotonic() + self.tirer(args.coupure_tous)
         self.bilan = {k: 0 for k in ("recus", "perdus", "coupure", "doubles", "retardes_en_plus", "remis", "coupures")}
@@ -86,6 +88,8 @@ class Liaison:
         return p[0] + (p[1] - p[0]) * self.alea.random()
 
     def coupee(self, maintenant):
+        if self.hors_service:
+            return True
         if self.propre or self.args.coupure_tous[1] <= 0:
             return False
         if maintenant >= self.prochaine_coupure:
@@ -183,6 +187,8 @@ def main():
                 while b"\n" in tampon:
                     ligne, tampon = tampon.split(b"\n", 1)
                     commande = ligne.decode().strip()
+                    if commande in ("propre", "mauvais", "coupee"):
+                        liaison.hors_service = commande == "coupee"
                     if commande == "propre":
                         liaison.propre = True
                     elif commande == "mauvais":
