@@ -119,10 +119,18 @@ function suivreEnvois(page: Page, envois: Envoi[]): void {
   });
 }
 
-/** One staff page's work: two new events, then the deletion of one it saved, and again. */
-async function travailler(page: Page, nom: string, alea: () => number, attendus: Set<string>, supprimes: Set<string>): Promise<void> {
+/** One staff page's work: two new events, then the deletion of one it saved, and again; each change's duration. */
+async function travailler(
+  page: Page,
+  nom: string,
+  alea: () => number,
+  attendus: Set<string>,
+  supprimes: Set<string>,
+  durees: number[],
+): Promise<void> {
   const vivants: string[] = [];
   for (let i = 0; i < OPS; i++) {
+    const debut = Date.now();
     if (i % 3 === 2) {
       const [cible] = vivants.splice(Math.floor(alea() * vivants.length), 1);
       await lignes(page).filter({ hasText: cible }).getByRole('button', { name: 'Ouvrir' }).click();
@@ -138,6 +146,7 @@ async function travailler(page: Page, nom: string, alea: () => number, attendus:
       vivants.push(client);
       attendus.add(client);
     }
+    durees.push(Date.now() - debut);
   }
 }
 
@@ -181,8 +190,9 @@ test('Wi-Fi mauvais (pertes, retards, désordre, doublons, décrochages) et hôt
     await liaison.commander('mauvais');
     const attendus = new Set<string>();
     const supprimes = new Set<string>();
+    const durees: number[] = [];
     const travaux = Promise.all(
-      pages.map((p, i) => travailler(p, `Wifi ${'ABCDEFGHIJ'[i]}`, generateur(graine + i + 1), attendus, supprimes)),
+      pages.map((p, i) => travailler(p, `Wifi ${'ABCDEFGHIJ'[i]}`, generateur(graine + i + 1), attendus, supprimes, durees)),
     );
 
     // How many changes wait in the pages' queues, and when they were first all empty after the host's restart.
@@ -240,7 +250,7 @@ test('Wi-Fi mauvais (pertes, retards, désordre, doublons, décrochages) et hôt
     const bilan =
       `hôte relancé → files vides (Wi-Fi mauvais) : ${videesApresRelance === undefined ? (rempliesApresRelance ? 'jamais' : 'rien en file') : s(videesApresRelance - relance)} ; ` +
       `reprise du Wi-Fi → dernières fiches enregistrées : ${s(enregistres)}, files vides : ${s(vides)}, tout chez le propriétaire : ${s(toutRecu)} ; ` +
-      `changements en file au plus : ${enFileMax} ; ${attendus.size} fiches gardées, ${supprimes.size} supprimées ; liaison : ${JSON.stringify(pendant.bilan)}`;
+      `changements en file au plus : ${enFileMax} ; changement le plus long sur le Wi-Fi mauvais : ${s(Math.max(...durees))} (médiane ${s(durees.sort((a, b) => a - b)[durees.length >> 1])}) ; ${attendus.size} fiches gardées, ${supprimes.size} supprimées ; liaison : ${JSON.stringify(pendant.bilan)}`;
     console.log(bilan);
     test.info().annotations.push({ type: 'wifi-mauvais', description: bilan });
 

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# A bad Wi-Fi, long version: more staff browsers and changes than the test command's run of the same file
+# (e2e/chaos-wifi-mauvais.spec.ts), each link setting in turn. Prints, per setting, the time from the link's
+# recovery to drained queues and the forwarder's packet counts.
+# Usage: bench/wifi-mauvais/run.sh [changes per browser] [browsers]. Root; needs the built host (build/).
+set -uo pipefail
+cd "$(dirname "$0")/../.."
+export KORVAL_WIFI_OPS="${1:-30}" KORVAL_WIFI_NAVIGATEURS="${2:-3}"
+rc=0
+while read -r nom options; do
+  echo "== $nom : $options"
+  KORVAL_WIFI_LIAISON="$options" npx playwright test --config e2e/playwright.config.ts e2e/chaos-wifi-mauvais.spec.ts \
+    --project chaos --no-deps --reporter line </dev/null 2>&1 | grep -E 'graine|reprise du Wi-Fi|passed|failed|Error'
+  [ "${PIPESTATUS[0]}" = 0 ] || rc=1
+done <<'REGLAGES'
+moyen --perte 0.1 --delai 200-500 --desordre 0.05 --doublons 0.02 --coupure-tous 15-30 --coupure-duree 2-4
+mauvais --perte 0.2 --delai 200-800 --desordre 0.1 --doublons 0.05 --coupure-tous 8-20 --coupure-duree 2-5
+tres-mauvais --perte 0.3 --delai 400-800 --desordre 0.2 --doublons 0.1 --coupure-tous 5-12 --coupure-duree 3-6
+REGLAGES
+exit $rc
