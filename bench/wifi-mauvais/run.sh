@@ -6,12 +6,16 @@
 set -uo pipefail
 cd "$(dirname "$0")/../.."
 export KORVAL_WIFI_OPS="${1:-30}" KORVAL_WIFI_NAVIGATEURS="${2:-3}"
+journaux=$(mktemp -d -t korval-wifi-mauvais-XXXX)
+echo "Journaux complets : $journaux"
 rc=0
 while read -r nom options; do
   echo "== $nom : $options"
-  KORVAL_WIFI_LIAISON="$options" npx playwright test --config e2e/playwright.config.ts e2e/chaos-wifi-mauvais.spec.ts \
-    --project chaos --no-deps --reporter line </dev/null 2>&1 | grep -E 'graine|reprise du Wi-Fi|passed|failed|Error'
-  [ "${PIPESTATUS[0]}" = 0 ] || rc=1
+  if ! KORVAL_WIFI_LIAISON="$options" npx playwright test --config e2e/playwright.config.ts e2e/chaos-wifi-mauvais.spec.ts \
+    --project chaos --no-deps --reporter line --output "$journaux/$nom" </dev/null >"$journaux/$nom.log" 2>&1; then
+    rc=1
+  fi
+  grep -E 'graine|hôte relancé|passed|failed|Error:' "$journaux/$nom.log"
 done <<'REGLAGES'
 moyen --perte 0.1 --delai 200-500 --desordre 0.05 --doublons 0.02 --coupure-tous 15-30 --coupure-duree 2-4
 mauvais --perte 0.2 --delai 200-800 --desordre 0.1 --doublons 0.05 --coupure-tous 8-20 --coupure-duree 2-5
