@@ -166,6 +166,7 @@ test('Wi-Fi mauvais (pertes, retards, désordre, doublons, décrochages) et hôt
   let hote = await demarrerHote({ racine, port: portInterface });
   const liaison = await demarrerLiaison(adresseHote, adressePersonnel, graine);
   let personnel: Browser | undefined;
+  const pages: Page[] = [];
   try {
     await liaison.commander('propre');
     const page = await browser.newPage({ viewport: { width: 1366, height: 900 } });
@@ -175,7 +176,6 @@ test('Wi-Fi mauvais (pertes, retards, désordre, doublons, décrochages) et hôt
     const code = await inviter(page, awa);
 
     personnel = await navigateurPersonnel(racine, liaison.espaceReseau, adresseHote);
-    const pages: Page[] = [];
     const envois: Envoi[] = [];
     for (let i = 0; i < NAVIGATEURS; i++) {
       const p = await (await personnel.newContext({ viewport: { width: 1280, height: 900 } })).newPage();
@@ -268,6 +268,10 @@ test('Wi-Fi mauvais (pertes, retards, désordre, doublons, décrochages) et hôt
     }
     const idsSupprimes = new Set(envois.filter((e) => e.type === 'delete').map((e) => e.id));
     expect(fiches.filter((f) => idsSupprimes.has(String(f.id)))).toEqual([]);
+  } catch (e) {
+    // What each staff page showed when it went wrong: the report's own screenshot is the owner's page.
+    for (const [i, p] of pages.entries()) await p.screenshot({ path: test.info().outputPath(`personnel-${i}.png`) }).catch(() => undefined);
+    throw e;
   } finally {
     await personnel?.close();
     await liaison.arreter().catch(() => undefined);
