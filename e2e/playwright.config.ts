@@ -18,8 +18,9 @@ export default defineConfig({
   },
   projects: [
     { name: 'suites', testIgnore: ['**/chaos-*.spec.ts', '**/android-*.spec.ts'] },
-    // The chaos run kills its host and needs the same sharing port back: no other suite may start a server meanwhile.
-    { name: 'chaos', testMatch: '**/chaos-*.spec.ts', dependencies: ['suites'] },
+    // The chaos runs kill their host and need the same sharing port back: no other suite may start a server
+    // meanwhile, nor another chaos run.
+    { name: 'chaos', testMatch: '**/chaos-*.spec.ts', dependencies: ['suites'], workers: 1 },
     // The Android files need the arm64 server that the Android stage builds: that stage alone asks for them.
     ...(process.env.KORVAL_ANDROID ? [{ name: 'android', testMatch: '**/android-*.spec.ts' }] : []),
   ],

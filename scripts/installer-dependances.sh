@@ -9,7 +9,7 @@ paquets=(
   clang clang-format libclang-rt-14-dev libfuzzer-14-dev
   chromium xvfb xauth dbus
   poppler-utils
-  strace python3
+  strace python3 iproute2
   lintian
   "$@"
 )

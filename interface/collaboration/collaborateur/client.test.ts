@@ -48,7 +48,7 @@ function banc(options: { jeton?: string; file?: MutationCollaboration[] } = {}) 
   const conflits: Conflit[] = [];
   const envoyees: { m: MutationCollaboration; force: boolean; jeton: string }[] = [];
   const reponses: (Reponse | Promise<Reponse>)[] = [];
-  let copie: Reponse = ok({ compte: COMPTE, tables: { t: [{ id: 'p1' }] }, structure: { nomOrganisme: 'X' } });
+  let copie: Reponse | Promise<Reponse> = ok({ compte: COMPTE, tables: { t: [{ id: 'p1' }] }, structure: { nomOrganisme: 'X' } });
   const local = new Memoire();
   const session = new Memoire();
   const stockage = stockageNavigateur(
@@ -87,7 +87,7 @@ function banc(options: { jeton?: string; file?: MutationCollaboration[] } = {}) 
     local,
     stockee: () => stockage.lireFile(COMPTE.id),
     jetonStocke: () => stockage.lireJeton(),
-    copie: (r: Reponse) => (copie = r),
+    copie: (r: Reponse | Promise<Reponse>) => (copie = r),
   };
 }
 
@@ -238,6 +238,14 @@ describe('rejeu de la file', () => {
     await b.client.rejouer();
     expect(b.stockee().map((m) => m.op_uuid)).toEqual(['a', 'b', 'c']);
     expect(b.etat).toMatchObject({ compte: null, messageRejoindre: MESSAGES.revoqueRejeu });
+  });
+
+  it('un changement attend le rejeu, mais pas la copie relue après lui (longue sur un mauvais Wi-Fi)', async () => {
+    const b = await connecte(banc({ file: trois().slice(0, 1) }));
+    b.copie(new Promise<Reponse>(() => undefined));
+    expect(await b.client.envoyer({ type: 'upsert', table: 't', record: { id: 'z', op_uuid: 'z' } })).toMatchObject({ ok: true });
+    expect(b.envoyees.map((e) => e.m.op_uuid)).toEqual(['a', 'z']);
+    expect(b.stockee()).toEqual([]);
   });
 
   it('un changement mis en file pendant un rejeu n’est pas perdu', async () => {

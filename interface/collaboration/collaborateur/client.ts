@@ -75,7 +75,7 @@ export class ClientCollaborateur {
   /** Snapshot answers are adopted only in request order, so a slow old answer never hides a newer one. */
   private demandes = 0;
   private adoptee = 0;
-  private rejeuEnCours: Promise<void> | null = null;
+  private rejeuEnCours: Promise<boolean> | null = null;
   /** Why the last replay left changes queued although the principal answered: its own words. */
   private attente: string | null = null;
 
@@ -197,7 +197,7 @@ export class ClientCollaborateur {
     const m = construireMutation(d, this.maintenant(), this.p.uuid ?? uuidV4);
     // Earlier changes still queued go first: sent ahead of them, a deletion could be undone by its own record's
     // creation replayed afterwards.
-    if (this.file.length > 0) await this.rejouer();
+    if (this.file.length > 0) await this.rejouerSansRelire();
     if (jeton !== this.jeton) return { ok: false, message: this.jeton ? MESSAGES.refus : MESSAGES.sansSession };
     // Still queued after the replay: this one waits behind, for the same reason.
     const issue: IssueEnvoi =
@@ -246,9 +246,17 @@ export class ClientCollaborateur {
     }
   }
 
-  /** Sends the queue again, oldest first; one replay at a time, whatever asks for it. */
-  rejouer(): Promise<void> {
-    if (!this.jeton || this.file.length === 0) return Promise.resolve();
+  /** Sends the queue again, oldest first, then reads the server's copy once the queue is empty. */
+  async rejouer(): Promise<void> {
+    if (await this.rejouerSansRelire()) await this.rafraichir();
+  }
+
+  /**
+   * The replay alone, one at a time whatever asks for it; true when it emptied the queue. A new change waits for it,
+   * but not for the copy read after it: on a bad Wi-Fi that read can take minutes, and the person's save with it.
+   */
+  private rejouerSansRelire(): Promise<boolean> {
+    if (!this.jeton || this.file.length === 0) return Promise.resolve(false);
     if (!this.rejeuEnCours) {
       this.rejeuEnCours = this.rejouerFile(this.jeton).finally(() => {
         this.rejeuEnCours = null;
@@ -257,7 +265,7 @@ export class ClientCollaborateur {
     return this.rejeuEnCours;
   }
 
-  private async rejouerFile(jeton: string): Promise<void> {
+  private async rejouerFile(jeton: string): Promise<boolean> {
     const partis = new Set<string>();
     const conflits: Conflit[] = [];
     let resteEnFile = false;
@@ -266,8 +274,11 @@ export class ClientCollaborateur {
       const issue = lireIssueEnvoi(await this.p.reseau.envoyer(jeton, m, false));
       // Signed out meanwhile: the queue stays stored whole under its account; the server knows the operations that
       // already reached it by their ids.
-      if (jeton !== this.jeton) return;
-      if (issue.type === 'revoque') return this.oublierSession(issue.erreur ?? MESSAGES.revoqueRejeu);
+      if (jeton !== this.jeton) return false;
+      if (issue.type === 'revoque') {
+        this.oublierSession(issue.erreur ?? MESSAGES.revoqueRejeu);
+        return false;
+      }
       if (issue.type === 'hors-ligne') {
         this.p.publier({ enLigne: false });
         resteEnFile = true;
@@ -286,7 +297,7 @@ export class ClientCollaborateur {
     // Changes queued while the replay ran are still in `this.file`: only what left is taken out.
     await this.stockerFile(this.file.filter((m) => !partis.has(m.op_uuid)));
     if (conflits.length > 0) this.noterConflits(conflits);
-    if (!resteEnFile && this.file.length === 0) await this.rafraichir();
+    return !resteEnFile && this.file.length === 0;
   }
 
   /** The periodic step and the "Synchroniser" button. */

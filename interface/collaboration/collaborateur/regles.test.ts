@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { MutationCollaboration } from '../../exchange/conflits/resolution';
-import { lireReponse, lireIssueEnvoi } from './reseau';
+import { lireReponse, lireIssueEnvoi, reseauHttp, type Chercher } from './reseau';
 import { ajouterAFile, etiquetteAppareil, lireFile, superposerFile, tablesDepuisInstantane } from './regles';
 
 const up = (op: string, id: string, extra: Record<string, unknown> = {}): MutationCollaboration => ({
@@ -58,6 +58,20 @@ describe('lecture des réponses', () => {
     expect(await lireReponse(rep(409, ''))).toEqual({ reseau: false, statut: 409, corps: {} });
     expect(await lireReponse(rep(200, '<html>portail</html>'))).toEqual({ reseau: true });
     expect(await lireReponse(rep(502, 'Bad gateway'))).toEqual({ reseau: true });
+  });
+
+  it('un changement resté sans réponse au-delà du délai compte comme une absence de réponse, et la requête est abandonnée', async () => {
+    let abandonnee = false;
+    const jamais: Chercher = (_chemin, init) =>
+      new Promise((_ok, ko) =>
+        init.signal?.addEventListener('abort', () => {
+          abandonnee = true;
+          ko(init.signal?.reason);
+        }),
+      );
+    const mutation = up('op-1', '1');
+    expect(await reseauHttp(jamais, 20).envoyer('jeton', mutation, false)).toEqual({ reseau: true });
+    expect(abandonnee).toBe(true);
   });
 
   it.each([

@@ -77,7 +77,14 @@ export interface Reseau {
   deconnexion(jeton: string): Promise<void>;
 }
 
-export function reseauHttp(chercher: Chercher = (c, i) => fetch(c, i)): Reseau {
+/**
+ * How long one change may stay out before the page keeps it in its queue instead. On a bad Wi-Fi a request can sit
+ * behind TCP's growing retransmission delays for minutes, holding the person's save; kept queued, it is sent again
+ * by the periodic step, and should the first copy still arrive, the server knows its operation id and applies it once.
+ */
+export const DELAI_ENVOI_MS = 20_000;
+
+export function reseauHttp(chercher: Chercher = (c, i) => fetch(c, i), delaiEnvoiMs = DELAI_ENVOI_MS): Reseau {
   const demander = async (chemin: string, init: RequestInit): Promise<Reponse> => {
     try {
       return await lireReponse(await chercher(chemin, init));
@@ -106,6 +113,7 @@ export function reseauHttp(chercher: Chercher = (c, i) => fetch(c, i)): Reseau {
         method: 'POST',
         headers: { ...JSON_ENTETES, ...porteur(jeton) },
         body: JSON.stringify({ ...m, force }),
+        signal: AbortSignal.timeout(delaiEnvoiMs),
       }),
     async deconnexion(jeton) {
       try {
