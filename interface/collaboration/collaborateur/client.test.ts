@@ -167,6 +167,23 @@ describe('envoi d’un changement', () => {
     if (!reponse.reseau && reponse.statut === 401) expect(b.etat).toMatchObject({ compte: null, messageRejoindre: MESSAGES.revoqueEnvoi });
   });
 
+  it('une copie demandée avant qu’un changement soit accepté, reçue après, ne le retire pas de la liste', async () => {
+    const b = await connecte(banc());
+    let repondre: (r: Reponse) => void = () => undefined;
+    b.copie(new Promise<Reponse>((ok) => (repondre = ok)) as unknown as Reponse);
+    const lente = b.client.rafraichir();
+    // The Wi-Fi is bad: the read that follows the save fails, the slow one arrives last with the old tables.
+    b.copie(COUPE);
+    expect(await b.client.envoyer({ type: 'upsert', table: 't', record: { id: 'n' }, base_version: 0 })).toMatchObject({ ok: true });
+    repondre(ok({ compte: COMPTE, tables: { t: [{ id: 'p1' }] } }));
+    await lente;
+    expect(b.etat.tables?.t).toEqual([{ id: 'n' }, { id: 'p1' }]);
+    // A copy requested after the change holds it: from then on the server's word stands alone.
+    b.copie(ok({ compte: COMPTE, tables: { t: [{ id: 'p1' }, { id: 'n', par: 'serveur' }] } }));
+    await b.client.rafraichir();
+    expect(b.etat.tables?.t).toEqual([{ id: 'p1' }, { id: 'n', par: 'serveur' }]);
+  });
+
   it('acceptée, elle est montrée même si le rafraîchissement qui suit échoue', async () => {
     const b = await connecte(banc());
     b.copie(COUPE);

@@ -76,6 +76,12 @@ export class ClientCollaborateur {
   private demandes = 0;
   private adoptee = 0;
   private rejeuEnCours: Promise<boolean> | null = null;
+  /**
+   * Changes the server accepted, each with the number of the last snapshot request sent before it was accepted: an
+   * answer to that request or an older one may not hold it yet, and laid bare it would take the change off the list
+   * until a later read (minutes on a bad Wi-Fi). Kept until an answer requested after it is adopted.
+   */
+  private acceptees: { apres: number; m: MutationCollaboration }[] = [];
   /** Why the last replay left changes queued although the principal answered: its own words. */
   private attente: string | null = null;
 
@@ -120,6 +126,7 @@ export class ClientCollaborateur {
 
   /** Back to the join screen; the queue stays stored under its account for that account's next sign-in here. */
   private oublierSession(message: string): void {
+    this.acceptees = [];
     this.p.stockage.oublierJeton();
     this.jeton = '';
     this.auteur = null;
@@ -135,13 +142,16 @@ export class ClientCollaborateur {
     this.p.ajouterConflits(conflits.map((c) => ({ ...c, compte })));
   }
 
-  /** The tables and profile of a snapshot answer, with this browser's pending changes laid over. */
-  private adopter(corps: Corps): void {
+  /** The tables and profile of a snapshot answer (to request `numero`), with this browser's pending changes and the
+   *  changes accepted since that request laid over. */
+  private adopter(corps: Corps, numero = this.demandes): void {
     const patch: Partial<EtatClient> = { enLigne: true };
     if (estObjet(corps.structure)) patch.structure = corps.structure;
     if (estCompte(corps.compte)) patch.compte = corps.compte;
     if (corps.tables !== undefined) {
-      this.tables = superposerFile(tablesDepuisInstantane(this.p.modules, corps.tables), this.file);
+      this.acceptees = this.acceptees.filter((a) => a.apres >= numero);
+      const recentes = this.acceptees.map((a) => a.m);
+      this.tables = superposerFile(tablesDepuisInstantane(this.p.modules, corps.tables), [...recentes, ...this.file]);
       patch.tables = this.tables;
     }
     this.p.publier(patch);
@@ -186,7 +196,7 @@ export class ClientCollaborateur {
     }
     if (numero < this.adoptee) return;
     this.adoptee = numero;
-    this.adopter(issue.corps);
+    this.adopter(issue.corps, numero);
   }
 
   /** One change from the record workspace. */
@@ -236,7 +246,9 @@ export class ClientCollaborateur {
       case 'accepte': {
         const record = estObjet(issue.corps.record) ? (issue.corps.record as Valeurs) : m.record;
         // Shown at once: should the refresh that follows fail, the list must not show the change undone.
-        this.tables = superposerFile(this.tables, [record ? { ...m, record } : m]);
+        const acceptee = record ? { ...m, record } : m;
+        this.acceptees.push({ apres: this.demandes, m: acceptee });
+        this.tables = superposerFile(this.tables, [acceptee]);
         this.p.publier({ enLigne: true, tables: this.tables });
         void this.rafraichir();
         return record ? { ok: true, record } : { ok: true };
@@ -291,6 +303,8 @@ export class ClientCollaborateur {
       }
       if (issue.type === 'conflit' && estObjet(issue.current) && m.record) {
         conflits.push({ id: String(m.record.id), table: m.table, local: m.record, distant: issue.current, source: 'wifi' });
+      } else if (issue.type === 'accepte') {
+        this.acceptees.push({ apres: this.demandes, m });
       }
       partis.add(m.op_uuid);
     }
