@@ -102,7 +102,9 @@ test.describe('phone', () => {
       await expect(page.getByTestId('ecran-parametres')).toBeVisible();
     };
     await ouvrir();
-    await expect(page.getByRole('navigation', { name: 'Sections des paramètres' })).toContainText('IdentitéVisuels A4Documents clientsOrientationAffichage');
+    await expect(page.getByRole('navigation', { name: 'Sections des paramètres' })).toContainText(
+      'IdentitéVisuels A4Documents clientsOrientationAffichage',
+    );
     const hauteur = page.getByTestId('slider-hauteur-champs');
     await expect(hauteur).toHaveValue('40');
     await hauteur.fill('56');

@@ -98,6 +98,7 @@ test('a deposit recorded in the till moves the event list, sheet and file; cance
   await page.locator('tr', { hasText: 'Ngono' }).getByRole('button', { name: 'Modifier' }).click();
   await page.getByTestId('champ-statut').selectOption('Annulée');
   await page.getByTestId('bouton-enregistrer').click();
+  await expect(page.getByTestId('message-info-module')).toContainText('Modifications enregistrées.');
   await module(page, 'module1');
   await expect(indicateur(page, 'module1', 'Reste à recouvrer')).toHaveText('2 250 000 FCFA');
 });
