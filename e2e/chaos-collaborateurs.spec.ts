@@ -23,21 +23,11 @@ import {
 import { installerProprietaire } from './parcours';
 import { lireTable } from './support/base.mjs';
 import { demarrerHote } from './support/hote.mjs';
+import { portLibre } from './support/ports.mjs';
 
 const OPS = Number(process.env.KORVAL_CHAOS_OPS) || 200;
 const test = base;
 test.use({ launchOptions: LANCEMENT_LAN });
-
-function portLibre(): Promise<number> {
-  return new Promise((ok, ko) => {
-    const s = createServer();
-    s.once('error', ko);
-    s.listen(0, '127.0.0.1', () => {
-      const port = (s.address() as { port: number }).port;
-      s.close(() => ok(port));
-    });
-  });
-}
 
 /**
  * Holds the sharing ports below `port` that are free now, so the restarted server, which takes the first free one

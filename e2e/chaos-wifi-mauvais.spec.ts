@@ -12,7 +12,6 @@
 // Runs as root (namespaces and TUN devices); fails, never skips, where it cannot.
 import { spawn, type ChildProcessWithoutNullStreams } from 'node:child_process';
 import { chmodSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
-import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { createInterface } from 'node:readline';
@@ -23,23 +22,13 @@ import { installerProprietaire } from './parcours';
 import { lireTable } from './support/base.mjs';
 import { ARGUMENTS_CHROMIUM, CHROMIUM, HOTE_LAN } from './support/chromium.mjs';
 import { demarrerHote } from './support/hote.mjs';
+import { portLibre } from './support/ports.mjs';
 
 const OPS = Number(process.env.KORVAL_WIFI_OPS) || 3;
 const NAVIGATEURS = Number(process.env.KORVAL_WIFI_NAVIGATEURS) || 2;
 const LIAISON = fileURLToPath(new URL('../tests/wifi-mauvais/liaison.py', import.meta.url));
 // A save may wait out a cut and TCP's growing retransmission delays before it is answered or queued.
 const ATTENTE_MS = 120_000;
-
-function portLibre(): Promise<number> {
-  return new Promise((ok, ko) => {
-    const s = createServer();
-    s.once('error', ko);
-    s.listen(0, '127.0.0.1', () => {
-      const port = (s.address() as { port: number }).port;
-      s.close(() => ok(port));
-    });
-  });
-}
 
 function generateur(graine: number): () => number {
   let x = graine >>> 0 || 1;

@@ -3,7 +3,6 @@
 // change comes back as a publication of that record alone; a host killed and started again gets everything once; a
 // server that lost what it held behind the page's back asks for everything once, and its staff copy is whole again.
 import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
-import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import type { Page } from '@playwright/test';
@@ -12,6 +11,7 @@ import { installerProprietaire } from './parcours';
 import { expect, test } from './hote';
 import { lireTable } from './support/base.mjs';
 import { demarrerHote } from './support/hote.mjs';
+import { portLibre } from './support/ports.mjs';
 
 test.use({ launchOptions: LANCEMENT_LAN });
 
@@ -61,17 +61,6 @@ async function enregistrerChezPrincipal(page: Page, client: string) {
   await page.getByTestId('acces-module1').click();
   await saisirEvenement(page, client);
   await expect.poll(() => nomsChezPrincipal(page)).toContain(client);
-}
-
-function portLibre(): Promise<number> {
-  return new Promise((ok, ko) => {
-    const s = createServer();
-    s.once('error', ko);
-    s.listen(0, '127.0.0.1', () => {
-      const port = (s.address() as { port: number }).port;
-      s.close(() => ok(port));
-    });
-  });
 }
 
 test('un changement de collaborateur revient en publication partielle ; un hôte relancé reçoit tout une seule fois', async ({

@@ -71,7 +71,8 @@ test('un navigateur tué juste après « mise en attente » garde le changement 
   const attendus: string[] = [];
   const delais: number[] = [];
   try {
-    for (let essai = 0; essai < ESSAIS; essai++) {
+    // One round more than kills: the last one only checks what the last killed browser kept.
+    for (let essai = 0; essai <= ESSAIS; essai++) {
       const { processus, navigateur, page: tel } = await lancerTelephone(profil);
       try {
         if (essai === 0) await rejoindre(tel, port, code, AWA, PERSO);
@@ -84,6 +85,7 @@ test('un navigateur tué juste après « mise en attente » garde le changement 
             .poll(async () => (await lireTable(page, 'evenements_devis')).map((f) => String(f.client_nom)).sort())
             .toEqual([...attendus].sort());
         }
+        if (essai === ESSAIS) break;
         await tel.getByTestId('acces-module1').click();
         await couper(navigateur.contexts()[0]);
         const nom = `Essai ${essai + 1}`;
@@ -98,19 +100,6 @@ test('un navigateur tué juste après « mise en attente » garde le changement 
         tuer(processus);
         await navigateur.close().catch(() => undefined);
       }
-    }
-    // The last round's change is checked the same way.
-    const { processus, navigateur, page: tel } = await lancerTelephone(profil);
-    try {
-      await tel.goto(adresseLan(port));
-      await expect(tel.getByTestId('file-en-attente')).toContainText('1 modification de Awa Mbemba attend sur ce téléphone.');
-      await connexionDirecte(tel, AWA.identifiant, PERSO.mdp, PERSO.pin);
-      await expect
-        .poll(async () => (await lireTable(page, 'evenements_devis')).map((f) => String(f.client_nom)).sort())
-        .toEqual([...attendus].sort());
-    } finally {
-      tuer(processus);
-      await navigateur.close().catch(() => undefined);
     }
     console.log(`navigateur tué ${ESSAIS} fois, ${delais.join(', ')} ms après le message : aucun changement perdu`);
   } finally {

@@ -8,6 +8,7 @@ import { test, expect } from '@playwright/test';
 import { demarrerPartage } from './collaborateur-outils';
 import { installerProprietaire } from './parcours';
 import { arreterHote, demarrerHote } from './support/hote.mjs';
+import { portLibre } from './support/ports.mjs';
 
 function tenir(port: number): Promise<Server> {
   return new Promise((ok, ko) => {
@@ -18,26 +19,16 @@ function tenir(port: number): Promise<Server> {
 }
 const lacher = (s: Server) => new Promise((ok) => s.close(ok));
 
-function portLibre(): Promise<number> {
-  return new Promise((ok) => {
-    const s = createServer();
-    s.listen(0, '0.0.0.0', () => {
-      const p = (s.address() as { port: number }).port;
-      s.close(() => ok(p));
-    });
-  });
-}
-
 test('le port du partage est repris au redémarrage, et le panneau dit quand un autre programme l’a pris', async ({ browser }) => {
   test.setTimeout(120_000);
   const racine = mkdtempSync(join(tmpdir(), 'korval-port-'));
   for (const d of ['home', 'data', 'cache', 'tmp']) mkdirSync(join(racine, d), { recursive: true });
   // The last run listened on a port of its own, away from the default range the other suites walk.
-  const precedent = await portLibre();
+  const precedent = await portLibre('0.0.0.0');
   const etat = join(racine, 'data', 'KORVAL', 'com.korval.festivo');
   mkdirSync(etat, { recursive: true });
   writeFileSync(join(etat, 'wifi_server.json'), JSON.stringify({ port: precedent }));
-  const portInterface = await portLibre();
+  const portInterface = await portLibre('0.0.0.0');
   let hote = await demarrerHote({ racine, port: portInterface });
   const page = await browser.newPage({ viewport: { width: 1366, height: 900 } });
   try {
