@@ -2,8 +2,8 @@
 // moment of issue, so its document reads the same years later whatever became of the event or the profile. Only the
 // pictures (logo, signature, stamp) are taken from the current profile when printing: they are large, and they
 // change what a page looks like, never what it says.
-import { cleAffichage } from '../../data/modele/cleAffichage';
 import type { Valeurs } from '../../data/modele/types';
+import { clientEvenement } from './devis';
 import type { StructureDocument } from '../modele';
 import type { Chiffrage } from './prestations';
 import type { ReglagesClient } from './reglages';
@@ -55,19 +55,10 @@ export interface PieceFacturation {
 /** What a piece holds before the register gives it its number. */
 export type PieceAEmettre = Omit<PieceFacturation, 'numero' | 'annee' | 'rang' | 'dateEmission' | 'horodatage'>;
 
-const texte = (v: unknown) => (v === undefined || v === null ? '' : String(v).trim());
-
+/** The event block as the quote shows it, without the guest count, kept with the piece as issued. */
 export function figerEvenement(e: Valeurs & { id: string }): EvenementFige {
-  return {
-    id: e.id,
-    numero: cleAffichage(e),
-    type: texte(e.type_evenement),
-    date: texte(e.date_evenement),
-    heure: texte(e.heure_service),
-    lieu: texte(e.lieu_reception),
-    client: texte(e.client_nom),
-    telephone: texte(e.telephone_client),
-  };
+  const { numero, type, date, heure, lieu, client, telephone } = clientEvenement(e);
+  return { id: e.id, numero, type, date, heure, lieu, client, telephone };
 }
 
 export function figerIdentite(s: StructureDocument): IdentiteFigee {
