@@ -8,6 +8,7 @@ import type { Structure } from '../../data/profil/structure';
 import { nomDuCompte, type CompteVue } from '../comptes';
 import type { EquipeEnService } from './contrat';
 import { BlocInvitation } from './BlocInvitation';
+import { apresCreation } from './collaborateurs';
 import { FormulaireCollaborateur, type ValeursFormulaire } from './FormulaireCollaborateur';
 import { messageInvitation } from './invitations';
 import { TableComptes } from './TableComptes';
@@ -53,7 +54,8 @@ export function EcranEquipe(c: ProprietesEquipe) {
   const message = invitation ? messageInvitation(IDENTITE_APPLICATION.nom, invitation, valeurs.nomWifi, nomDuCompte(proprietaire)) : '';
 
   const creer = async () => {
-    if (await actions.creer(valeurs)) setValeurs((v) => ({ ...v, nomComplet: '', identifiant: '', motDePasse: '', pin: '' }));
+    const soumises = valeurs;
+    if (await actions.creer(soumises)) setValeurs((v) => apresCreation(v, soumises));
   };
 
   return (

@@ -51,6 +51,17 @@ export function refusFormulaire(f: FormulaireCollaborateur, comptes: readonly Pi
   return null;
 }
 
+const CHAMPS_DU_COMPTE = ['nomComplet', 'identifiant', 'motDePasse', 'pin'] as const;
+
+/**
+ * The form once an account is created: still holding what was submitted, its account fields empty, so the secrets do
+ * not stay on screen; changed since (the next colleague typed while the save ran), it is kept whole.
+ */
+export function apresCreation<F extends FormulaireCollaborateur>(actuelles: F, soumises: FormulaireCollaborateur): F {
+  if (CHAMPS_DU_COMPTE.some((cle) => actuelles[cle] !== soumises[cle])) return actuelles;
+  return { ...actuelles, nomComplet: '', identifiant: '', motDePasse: '', pin: '' };
+}
+
 /** One salt for both secrets; the first network sign-in replaces them all (premier_acces). */
 export async function construireCollaborateur(f: FormulaireCollaborateur, maintenant: Date = new Date()): Promise<CompteCollaborateur> {
   const identifiant = f.identifiant.trim().toLowerCase();

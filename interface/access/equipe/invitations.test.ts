@@ -10,7 +10,7 @@ import {
   verifierInvitation,
   type Invitation,
 } from './invitations';
-import { refusFormulaire, verifierCodeManuel, type FormulaireCollaborateur } from './collaborateurs';
+import { apresCreation, refusFormulaire, verifierCodeManuel, type FormulaireCollaborateur } from './collaborateurs';
 
 const CREATION = new Date('2026-12-13T14:20:00.000Z');
 const inviter = (code = '004217', base = 'http://192.168.1.20:47820/') =>
@@ -149,6 +149,23 @@ describe('refusFormulaire', () => {
     ['identifiant déjà pris, casse différente', { identifiant: 'Serveur' }, 'Cet identifiant existe déjà sur cet appareil.'],
     ['identifiant du propriétaire', { identifiant: ' proprietaire' }, 'Cet identifiant existe déjà sur cet appareil.'],
   ])('%s', (_, modif, attendu) => expect(refusFormulaire({ ...ok, ...modif }, comptes)).toBe(attendu));
+});
+
+describe('apresCreation: the created account leaves the form, what was typed since stays', () => {
+  const soumises: FormulaireCollaborateur = {
+    nomComplet: 'Awa Mbemba',
+    identifiant: 'awa',
+    motDePasse: 'abcdef',
+    pin: '123456',
+    role: 'lecteur',
+    telephone: '+242 06',
+  };
+  it('empties the four account fields and keeps the role and number', () =>
+    expect(apresCreation(soumises, soumises)).toEqual({ ...soumises, nomComplet: '', identifiant: '', motDePasse: '', pin: '' }));
+  it('keeps the next colleague typed while the save ran, the same PIN included', () => {
+    const suivant = { ...soumises, nomComplet: 'Ben Ngoma', identifiant: 'ben', motDePasse: 'ghijkl', pin: '123456' };
+    expect(apresCreation(suivant, soumises)).toBe(suivant);
+  });
 });
 
 describe('refusAdresseInvitation: a link is offered only when a phone on the network can open it', () => {
