@@ -81,6 +81,8 @@ try {
       cycles: performance.getEntriesByName('korval-cycle-echange').map((e) => ({ debut: e.startTime, duree: e.duration })),
       construction: performance.getEntriesByName('korval-snapshot-construction').map((e) => e.duration),
       publication: performance.getEntriesByName('korval-snapshot-publication').map((e) => e.duration),
+      tirage: performance.getEntriesByName('korval-cycle-tirage').map((e) => e.duration),
+      ecriture: performance.getEntriesByName('korval-cycle-ecriture').map((e) => e.duration),
       longues: window.__longues,
     }));
   const attendreCycles = async (n) => {
@@ -152,6 +154,8 @@ try {
       JSON.stringify({
         construction: avecChangement.construction.map(Math.round),
         publication: avecChangement.publication.map(Math.round),
+        tirage: avecChangement.tirage.slice(-CYCLES).map(Math.round),
+        ecriture: avecChangement.ecriture.map(Math.round),
       }),
     );
   console.log(

@@ -72,6 +72,15 @@ function mesurer(nom: string, debut: number): void {
   }
 }
 
+async function mesure<T>(nom: string, travail: () => Promise<T>): Promise<T> {
+  const debut = performance.now();
+  try {
+    return await travail();
+  } finally {
+    mesurer(nom, debut);
+  }
+}
+
 export function useCollaborationPrincipal(e: EntreesCollaboration): CollaborationPrincipal {
   const [invitationCourante, setInvitationCourante] = useState<Invitation | null>(null);
   const [message, setMessage] = useState('');
@@ -130,10 +139,10 @@ export function useCollaborationPrincipal(e: EntreesCollaboration): Collaboratio
   const synchroniseur = useMemo(
     () =>
       new Synchroniseur({
-        tirer: tirerMutationsCollaboration,
+        tirer: (confirmeJusqua) => mesure('korval-cycle-tirage', () => tirerMutationsCollaboration(confirmeJusqua)),
         enregistrer: (table, record, utilisateur) => {
           source.republier(table, String(record.id));
-          return enregistrerFiche(table, record, utilisateur, false);
+          return mesure('korval-cycle-ecriture', () => enregistrerFiche(table, record, utilisateur, false));
         },
         supprimer: (table, ids, utilisateur) => {
           for (const id of ids) source.republier(table, id);
