@@ -198,23 +198,72 @@ def environnement(racine, affichage):
     return env
 
 
-def controler(presents, annonces, deja_perdus):
-    """Violations of what the profile holds against every announcement so far; records each loss once."""
-    violations = []
-    noms = [f['nom'] for f in presents['fiches']]
-    if annonces and not presents['base']:
-        violations.append('base de données absente')
-    perdus = [n for n in annonces if n not in noms and n not in deja_perdus]
-    deja_perdus.update(perdus)
-    if perdus:
-        violations.append(f'{len(perdus)} enregistrement(s) annoncé(s) perdu(s) : {perdus}')
-    doubles = sorted({n for n in noms if noms.count(n) > 1})
-    if doubles:
-        violations.append(f'en double : {doubles}')
-    demi = [f['nom'] for f in presents['fiches'] if not f['journal']]
-    if demi:
-        violations.append(f'sans l’entrée de journal de leur transaction : {demi}')
-    return violations, len(perdus)
+class Bilan:
+    """What the rounds announced, lost and measured, and every violation, with each loss counted once."""
+
+    def __init__(self):
+        self.annonces = []
+        self.perdus = set()
+        self.violations = []
+        self.moments = []
+        self.intervalles = []  # between two announcements: one save through the form, typing included
+        self.sans_annonce = 0
+
+    def controler(self, apres, presents):
+        """What the profile holds, against every announcement so far."""
+        noms = [f['nom'] for f in presents['fiches']]
+        trouves = []
+        if self.annonces and not presents['base']:
+            trouves.append('base de données absente')
+        perdus = [n for _, n in self.annonces if n not in noms and n not in self.perdus]
+        self.perdus.update(perdus)
+        if perdus:
+            trouves.append(f'{len(perdus)} enregistrement(s) annoncé(s) perdu(s) : {perdus}')
+        doubles = sorted({n for n in noms if noms.count(n) > 1})
+        if doubles:
+            trouves.append(f'en double : {doubles}')
+        demi = [f['nom'] for f in presents['fiches'] if not f['journal']]
+        if demi:
+            trouves.append(f'sans l’entrée de journal de leur transaction : {demi}')
+        for x in trouves:
+            print('  VIOLATION', x, flush=True)
+        self.violations += [f'{apres} : {x}' for x in trouves]
+        # Saves the kill caught between their commit and their announcement: allowed, and a sign that the kills
+        # land inside the save path rather than only between saves.
+        annonces = {n for _, n in self.annonces}
+        self.sans_annonce = sum(1 for n in noms if n not in annonces)
+
+    def ajouter_tour(self, annonces, moment):
+        self.annonces += annonces
+        instants = [t for t, _ in annonces]
+        self.intervalles += [fin - debut for debut, fin in zip(instants, instants[1:])]
+        self.moments.append(moment)
+
+    def ligne(self, essais, duree):
+        v = sorted(self.intervalles)
+        mediane = v[len(v) // 2] if v else 0
+        return (f'BILAN tuées={essais} annoncés={len(self.annonces)} perdus={len(self.perdus)} '
+                f'violations={len(self.violations)} présents_sans_annonce={self.sans_annonce} '
+                f'moments_ms={min(self.moments, default=0) * 1000:.0f}–{max(self.moments, default=0) * 1000:.0f} '
+                f'par_enregistrement_ms={mediane * 1000:.0f} durée_s={duree:.0f}')
+
+
+def tour(fenetre, numero, essais, tirage, bilan):
+    """Saves until the 1st to 3rd announcement, waits a random moment, kills; the next start checks."""
+    fenetre.attendre('compte ouvert', lambda: fenetre.pret, DEMARRAGE_S)
+    k = tirage.randint(*ANNONCES_AVANT_TIR)
+    fenetre.attendre(f'{k} enregistrement(s)', lambda: len(fenetre.annonces) >= k, k * ENREGISTREMENT_S)
+    repere = fenetre.annonces[k - 1][0]
+    fenetre.patienter_jusqua(repere + tirage.uniform(0, DELAI_MAX_S))
+    moment = time.monotonic() - repere
+    tues = fenetre.tuer()
+    bilan.ajouter_tour(fenetre.annonces, moment)
+    manquants = [p for p in PROCESSUS_WEB if p not in tues]
+    if manquants:
+        bilan.violations.append(f'essai {numero} : {", ".join(manquants)} absent(s) des processus tués')
+    rang = f'{k}{"er" if k == 1 else "e"}'
+    print(f'essai {numero}/{essais} : tuée {moment * 1000:.0f} ms après le {rang} « enregistré », '
+          f'{len(fenetre.annonces)} annoncé(s) ce tour ; tués : {", ".join(sorted(set(tues)))}', flush=True)
 
 
 def main():
@@ -222,57 +271,30 @@ def main():
     parser.add_argument('binaire')
     parser.add_argument('--essais', type=int, default=int(os.environ.get('KORVAL_ESSAIS_FENETRE_TUEE', '3')))
     parser.add_argument('--graine', type=int, default=random.SystemRandom().randrange(1 << 32))
-    a = parser.parse_args()
-    tirage = random.Random(a.graine)
-    print(f'graine {a.graine}, {a.essais} essais', flush=True)
-    libc = ctypes.CDLL(None, use_errno=True)
-    libc.prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0)
+    args = parser.parse_args()
+    tirage = random.Random(args.graine)
+    print(f'graine {args.graine}, {args.essais} essais', flush=True)
+    ctypes.CDLL(None, use_errno=True).prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0)
 
     racine = tempfile.mkdtemp(prefix='korval-fenetre-tuee-')
-    ecran = None
-    fenetre = None
-    annonces, perdus, violations = [], set(), []
-    pertes = 0
-    moments = []
+    ecran = fenetre = None
+    bilan = Bilan()
     debut = time.monotonic()
     try:
         ecran = Ecran()
         env = environnement(racine, ecran.affichage)
         with open(os.path.join(racine, 'erreurs-fenetre.txt'), 'ab') as erreurs:
-            # One round more than kills: the last start only reads what the last killed window left.
-            for essai in range(a.essais + 1):
-                fenetre = Fenetre(a.binaire, env, erreurs)
+            # One start more than kills: the last one only reads what the last killed window left.
+            for essai in range(args.essais + 1):
+                fenetre = Fenetre(args.binaire, env, erreurs)
                 fenetre.attendre('lecture du profil', lambda: fenetre.presents is not None, DEMARRAGE_S)
-                v, n = controler(fenetre.presents, [nom for _, nom in annonces], perdus)
-                pertes += n
-                violations += [f'après l’essai {essai} : {x}' for x in v]
-                for x in v:
-                    print('  VIOLATION', x, flush=True)
-                if essai == a.essais:
-                    fenetre.tuer()
-                    break
-                fenetre.attendre('compte ouvert', lambda: fenetre.pret, DEMARRAGE_S)
-                k = tirage.randint(*ANNONCES_AVANT_TIR)
-                fenetre.attendre(f'{k} enregistrement(s)', lambda: len(fenetre.annonces) >= k, k * ENREGISTREMENT_S)
-                repere = fenetre.annonces[k - 1][0]
-                fenetre.patienter_jusqua(repere + tirage.uniform(0, DELAI_MAX_S))
-                moment = time.monotonic() - repere
-                tues = fenetre.tuer()
-                annonces += fenetre.annonces
-                manquants = [p for p in PROCESSUS_WEB if p not in tues]
-                if manquants:
-                    violations.append(f'essai {essai + 1} : {", ".join(manquants)} absent(s) des processus tués')
-                rang = f'{k}{"er" if k == 1 else "e"}'
-                print(f'essai {essai + 1}/{a.essais} : tuée {moment * 1000:.0f} ms après le {rang} « enregistré », '
-                      f'{len(fenetre.annonces)} annoncé(s) ce tour ; tués : {", ".join(sorted(set(tues)))}',
-                      flush=True)
-                moments.append(moment)
-        duree = time.monotonic() - debut
-        bornes = f'{min(moments, default=0) * 1000:.0f}–{max(moments, default=0) * 1000:.0f}'
-        print(f'BILAN tuées={a.essais} annoncés={len(annonces)} perdus={pertes} violations={len(violations)} '
-              f'moments_ms={bornes} durée_s={duree:.0f}', flush=True)
-        if violations:
-            print('\n'.join(violations))
+                bilan.controler(f'après l’essai {essai}', fenetre.presents)
+                if essai < args.essais:
+                    tour(fenetre, essai + 1, args.essais, tirage, bilan)
+                fenetre.tuer()
+        print(bilan.ligne(args.essais, time.monotonic() - debut), flush=True)
+        if bilan.violations:
+            print('\n'.join(bilan.violations))
             return 1
         print('fenêtre tuée : OK')
         return 0
