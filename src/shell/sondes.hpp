@@ -46,6 +46,95 @@ r.nouvelleFenetre = window.open('https://exemple.invalid/') === null ? 'refusee'
 return JSON.stringify(r);
 )JS";
 
+// Test-only (--essai-enregistrements): the owner's records saved through the interface's own form, for a driver that
+// kills the window at any moment and checks that every save the interface announced is still there afterwards.
+// kAidesEssai goes before each of the two scripts that drive the page.
+inline constexpr std::string_view kAidesEssai = R"JS(
+const el = (id) => document.querySelector(`[data-testid="${id}"]`);
+const pause = (ms = 50) => new Promise((ok) => setTimeout(ok, ms));
+// What the page shows when a wait ends without the expected face: the driver prints it with the failure.
+const visible = () => [...document.querySelectorAll('[role="alert"], [role="status"], h1, h2')]
+  .map((n) => n.textContent.trim()).filter(Boolean).join(' | ').slice(0, 400);
+const attendre = async (quoi, test, ms = 120000) => {
+  const fin = performance.now() + ms;
+  for (;;) {
+    const v = test();
+    if (v) return v;
+    if (performance.now() > fin) throw new Error(`${quoi} : délai dépassé (${visible()})`);
+    await pause();
+  }
+};
+// As typing does: the element's own value setter, so that React sees the change, then the events it listens to.
+const saisir = (champ, valeur) => {
+  const proto = Object.getPrototypeOf(champ);
+  Object.getOwnPropertyDescriptor(proto, 'value').set.call(champ, valeur);
+  champ.dispatchEvent(new Event('input', { bubbles: true }));
+  champ.dispatchEvent(new Event('change', { bubbles: true }));
+};
+)JS";
+
+// The owner's account is created on a fresh profile, else signed in with its PIN; then the events' list is opened.
+inline constexpr std::string_view kScriptPreparationEssai = R"JS(
+const PIN = '246810';
+const ecran = await attendre('écran de départ',
+  () => el('ecran-installation') || el('ecran-connexion') || el('accueil'));
+if (ecran.dataset.testid === 'ecran-installation') {
+  saisir(el('champ-pin'), PIN);
+  await pause();
+  el('bouton-creer-proprietaire').click();
+} else if (ecran.dataset.testid === 'ecran-connexion') {
+  const compte = el('login-identifiant');
+  if (compte instanceof HTMLInputElement && compte.value === '') saisir(compte, 'proprietaire');
+  saisir(el('login-pin'), PIN);
+  await pause();
+  el('bouton-deverrouiller').click();
+}
+await attendre('accueil', () => el('accueil'));
+el('acces-module1').click();
+await attendre('liste des événements', () => el('ajouter-module1'));
+return 'pret';
+)JS";
+
+// One event saved through the record form, as the owner types it; resolves once the page has said it is saved.
+// `nom` (the client's name) tells the records apart.
+inline constexpr std::string_view kScriptEnregistrementEssai = R"JS(
+const succes = 'Enregistrement créé avec succès.';
+const ancien = el('message-info-module');
+if (ancien) ancien.querySelector('button').click();
+(await attendre('bouton Ajouter', () => el('ajouter-module1'))).click();
+await attendre('formulaire', () => el('champ-client_nom'));
+for (const [cle, valeur] of [['client_nom', nom], ['telephone_client', '+242 06 111 22 33'],
+    ['lieu_reception', 'Salle des essais'], ['quantite', '10'], ['prix_unitaire', '1000'], ['montant_verse', '0']])
+  saisir(el(`champ-${cle}`), valeur);
+await pause();
+el('bouton-enregistrer').click();
+await attendre('enregistrement',
+  () => !el('champ-client_nom') && el('message-info-module')?.textContent.includes(succes));
+return nom;
+)JS";
+
+// What the profile holds, read with the bare IndexedDB API: each event's client name, and whether the journal entry
+// written in the same transaction is there too. "base": false when the database does not exist yet.
+inline constexpr std::string_view kScriptLectureEssai = R"JS(
+const NOM = 'korval_com_korval_festivo';
+if (!(await indexedDB.databases()).some((b) => b.name === NOM)) return JSON.stringify({ base: false, fiches: [] });
+const db = await new Promise((ok, ko) => {
+  const r = indexedDB.open(NOM);
+  r.onsuccess = () => ok(r.result);
+  r.onerror = () => ko(r.error);
+});
+const tout = (table) => new Promise((ok, ko) => {
+  const g = db.transaction(table).objectStore(table).getAll();
+  g.onsuccess = () => ok(g.result);
+  g.onerror = () => ko(g.error);
+});
+const fiches = await tout('evenements_devis');
+const cibles = new Set((await tout('journal')).map((e) => e.cible));
+db.close();
+const lues = fiches.map((f) => ({ nom: f.client_nom, journal: cibles.has(`evenements_devis:${f.id}`) }));
+return JSON.stringify({ base: true, fiches: lues });
+)JS";
+
 // First paint: two animation frames after load, whatever the page shows (the loading face at first). Usable face:
 // two frames after the root shows something other than the loading face. Times in ms from navigation start.
 inline constexpr std::string_view kScriptMesure = R"JS(

@@ -18,6 +18,10 @@ struct OptionsFenetre {
   // usable face (beyond the loading face), counted from `debut`.
   bool mesurerDemarrage = false;
   std::chrono::steady_clock::time_point debut = std::chrono::steady_clock::now();
+  // Test-only (WebKitGTK): once the page has loaded, print "PRESENTS <json>" (the events the profile holds), then
+  // "PRET" once the owner is signed in, then save events through the record form without end, one line
+  // "ENREGISTRE <client name>" each time the page has said one is saved; "ECHEC <message>" ends it.
+  bool essaiEnregistrements = false;
 };
 
 // Closing the window first lets the page write its closing backup: the page bounds that work itself, and the window

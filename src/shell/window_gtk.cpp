@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "assets/asset_table.hpp"
 #include "bridge/endpoint.hpp"
+#include "platform/random.hpp"
 #include "shell/pages.hpp"
 #include "shell/rendu.hpp"
 #include "shell/sondes.hpp"
@@ -207,6 +209,74 @@ void mesurerPeinture(WebKitWebView* vue, const OptionsFenetre* options) {
       const_cast<OptionsFenetre*>(options));
 }
 
+// Runs a probe script with its arguments (a floating a{sv}, or null) and hands its result, or the error's text, on.
+using SuiteSonde = std::function<void(bool ok, std::string texte)>;
+
+void executerSonde(WebKitWebView* vue, const std::string& script, GVariant* arguments, SuiteSonde suite) {
+  webkit_web_view_call_async_javascript_function(
+      vue, script.data(), static_cast<gssize>(script.size()), arguments, nullptr, nullptr, nullptr,
+      [](GObject* objet, GAsyncResult* res, gpointer donnees) {
+        std::unique_ptr<SuiteSonde> s(static_cast<SuiteSonde*>(donnees));
+        GError* err = nullptr;
+        JSCValue* valeur = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(objet), res, &err);
+        if (!valeur) {
+          const std::string message = err ? err->message : "?";
+          if (err) g_error_free(err);
+          (*s)(false, message);
+          return;
+        }
+        char* texte = jsc_value_to_string(valeur);
+        const std::string resultat = texte ? texte : "";
+        g_free(texte);
+        g_object_unref(valeur);
+        (*s)(true, resultat);
+      },
+      new SuiteSonde(std::move(suite)));
+}
+
+// Test-only: saves follow one another until the process is killed; names carry a prefix drawn at each start, so
+// that the records of successive runs on one profile stay apart.
+struct EssaiEnregistrements {
+  WebKitWebView* vue = nullptr;
+  std::string prefixe;
+  unsigned numero = 0;
+};
+
+void echecEssai(const std::string& message) {
+  std::cout << "ECHEC " << message << std::endl;
+  gtk_main_quit();
+}
+
+void enregistrerSuivant(EssaiEnregistrements* essai) {
+  const std::string nom = "Essai " + essai->prefixe + "-" + std::to_string(++essai->numero);
+  GVariantDict arguments;
+  g_variant_dict_init(&arguments, nullptr);
+  g_variant_dict_insert(&arguments, "nom", "s", nom.c_str());
+  executerSonde(essai->vue, std::string(kAidesEssai) + std::string(kScriptEnregistrementEssai),
+                g_variant_dict_end(&arguments), [essai, nom](bool ok, std::string texte) {
+                  if (!ok) return echecEssai(texte);
+                  // Only now: the page has already shown the owner that this record is saved.
+                  std::cout << "ENREGISTRE " << nom << std::endl;
+                  enregistrerSuivant(essai);
+                });
+}
+
+void lancerEssaiEnregistrements(WebKitWebView* vue) {
+  static EssaiEnregistrements essai;
+  if (essai.vue) return;  // the page's own reloads do not start a second series
+  essai = EssaiEnregistrements{vue, platform::hexAleatoire(4)};
+  executerSonde(vue, std::string(kScriptLectureEssai), nullptr, [](bool ok, std::string texte) {
+    if (!ok) return echecEssai("lecture : " + texte);
+    std::cout << "PRESENTS " << texte << std::endl;
+    executerSonde(essai.vue, std::string(kAidesEssai) + std::string(kScriptPreparationEssai), nullptr,
+                  [](bool pret, std::string message) {
+                    if (!pret) return echecEssai(message);
+                    std::cout << "PRET" << std::endl;
+                    enregistrerSuivant(&essai);
+                  });
+  });
+}
+
 // The window's close, held back while the page writes its closing backup (kDelaiFermetureMs at most).
 struct Fermeture {
   GtkWidget* fenetre = nullptr;
@@ -310,6 +380,12 @@ int executerFenetre(const app::Configuration& config, const bridge::Pont& pont, 
   if (options.verifierPage) {
     g_signal_connect(vue, "load-changed", G_CALLBACK(+[](WebKitWebView* v, WebKitLoadEvent e, gpointer) {
                        if (e == WEBKIT_LOAD_FINISHED) verifierPage(v);
+                     }),
+                     nullptr);
+  }
+  if (options.essaiEnregistrements) {
+    g_signal_connect(vue, "load-changed", G_CALLBACK(+[](WebKitWebView* v, WebKitLoadEvent e, gpointer) {
+                       if (e == WEBKIT_LOAD_FINISHED) lancerEssaiEnregistrements(v);
                      }),
                      nullptr);
   }
