@@ -559,6 +559,44 @@ TEST_F(CollabSynchronisation, PublicationPartielleRefuseeHorsDeSaBase) {
   EXPECT_FALSE(estPublicationPartielle(test::snapshotTest()));
 }
 
+// The owner's issued invoices and credit notes reach every staff role read-only, through a full publication and
+// through a partial one that carries them only when they changed.
+TEST_F(CollabSynchronisation, PiecesDeFacturationPublieesEnLecture) {
+  const json facture = {{"numero", "FAC-2026-0001"}, {"genre", "facture"}, {"chiffrage", {{"total", 3000000}}}};
+  const json avoir = {{"numero", "AV-2026-0001"}, {"genre", "avoir"}, {"factureReference", "FAC-2026-0001"}};
+  EXPECT_EQ(copie("lecteur1")["pieces_facturation"], json::array());  // none published yet
+
+  json complete = test::snapshotTest();
+  complete["pieces_facturation"] = {facture};
+  appliquerSnapshot(etat_, complete);
+  for (const char* qui : {"lecteur1", "serveur", "gerant"})
+    EXPECT_EQ(copie(qui)["pieces_facturation"], json({facture}));
+
+  // A partial publication without them keeps them; one with them replaces the whole list.
+  ASSERT_TRUE(appliquerChangements(etat_, {{"base", *etat_.revisionPubliee},
+                                           {"changements", {{"evenements_devis", {{"fiches", {{{"id", "r5"}}}}}}}}}));
+  EXPECT_EQ(copie("lecteur1")["pieces_facturation"], json({facture}));
+  const auto avant = copie("lecteur1")["revision"].get<std::uint64_t>();
+  ASSERT_TRUE(
+      appliquerChangements(etat_, {{"base", *etat_.revisionPubliee}, {"pieces_facturation", {facture, avoir}}}));
+  const json c = copie("lecteur1");
+  EXPECT_EQ(c["pieces_facturation"], json({facture, avoir}));
+  EXPECT_GT(c["revision"].get<std::uint64_t>(), avant);  // a change to the copy, like any other
+  // One that does not start from this copy changes nothing, pieces included.
+  EXPECT_FALSE(
+      appliquerChangements(etat_, {{"base", *etat_.revisionPubliee + 7}, {"pieces_facturation", json::array()}}));
+  EXPECT_EQ(copie("lecteur1")["pieces_facturation"].size(), 2u);
+
+  // Staff cannot write them: only module tables take changes.
+  const auto r =
+      muter("gerant", {{"op_uuid", "op-p"},
+                       {"type", "upsert"},
+                       {"table", "pieces_facturation"},
+                       {"record", {{"id", "FAC-2026-0002"}, {"version_enregistrement", 1}, {"op_uuid", "op-p"}}}});
+  EXPECT_EQ(r.statut, 400);
+  EXPECT_EQ(copie("gerant")["pieces_facturation"].size(), 2u);
+}
+
 // The owner's pull through its host command, with changes sent by a phone over loopback: the server forgets a change
 // only once the principal confirms it holds it, and the queue journal on disk follows.
 using CollabTirage = test::ServeurCollab;

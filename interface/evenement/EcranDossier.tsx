@@ -13,6 +13,7 @@ import { utilisateurActif } from '../data/journal/journal';
 import { ActionsEvenement } from '../facturation/ActionsEvenement';
 import { refusEmission } from '../facturation/emission';
 import { ListePieces } from '../facturation/ListePieces';
+import { sourcePieces } from '../facturation/sourcePieces';
 import { descriptionBilan, nomFichierBilan } from './bilan';
 import { afficherPourcent, construireDossier, lignesSansEvenement, REGLE_ANNULEES, type DossierEvenement } from './rentabilite';
 import { evenementChoisi, choisirEvenement } from './selection';
@@ -50,8 +51,11 @@ export function EcranDossier(c: ProprietesDossier) {
   const structure = useMemo(() => fusionnerStructure(c.structure), [c.structure]);
   useEffect(() => choisirEvenement(id), [id]);
   const collaborateur = c.tablesCollaborateur !== undefined;
-  // The register of invoices is the owner's device's, and training never touches it.
-  const registre = !collaborateur && !c.formation;
+  // The register of invoices is the owner's device's, staff devices read its copy, and training never touches it.
+  const pieces = useMemo(
+    () => sourcePieces({ collaborateur, formation: c.formation, recues: c.piecesCollaborateur }),
+    [collaborateur, c.formation, c.piecesCollaborateur],
+  );
 
   const tables = lecture.etat === 'pret' ? lecture.tables : null;
   const evenements = useMemo(
@@ -130,7 +134,7 @@ export function EcranDossier(c: ProprietesDossier) {
                 structure={structure}
                 devise={devise}
                 emetteur={utilisateurActif(c.compte.identifiant)}
-                registre={registre}
+                pieces={pieces}
                 classeBouton="korval-bouton"
                 refusEmission={refusEmission({ collaborateur, formation: c.formation, role: c.compte.role })}
                 setMessage={setMessage}
@@ -144,7 +148,7 @@ export function EcranDossier(c: ProprietesDossier) {
           {message}
         </p>
       )}
-      {registre && <ListePieces structure={structure} setMessage={setMessage} />}
+      {pieces && <ListePieces source={pieces} structure={structure} setMessage={setMessage} />}
     </section>
   );
 }

@@ -15,6 +15,8 @@ export interface ContexteLecture {
   formation: boolean;
   /** Collaborator's browser: the snapshot tables received from the principal. */
   tablesCollaborateur?: Readonly<Record<string, unknown>>;
+  /** Collaborator's browser: the invoices and credit notes received from the principal. */
+  piecesCollaborateur?: readonly unknown[];
 }
 
 /** `version`: anything that changes when the data may have changed (a screen that stays open reads again then). */

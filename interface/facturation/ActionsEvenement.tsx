@@ -1,6 +1,7 @@
 // The client documents of one event, on its sheet and in its file: the quote, the invoice (issued once, then shown
-// under its number) and its credit note. Issuing happens on the owner's device only, outside training mode.
-import { useEffect, useRef, useState } from 'react';
+// under its number) and its credit note. Issuing happens on the owner's device only, outside training mode; a staff
+// device shows the invoice the owner issued, read-only.
+import { useRef, useState } from 'react';
 import type { Fiche, Valeurs } from '../data/modele/types';
 import { cleAffichage } from '../data/modele/cleAffichage';
 import type { Structure } from '../data/profil/structure';
@@ -12,8 +13,10 @@ import { reglagesClient } from '../documents/client/reglages';
 import { reglementsRecus } from '../documents/client/reglements';
 import { usePiegeFocus } from '../kit/accessibilite/usePiegeFocus';
 import { ApercuClient, type DocumentClient } from './ApercuClient';
-import { emettrePiece, lirePieces, RefusEmission } from './registre';
-import { surPiecesModifiees, signalerPiecesModifiees } from './signal';
+import { emettrePiece, RefusEmission } from './registre';
+import { signalerPiecesModifiees } from './signal';
+import type { SourcePieces } from './sourcePieces';
+import { usePieces } from './usePieces';
 
 export interface LignesEvenement {
   cuisine: readonly Valeurs[];
@@ -27,8 +30,8 @@ export interface ProprietesActionsEvenement {
   structure: Structure;
   devise: string;
   emetteur: string;
-  /** The register lives on the owner's device; elsewhere only the quote is offered. */
-  registre: boolean;
+  /** Where the issued pieces are read; issuing needs the register, which lives on the owner's device. */
+  pieces: SourcePieces;
   /** Why issuing is not offered here, or null when it is. */
   refusEmission: string | null;
   /** Class of the buttons, to match the screen they sit on. */
@@ -49,29 +52,14 @@ export function documentPiece(p: PieceFacturation, structure: Structure): Docume
 type Dialogue = { genre: 'facture' } | { genre: 'avoir'; facture: PieceFacturation };
 
 export function ActionsEvenement(p: ProprietesActionsEvenement) {
-  const [pieces, setPieces] = useState<PieceFacturation[]>([]);
+  const pieces = usePieces(p.pieces);
   const [apercu, setApercu] = useState<DocumentClient | null>(null);
   const [dialogue, setDialogue] = useState<Dialogue | null>(null);
   const [enCours, setEnCours] = useState(false);
   const reglages = reglagesClient(p.structure.documentsClient);
 
-  useEffect(() => {
-    if (!p.registre) return;
-    let vivant = true;
-    const lire = () =>
-      void lirePieces().then(
-        (l) => vivant && setPieces(l),
-        () => undefined,
-      );
-    lire();
-    const fin = surPiecesModifiees(lire);
-    return () => {
-      vivant = false;
-      fin();
-    };
-  }, [p.registre]);
-
-  const ouverte = p.registre ? factureEnCours(pieces, p.evenement.id) : undefined;
+  const ouverte = pieces ? factureEnCours(pieces, p.evenement.id) : undefined;
+  const peutEmettre = p.pieces?.type === 'registre' && p.refusEmission === null;
 
   const devis = async () => {
     const l = await p.lireLignes();
@@ -140,7 +128,7 @@ export function ActionsEvenement(p: ProprietesActionsEvenement) {
           {titrePiece(ouverte)}
         </button>
       )}
-      {p.registre && p.refusEmission === null && !ouverte && (
+      {peutEmettre && pieces && !ouverte && (
         <button
           type="button"
           className={p.classeBouton}
@@ -151,7 +139,7 @@ export function ActionsEvenement(p: ProprietesActionsEvenement) {
           Émettre la facture
         </button>
       )}
-      {ouverte && p.refusEmission === null && (
+      {peutEmettre && ouverte && (
         <button
           type="button"
           className={p.classeBouton}

@@ -12,6 +12,7 @@ import type { ProprietesActionsFiche } from '../workspace/types';
 import { ActionsEvenement } from './ActionsEvenement';
 import { ApercuClient, type DocumentClient } from './ApercuClient';
 import { refusEmission } from './emission';
+import { sourcePieces } from './sourcePieces';
 
 const lireOuVide = (p: ProprietesActionsFiche, table: string) => p.source.lire(table).catch((): Valeurs[] => []);
 
@@ -28,7 +29,7 @@ export function ActionsFiche(p: ProprietesActionsFiche) {
         structure={structure}
         devise={p.devise}
         emetteur={utilisateurActif(p.utilisateur)}
-        registre={!p.collaborateur && !p.formation}
+        pieces={sourcePieces({ collaborateur: p.collaborateur, formation: p.formation, recues: p.piecesRecues })}
         refusEmission={refusEmission({ collaborateur: p.collaborateur, formation: p.formation, role: p.role })}
         setMessage={p.setMessage}
       />

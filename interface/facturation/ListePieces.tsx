@@ -1,41 +1,27 @@
-// The invoices and credit notes of a year, as issued, with their CSV for the accountant.
-import { useEffect, useMemo, useState } from 'react';
+// The invoices and credit notes of a year, as issued, with their CSV for the accountant: on the owner's device from
+// its register, on a staff device from the copy it received (every role may read and export them).
+import { useMemo, useState } from 'react';
 import { afficherMontant } from '../data/formats/montants';
 import type { Structure } from '../data/profil/structure';
-import type { PieceFacturation } from '../documents/client/piece';
 import { encoderBase64 } from '../host/base64';
 import { enregistrerFichier } from '../host/enregistrement';
 import { TYPE_CSV } from '../workspace/csv/csv';
 import { documentPiece } from './ActionsEvenement';
 import { ApercuClient, type DocumentClient } from './ApercuClient';
 import { csvPieces, nomFichierPieces, piecesDeLAnnee } from './csvPieces';
-import { lirePieces } from './registre';
-import { surPiecesModifiees } from './signal';
+import type { SourcePieces } from './sourcePieces';
+import { usePieces } from './usePieces';
 
 interface Props {
+  source: SourcePieces;
   structure: Structure;
   setMessage(m: string): void;
 }
 
-export function ListePieces({ structure, setMessage }: Props) {
-  const [pieces, setPieces] = useState<PieceFacturation[] | null>(null);
+export function ListePieces({ source, structure, setMessage }: Props) {
+  const pieces = usePieces(source);
   const [annee, setAnnee] = useState(() => new Date().getFullYear());
   const [apercu, setApercu] = useState<DocumentClient | null>(null);
-
-  useEffect(() => {
-    let vivant = true;
-    const lire = () =>
-      void lirePieces().then(
-        (l) => vivant && setPieces(l),
-        () => vivant && setPieces([]),
-      );
-    lire();
-    const fin = surPiecesModifiees(lire);
-    return () => {
-      vivant = false;
-      fin();
-    };
-  }, []);
 
   const annees = useMemo(() => {
     const a = new Set([new Date().getFullYear(), ...(pieces ?? []).map((p) => p.annee)]);

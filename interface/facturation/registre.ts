@@ -11,7 +11,7 @@ import { ajouterJournal } from '../data/journal/journal';
 import { base, tableParametres } from '../data/store/base';
 import { CLE_SEQUENCES, lirePiecesStockees, PREFIXE_CLE_PIECE } from '../data/store/piecesFacturation';
 import { cleSequence, formaterNumero, rangSuivant, type GenrePiece } from '../documents/client/numerotation';
-import { factureEnCours, type PieceAEmettre, type PieceFacturation } from '../documents/client/piece';
+import { factureEnCours, parOrdreEmission, type PieceAEmettre, type PieceFacturation } from '../documents/client/piece';
 
 export { CLE_SEQUENCES, PREFIXE_CLE_PIECE } from '../data/store/piecesFacturation';
 
@@ -25,9 +25,9 @@ export class RefusEmission extends Error {}
 
 const toutesLesPieces = async () => (await lirePiecesStockees()) as PieceFacturation[];
 
-/** Every issued piece, oldest first within each kind and year (numbers sort as issued). */
+/** Every issued piece, oldest first within each kind and year. */
 export async function lirePieces(): Promise<PieceFacturation[]> {
-  return (await toutesLesPieces()).sort((a, b) => a.horodatage.localeCompare(b.horodatage) || a.numero.localeCompare(b.numero));
+  return parOrdreEmission(await toutesLesPieces());
 }
 
 /** The journal's details: the figures an auditor checks the document against. */

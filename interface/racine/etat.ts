@@ -23,6 +23,8 @@ export interface EtatRacine {
   invitations: unknown[];
   telephoneEquipe: string;
   tables: Record<string, unknown[]>;
+  /** Collaborator mode: the invoices and credit notes received from the principal. */
+  pieces: unknown[];
   enLigne: boolean;
   sauvegardeOuverte: boolean;
   barreLateraleRepliee: boolean;
@@ -45,6 +47,7 @@ export const ETAT_RACINE_INITIAL: EtatRacine = {
   invitations: [],
   telephoneEquipe: '',
   tables: {},
+  pieces: [],
   enLigne: true,
   sauvegardeOuverte: false,
   barreLateraleRepliee: false,

@@ -82,9 +82,10 @@ export function useContextesRacine({ racine, nav, envoyer, disposition, journal,
         enLigne: etat.enLigne,
         verrouiller,
         tablesCollaborateur: etat.tables,
+        piecesCollaborateur: etat.pieces,
         liaison,
       },
-    [etat.compte, droits, collaborateur, etat.enLigne, verrouiller, etat.tables, liaison],
+    [etat.compte, droits, collaborateur, etat.enLigne, verrouiller, etat.tables, etat.pieces, liaison],
   );
 
   const affichageCtx = useMemo<ContexteAffichage>(

@@ -18,6 +18,7 @@ function avecPatchCollaborateur(e: EtatRacine, patch: Partial<EtatClient>): Etat
   if (patch.enLigne !== undefined) x.enLigne = patch.enLigne;
   if (patch.messageRejoindre !== undefined) x.messageRejoindre = patch.messageRejoindre;
   if (patch.structure !== undefined) x.structure = fusionnerStructure(patch.structure);
+  if (patch.pieces !== undefined) x.pieces = patch.pieces;
   if (patch.tables !== undefined) {
     x.tables = patch.tables;
     x.comptages = compterTables(MODULES, patch.tables);

@@ -18,6 +18,8 @@ export interface ProprietesActionsFiche {
   formation: boolean;
   /** Collaborator's browser: no register of the owner's device here. */
   collaborateur: boolean;
+  /** Collaborator's browser: the invoices and credit notes received from the owner's device. */
+  piecesRecues?: readonly unknown[];
   /** Role of the signed-in account, as the workspace got it. */
   role?: unknown;
   setMessage(m: string): void;

@@ -56,6 +56,7 @@ class SelonGeneration {
 struct CopieSerialisee {
   std::shared_ptr<const std::string> tables;
   std::shared_ptr<const std::string> tombstones;
+  std::shared_ptr<const std::string> pieces;
 };
 
 struct Derivees {
@@ -81,6 +82,8 @@ struct EtatServeur {
   std::vector<nlohmann::json> invitations;
   nlohmann::json tables = nlohmann::json::object();
   std::vector<nlohmann::json> tombstones;
+  // The invoices and credit notes the owner issued, as issued: read by every staff role, written by none.
+  nlohmann::json pieces_facturation = nlohmann::json::array();
   std::vector<nlohmann::json> sessions;
   std::vector<nlohmann::json> file_mutations;  // accepted, not yet pulled by the principal
   std::size_t octets_file = 0;                 // compact size of those entries, for the bound on the state

@@ -40,6 +40,7 @@ const CopieSerialisee& copieSerialisee(EtatServeur& etat) {
   if (!aJour) {
     cache.tables = std::make_shared<const std::string>(compact(etat.tables));
     cache.tombstones = std::make_shared<const std::string>(compact(json(etat.tombstones)));
+    cache.pieces = std::make_shared<const std::string>(compact(etat.pieces_facturation));
   }
   return cache;
 }
@@ -184,7 +185,7 @@ json* prendre(json& publication, std::string_view cle) {
 }
 
 // What a full and a partial publication carry alike (a partial one only when it changed): the build's identity,
-// the profile, and the owner's lists.
+// the profile, the owner's lists and the issued invoices and credit notes.
 void appliquerEnTete(EtatServeur& etat, json& snap) {
   if (json* v = prendre(snap, "app_nom"); v && v->is_string()) etat.app_nom = std::move(v->get_ref<std::string&>());
   if (json* v = prendre(snap, "app_version"); v && v->is_string())
@@ -202,6 +203,7 @@ void appliquerEnTete(EtatServeur& etat, json& snap) {
   }
   if (json* v = prendre(snap, "invitations"); v && v->is_array())
     adopterListe(etat.invitations, tableau(*v), etat.invitations_en_attente, kCleInvitation, false);
+  if (json* v = prendre(snap, "pieces_facturation"); v && v->is_array()) etat.pieces_facturation = std::move(*v);
 }
 
 // A publication accepted: the revision it is answered with names it for the next partial one.
@@ -353,7 +355,8 @@ Reponse copieCollaborateur(EtatServeur& etat, const Demande& requete, const Envi
   r.corps = R"({"ok":true,"revision":)" + std::to_string(etat.revision) + R"(,"structure":)" + compact(etat.structure) +
             R"(,"compte":)" + compact(vueCompte(etat.comptes[*verification.compte])) + R"(,"tables":)";
   r.suite.emplace_back(cache.tables, R"(,"tombstones":)");
-  r.suite.emplace_back(cache.tombstones, "}");
+  r.suite.emplace_back(cache.tombstones, R"(,"pieces_facturation":)");
+  r.suite.emplace_back(cache.pieces, "}");
   return r;
 }
 

@@ -45,7 +45,7 @@ bool entreeFileValide(const nlohmann::json& entree);
 void appliquerSnapshot(EtatServeur& etat, nlohmann::json snapshot);
 
 // A publication carrying `base` holds only what changed since the publication answered with that revision:
-//   {"base": 41, "structure"?, "comptes"?, "invitations"?,
+//   {"base": 41, "structure"?, "comptes"?, "invitations"?, "pieces_facturation"?,
 //    "changements": {"<table>": {"fiches": [record, ...], "retirees": ["id", ...]}},
 //    "tombstones_changees": {"ajoutees": [tombstone, ...], "retirees": [{"table": "...", "id": "..."}, ...]}}
 bool estPublicationPartielle(const nlohmann::json& publication);

@@ -125,6 +125,21 @@ describe('rafraîchissement', () => {
     expect(b.etat.compte).toEqual(COMPTE);
   });
 
+  it('prend les factures émises par le principal avec la copie, et les oublie avec la session', async () => {
+    const facture = { numero: 'FAC-2026-0001', genre: 'facture' };
+    const b = banc();
+    b.copie(ok({ compte: COMPTE, tables: { t: [] }, pieces_facturation: [facture, 'illisible', null] }));
+    await connecte(b);
+    expect(b.etat.pieces).toEqual([facture]);
+    // A copy without the list leaves the one shown as it is.
+    b.copie(ok({ compte: COMPTE, tables: { t: [] } }));
+    await b.client.rafraichir();
+    expect(b.etat.pieces).toEqual([facture]);
+    b.copie(statut(401));
+    await b.client.rafraichir();
+    expect(b.etat).toMatchObject({ compte: null, pieces: [] });
+  });
+
   it('une session refusée ramène à l’écran de connexion sans toucher à la file', async () => {
     const file: MutationCollaboration[] = [{ op_uuid: 'q', type: 'delete', table: 't', id: 'p1', cree_le: '' }];
     const b = await connecte(banc({ file }));

@@ -37,6 +37,8 @@ export interface EtatClient {
   messageRejoindre: string;
   /** The profile from the principal, before the root lays it over its defaults. */
   structure: unknown;
+  /** The invoices and credit notes the principal issued, as received (read-only here). */
+  pieces: unknown[];
   file: MutationCollaboration[];
 }
 
@@ -132,7 +134,7 @@ export class ClientCollaborateur {
     this.auteur = null;
     this.file = [];
     this.tables = {};
-    this.p.publier({ jeton: '', compte: null, tables: {}, file: [], messageRejoindre: message });
+    this.p.publier({ jeton: '', compte: null, tables: {}, pieces: [], file: [], messageRejoindre: message });
   }
 
   private noterConflits(conflits: Conflit[]): void {
@@ -148,6 +150,7 @@ export class ClientCollaborateur {
     const patch: Partial<EtatClient> = { enLigne: true };
     if (estObjet(corps.structure)) patch.structure = corps.structure;
     if (estCompte(corps.compte)) patch.compte = corps.compte;
+    if (Array.isArray(corps.pieces_facturation)) patch.pieces = corps.pieces_facturation.filter(estObjet);
     if (corps.tables !== undefined) {
       this.acceptees = this.acceptees.filter((a) => a.apres >= numero);
       const recentes = this.acceptees.map((a) => a.m);

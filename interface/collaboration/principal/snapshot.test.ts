@@ -2,6 +2,7 @@ import Dexie from 'dexie';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { base, ecrireMeta, ecrireParametre, fermerBase, NOM_BASE } from '../../data/store/base';
 import { enregistrerFiche, supprimerFiches } from '../../data/store/fiches';
+import { ajouterPiecesManquantes, lirePiecesStockees } from '../../data/store/piecesFacturation';
 import { MODULES } from '../../data/modules/index';
 import { fusionnerStructure } from '../../data/profil/structure';
 import { lireTableFiches } from './lectureTable';
@@ -37,6 +38,7 @@ describe('snapshot', () => {
       'invitations',
       'tables',
       'tombstones',
+      'pieces_facturation',
     ]);
     expect(s).toMatchObject({ app_nom: 'KORVAL Festivo Pro', app_version: '1.0.1', identifiant_paquet: 'com.korval.festivo' });
     expect(s.structure).toEqual(fusionnerStructure({ nomOrganisme: 'Saveurs du Fleuve' }));
@@ -133,6 +135,23 @@ describe('publication partielle', () => {
     expect(ids(q.changements[T].fiches)).toEqual(['garde']);
     expect(q.changements[T].retirees).toEqual(['nouveau', 'inconnu']);
     expect(await publier(source, 10)).toEqual({ complet: false, base: 9 });
+  });
+
+  it('porte les factures et avoirs émis depuis la dernière acceptée, sans les relire tant qu’aucun ne s’ajoute', async () => {
+    const facture = { numero: 'FAC-2026-0001', genre: 'facture' };
+    const avoir = { numero: 'AV-2026-0001', genre: 'avoir', factureReference: 'FAC-2026-0001' };
+    await ajouterPiecesManquantes([facture]);
+    const lecteur = vi.fn(lirePiecesStockees);
+    const source = new SourceSnapshot(lireTableFiches, lecteur);
+    expect(await publier(source, 1)).toMatchObject({ complet: true, pieces_facturation: [facture] });
+    await ecrireParametre('structure', { nomOrganisme: 'Autre' }); // another setting: the pieces are not read again
+    expect((await publier(source, 2)).pieces_facturation).toBeUndefined();
+    expect(lecteur).toHaveBeenCalledTimes(1);
+
+    await ajouterPiecesManquantes([avoir]);
+    expect((await publier(source, 3)).pieces_facturation).toEqual([avoir, facture]);
+    expect(await publier(source, 4)).toEqual({ complet: false, base: 3 });
+    expect(lecteur).toHaveBeenCalledTimes(2);
   });
 
   it('repart de la dernière acceptée quand une publication n’est pas retenue, de tout après un oubli', async () => {

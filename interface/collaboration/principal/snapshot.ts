@@ -1,5 +1,5 @@
 // What the principal hands its collaboration server: profile, accounts, invitations, every module table without
-// training records, tombstones.
+// training records, tombstones, and the invoices and credit notes issued here (staff devices show them read-only).
 //
 // The module tables are most of its weight (thousands of records, megabytes of JSON) and little of them changes
 // between two cycles 2 s apart. So the server is sent everything once (at start, or when it asks for it), then only
@@ -10,7 +10,8 @@
 //   table again. A generation number per table makes a read that overlapped a write throw its result away instead
 //   of keeping it;
 // - a partial publication carries the records whose text differs from the one last accepted, the ids that left, the
-//   tombstones likewise, and the profile, accounts and invitations only when their text changed. Records the cycle
+//   tombstones likewise, and the profile, accounts, invitations and issued pieces only when their text changed
+//   (pieces are only ever added, a few a day: the whole list goes when one is added). Records the cycle
 //   applied from collaborators are sent again whatever the comparison says: the server's copy holds the
 //   collaborator's version, this device may have kept another;
 // - the server refuses a partial publication that does not start from its own copy (it was restarted meanwhile);
@@ -18,7 +19,8 @@
 import Dexie from 'dexie';
 import { CLE_INVITATIONS } from '../../access/equipe/invitations';
 import { lireComptes, lireMeta, lireParametre, NOM_BASE } from '../../data/store/base';
-import { lireChangements } from '../../data/store/changements';
+import { lireChangements, type Changements } from '../../data/store/changements';
+import { lirePiecesStockees, PREFIXE_CLE_PIECE } from '../../data/store/piecesFacturation';
 import { lireTombstones } from '../../data/store/tombstones';
 import { MODULES } from '../../data/modules/index';
 import { IDENTITE_APPLICATION } from '../../host/marque';
@@ -42,6 +44,8 @@ export interface EtatPublie {
   structure: string;
   comptes: string;
   invitations: string;
+  /** The issued invoices and credit notes. */
+  pieces: string;
   /** Each module table, in module order. */
   tables: readonly (readonly [string, FichesJson])[];
   /** Tombstones under `cleTombstone`. */
@@ -58,7 +62,7 @@ export function assemblerComplet(e: EtatPublie): string {
   const tables = e.tables.map(([nom, fiches]) => `${JSON.stringify(nom)}:${jsonTable(fiches)}`).join(',');
   return (
     `${entete()},"structure":${e.structure},"comptes":${e.comptes},"invitations":${e.invitations}` +
-    `,"tables":{${tables}},"tombstones":${jsonTable(e.tombstones)}}`
+    `,"tables":{${tables}},"tombstones":${jsonTable(e.tombstones)},"pieces_facturation":${e.pieces}}`
   );
 }
 
@@ -75,6 +79,7 @@ export function assemblerPartiel(base: number, publie: EtatPublie, actuel: EtatP
   if (actuel.structure !== publie.structure) json += `,"structure":${actuel.structure}`;
   if (actuel.comptes !== publie.comptes) json += `,"comptes":${actuel.comptes}`;
   if (actuel.invitations !== publie.invitations) json += `,"invitations":${actuel.invitations}`;
+  if (actuel.pieces !== publie.pieces) json += `,"pieces_facturation":${actuel.pieces}`;
   const avant = new Map(publie.tables);
   const changements: string[] = [];
   for (const [nom, fiches] of actuel.tables) {
@@ -105,6 +110,13 @@ export interface SnapshotPret {
   retenir(revision: number): void;
 }
 
+/** Whether a write may have touched an issued piece (they are `parametres` rows under their prefix). */
+function piecesTouchees(changements: Changements): boolean {
+  if (changements === 'tout') return true;
+  const cles = changements.get('parametres');
+  return cles === 'tout' || (cles !== undefined && cles.some((c) => c.startsWith(PREFIXE_CLE_PIECE)));
+}
+
 interface EntreeCache {
   generation: number;
   fiches: FichesJson | null;
@@ -119,14 +131,24 @@ export class SourceSnapshot {
   private publie: { revision: number; etat: EtatPublie } | null = null;
   /** `cleTombstone` keys of records the server's copy may hold in another version than ours. */
   private readonly aRepublier = new Set<string>();
+  /** The pieces' JSON text, read again only after a write that may have added one (null: to read). */
+  private pieces: string | null = null;
+  private ecrituresPieces = 0;
 
-  constructor(private readonly lireTable: (table: string) => Promise<FichesJson> = lireTableFiches) {}
+  constructor(
+    private readonly lireTable: (table: string) => Promise<FichesJson> = lireTableFiches,
+    private readonly lirePieces: () => Promise<unknown[]> = lirePiecesStockees,
+  ) {}
 
   private suivreChangements(): void {
     if (this.abonne) return;
     this.abonne = true;
     Dexie.on('storagemutated', (parties: unknown) => {
       const changements = lireChangements(parties, NOM_BASE);
+      if (piecesTouchees(changements)) {
+        this.ecrituresPieces++;
+        this.pieces = null;
+      }
       for (const [table, e] of this.cache) {
         const ids = changements === 'tout' ? 'tout' : changements.get(table);
         if (ids === undefined) continue;
@@ -165,6 +187,15 @@ export class SourceSnapshot {
     return fiches;
   }
 
+  private async textePieces(): Promise<string> {
+    if (this.pieces !== null) return this.pieces;
+    const ecritures = this.ecrituresPieces;
+    const texte = JSON.stringify(await this.lirePieces());
+    // Only a read that no write overlapped may be kept.
+    if (this.ecrituresPieces === ecritures) this.pieces = texte;
+    return texte;
+  }
+
   /**
    * The stored profile and invitations win; the in-memory ones stand in when nothing usable is stored. `complet`
    * false: only what changed since the last retained publication, when there is one.
@@ -186,6 +217,7 @@ export class SourceSnapshot {
       structure: JSON.stringify(stockee !== undefined && stockee !== null ? fusionnerStructure(stockee) : structureEnMemoire),
       comptes: JSON.stringify(await lireComptes()),
       invitations: JSON.stringify(invitationsPourSnapshot(Array.isArray(invitations) ? invitations : invitationsEnMemoire)),
+      pieces: await this.textePieces(),
       tables,
       tombstones,
     };

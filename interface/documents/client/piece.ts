@@ -124,6 +124,10 @@ export function avoirAEmettre(facture: PieceFacturation, motif: string, emetteur
   };
 }
 
+/** Oldest first within each kind and year (numbers sort as issued). The array given is not changed. */
+export const parOrdreEmission = (pieces: readonly PieceFacturation[]): PieceFacturation[] =>
+  [...pieces].sort((a, b) => a.horodatage.localeCompare(b.horodatage) || a.numero.localeCompare(b.numero));
+
 /** The invoice of the event that no credit note cancels yet, if any. */
 export function factureEnCours(pieces: readonly PieceFacturation[], evenementId: string): PieceFacturation | undefined {
   const annulees = new Set(pieces.filter((p) => p.genre === 'avoir').map((p) => p.factureReference));

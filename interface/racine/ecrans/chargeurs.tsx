@@ -5,7 +5,8 @@
 import { createElement, lazy, type ComponentType, type ReactElement } from 'react';
 import { choisirEvenement } from '../../evenement/selection';
 import { moduleParId } from '../../data/modules/index';
-import type { ContexteShell } from '../shell/contexte';
+import type { ProprietesActionsFiche } from '../../workspace/types';
+import { useSession, type ContexteShell } from '../shell/contexte';
 import { Accueil } from './Accueil';
 import type { CleEcran } from './descripteurs';
 import { EcranProvisoire } from './EcranProvisoire';
@@ -13,7 +14,13 @@ import { EcranProvisoire } from './EcranProvisoire';
 export const chargerEspaceModule = () => import('../../workspace/EspaceModule');
 
 /** The client documents of a sheet load with the first sheet that offers them. */
-const ActionsFiche = lazy(() => import('../../facturation/ActionsFiche').then((m) => ({ default: m.ActionsFiche })));
+const ActionsFicheDifferees = lazy(() => import('../../facturation/ActionsFiche').then((m) => ({ default: m.ActionsFiche })));
+
+/** A staff device's sheet shows the invoices the principal issued, as received with the tables. */
+function ActionsFiche(p: ProprietesActionsFiche) {
+  const { piecesCollaborateur } = useSession();
+  return <ActionsFicheDifferees {...p} piecesRecues={p.collaborateur ? piecesCollaborateur : undefined} />;
+}
 
 export function prechargerEspaceModule(): () => void {
   const minuterie = setTimeout(() => void chargerEspaceModule().catch(() => undefined), 500);
@@ -30,7 +37,11 @@ function differe<P extends object>(charger: () => Promise<ComponentType<P>>, pro
 
 const telephone = (c: ContexteShell) => c.disposition === 'telephone';
 /** What the reading screens (event file, planning) need to read the tables of the current mode. */
-const lecture = (c: ContexteShell) => ({ ...c, tablesCollaborateur: c.collaborateur ? c.tablesCollaborateur : undefined });
+const lecture = (c: ContexteShell) => ({
+  ...c,
+  tablesCollaborateur: c.collaborateur ? c.tablesCollaborateur : undefined,
+  piecesCollaborateur: c.collaborateur ? c.piecesCollaborateur : undefined,
+});
 
 const EspaceModule = differe(
   () => chargerEspaceModule().then((m) => m.EspaceModule),

@@ -48,6 +48,8 @@ export interface ContexteSession {
   verrouiller(): void;
   /** Collaborator mode: the snapshot tables the workspace reads. */
   tablesCollaborateur: Readonly<Record<string, unknown>>;
+  /** Collaborator mode: the invoices and credit notes received from the principal. */
+  piecesCollaborateur: readonly unknown[];
   /** Collaborator mode only. */
   liaison: LiaisonCollaborateur | null;
 }
