@@ -35,6 +35,7 @@ struct Arguments {
   bool headless = false;
   bool verifierPage = false;
   bool mesurerDemarrage = false;
+  bool preparerFermeture = false;
   std::uint16_t portInterface = korval::shell::kPortInterfaceParDefaut;
   std::string erreur;
 };
@@ -49,6 +50,8 @@ Arguments lireArguments(int argc, char** argv) {
       a.verifierPage = true;
     } else if (v == "--mesure-demarrage") {
       a.mesurerDemarrage = true;
+    } else if (v == "--preparation-fermeture") {
+      a.preparerFermeture = true;
     } else if (v == "--ui-port" && i + 1 < argc) {
       const std::string n = argv[++i];
       char* fin = nullptr;
@@ -121,8 +124,9 @@ int main(int argc, char** argv) {
     if (korval::shell::initialiserAffichage(&argc, &argv)) {
       ignorerSigpipe();
       std::string erreur;
-      const int code = korval::shell::executerFenetre(*resultat.config, pont,
-                                                      {jeton, args.verifierPage, args.mesurerDemarrage, debut}, erreur);
+      const int code = korval::shell::executerFenetre(
+          *resultat.config, pont, {jeton, args.verifierPage, args.mesurerDemarrage, debut, args.preparerFermeture},
+          erreur);
       if (code != 0) std::cerr << "Erreur au démarrage de l'application KORVAL: " << erreur << std::endl;
       terminer(pont, runtime);
       return code;

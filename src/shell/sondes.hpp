@@ -46,6 +46,42 @@ r.nouvelleFenetre = window.open('https://exemple.invalid/') === null ? 'refusee'
 return JSON.stringify(r);
 )JS";
 
+// Test-only (--preparation-fermeture): drives the interface as the owner would (account, automatic backups switched
+// on with the phrase below, whose first backup it waits for, then the samples typed in after it), so that the test
+// can close the window with a backup due. Printed as "FERMETURE_PRETE <json>"; the window stays open.
+inline constexpr std::string_view kScriptPreparationFermeture = R"JS(
+const PHRASE = 'Fermeture Libreville 2026';
+const attendre = async (trouver, quoi, ms = 120000) => {
+  const limite = performance.now() + ms;
+  for (;;) {
+    const r = trouver();
+    if (r) return r;
+    if (performance.now() > limite) throw new Error('attendu en vain : ' + quoi);
+    await new Promise(ok => setTimeout(ok, 100));
+  }
+};
+const element = id => document.querySelector(`[data-testid="${id}"]`);
+const pret = id => attendre(() => { const e = element(id); return e && !e.disabled ? e : null; }, id);
+// React reads the value through the element's own setter, as typing sets it.
+const saisir = (e, v) => {
+  Object.getOwnPropertyDescriptor(Object.getPrototypeOf(e), 'value').set.call(e, v);
+  e.dispatchEvent(new Event('input', { bubbles: true }));
+};
+saisir(await pret('champ-pin'), '123456');
+(await pret('bouton-creer-proprietaire')).click();
+await pret('accueil');
+(await pret('bouton-parametres')).click();
+saisir(await pret('input-phrase-auto'), PHRASE);
+saisir(await pret('input-confirmation-auto'), PHRASE);
+(await pret('btn-activer-auto')).click();
+await attendre(() => /Sauvegarde automatique écrite/.test(element('message-parametres')?.textContent ?? ''), 'première sauvegarde');
+const navigation = await attendre(() => document.querySelector('nav[aria-label="Navigation principale"]'), 'navigation');
+[...navigation.querySelectorAll('button')].find(b => b.textContent.trim() === 'Accueil').click();
+(await pret('charger-exemples-accueil')).click();
+await attendre(() => element('total-enregistrements')?.textContent.trim() === '15', 'exemples');
+return JSON.stringify({ phrase: PHRASE });
+)JS";
+
 // First paint: two animation frames after load, whatever the page shows (the loading face at first). Usable face:
 // two frames after the root shows something other than the loading face. Times in ms from navigation start.
 inline constexpr std::string_view kScriptMesure = R"JS(

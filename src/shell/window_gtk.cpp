@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 
@@ -185,6 +186,26 @@ void verifierPage(WebKitWebView* vue) {
       nullptr);
 }
 
+void preparerFermeture(WebKitWebView* vue) {
+  webkit_web_view_call_async_javascript_function(
+      vue, kScriptPreparationFermeture.data(), static_cast<gssize>(kScriptPreparationFermeture.size()), nullptr,
+      nullptr, nullptr, nullptr,
+      [](GObject* objet, GAsyncResult* res, gpointer) {
+        GError* err = nullptr;
+        if (JSCValue* v = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(objet), res, &err)) {
+          char* texte = jsc_value_to_string(v);
+          std::cout << "FERMETURE_PRETE " << texte << std::endl;
+          g_free(texte);
+          g_object_unref(v);
+        } else {
+          const nlohmann::json e = {{"erreur", err ? err->message : "?"}};
+          std::cout << "FERMETURE_PRETE " << e.dump() << std::endl;
+          if (err) g_error_free(err);
+        }
+      },
+      nullptr);
+}
+
 void mesurerPeinture(WebKitWebView* vue, const OptionsFenetre* options) {
   webkit_web_view_call_async_javascript_function(
       vue, kScriptMesure.data(), static_cast<gssize>(kScriptMesure.size()), nullptr, nullptr, nullptr, nullptr,
@@ -310,6 +331,12 @@ int executerFenetre(const app::Configuration& config, const bridge::Pont& pont, 
   if (options.verifierPage) {
     g_signal_connect(vue, "load-changed", G_CALLBACK(+[](WebKitWebView* v, WebKitLoadEvent e, gpointer) {
                        if (e == WEBKIT_LOAD_FINISHED) verifierPage(v);
+                     }),
+                     nullptr);
+  }
+  if (options.preparerFermeture) {
+    g_signal_connect(vue, "load-changed", G_CALLBACK(+[](WebKitWebView* v, WebKitLoadEvent e, gpointer) {
+                       if (e == WEBKIT_LOAD_FINISHED) preparerFermeture(v);
                      }),
                      nullptr);
   }
