@@ -108,7 +108,7 @@ export function cheminHote(chemin) {
 }
 
 /**
- * Runs one host command through the bridge, as the page does, with the token of the host's access file.
+ * Runs one host command through the bridge as the page does: its origin, and the token of the host's access file.
  * @param {HoteHeadless} hote
  * @param {string} commande
  * @param {Record<string, unknown>} args
@@ -118,7 +118,11 @@ export async function invoquerHote(hote, commande, args) {
   const adresse = new URL(hote.url);
   const r = await fetch(new URL('/__hote/invoke', adresse), {
     method: 'POST',
-    headers: { 'Content-Type': 'application/json', 'X-Korval-Bridge': adresse.searchParams.get('pont') ?? '' },
+    headers: {
+      'Content-Type': 'application/json',
+      Origin: adresse.origin,
+      'X-Korval-Bridge': adresse.searchParams.get('pont') ?? '',
+    },
     body: JSON.stringify({ commande, args }),
   });
   const reponse = /** @type {{ ok: boolean, resultat?: unknown, erreur?: string }} */ (await r.json());
