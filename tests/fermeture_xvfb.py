@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Closes the real window as a window manager does (WM_DELETE_WINDOW) once its page has automatic backups on and
-data typed since the last backup, then checks that the window went within the bound, that the process ended, and
-that the closing backup is in the documents folder, whole, and opens with the phrase in the independent reader.
+data typed since the last backup, then checks that the window went within the bound and the process ended. With a
+small base, the closing backup is in the documents folder, whole, and opens with the phrase in the independent
+reader; with ten thousand records, which no backup writes within the bound, the window closes in time all the same
+and leaves no piece of a file behind.
 
-Run under an X server with the host's HOME and XDG folders already set: tests/fermeture_xvfb.sh does it.
-    fermeture_xvfb.py <binaire>
+Run under an X server: tests/fermeture_xvfb.sh does it.
+    fermeture_xvfb.py <binaire> <dossier vide, pour les profils des deux fenêtres>
 """
 import json
 import os
@@ -80,10 +82,23 @@ def existe(d, fenetre):
         return False
 
 
-def main():
-    binaire = sys.argv[1]
-    dossier = os.path.join(os.environ["HOME"], "Documents", "KORVAL Festivo Pro", "Sauvegardes")
-    hote = subprocess.Popen([binaire, "--preparation-fermeture"], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+def lire_avec_phrase(chemin, phrase):
+    lu = subprocess.run(["node", LECTEUR, chemin, phrase], capture_output=True, text=True)
+    if lu.returncode != 0:
+        echouer(f"{os.path.basename(chemin)} ne s'ouvre pas avec la phrase", lu.stderr)
+    return json.loads(lu.stdout)
+
+
+def fermer(binaire, racine, fiches):
+    """One window, prepared with `fiches` records more, closed; returns the backup files before and after, the
+    folder and the phrase."""
+    env = dict(os.environ, HOME=os.path.join(racine, "home"), XDG_DATA_HOME=os.path.join(racine, "data"))
+    env["XDG_CACHE_HOME"] = os.path.join(racine, "cache")
+    os.makedirs(env["HOME"])
+    dossier = os.path.join(env["HOME"], "Documents", "KORVAL Festivo Pro", "Sauvegardes")
+    hote = subprocess.Popen(
+        [binaire, "--preparation-fermeture", str(fiches)], env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True
+    )
     lignes = []
     pret = threading.Event()
 
@@ -122,25 +137,36 @@ def main():
         hote.kill()
         echouer(f"le processus tourne encore {BORNE_PROCESSUS_S} s après la fermeture", "".join(lignes))
     processus_s = time.monotonic() - debut
-    print(f"fenêtre fermée en {fenetre_s:.2f} s, processus terminé en {processus_s:.2f} s")
+    d.close()
+    print(f"{fiches} fiches de plus : fenêtre fermée en {fenetre_s:.2f} s, processus terminé en {processus_s:.2f} s")
     if fenetre_s > BORNE_FENETRE_S:
         echouer(f"la fenêtre a mis {fenetre_s:.2f} s à se fermer", "".join(lignes))
+    # Whatever the close cut short, the folder holds whole backups of ours and nothing else (no temporary file).
+    autres = [n for n in os.listdir(dossier) if not NOM.match(n)]
+    if autres:
+        echouer(f"fichiers laissés dans le dossier des sauvegardes : {autres}")
+    return avant, sauvegardes(dossier), dossier, preparation["phrase"]
 
-    # The closing backup replaced the day's earlier one (rotation keeps one file a day) and holds what was typed
-    # after it.
-    apres = sauvegardes(dossier)
+
+def main():
+    binaire, racine = sys.argv[1], sys.argv[2]
+
+    # A small base: the closing backup is written before the bound. It replaced the day's earlier one (rotation
+    # keeps one file a day) and holds the samples typed after that one.
+    avant, apres, dossier, phrase = fermer(binaire, os.path.join(racine, "petite"), 0)
     if len(apres) != 1 or apres[0] == avant[0]:
-        echouer(f"sauvegarde de fermeture absente : avant {avant}, après {apres}", "".join(lignes))
-    lu = subprocess.run(
-        ["node", LECTEUR, os.path.join(dossier, apres[0]), preparation["phrase"]], capture_output=True, text=True
-    )
-    if lu.returncode != 0:
-        echouer("la sauvegarde de fermeture ne s'ouvre pas avec la phrase", lu.stderr)
-    # The samples came after the first backup: only a backup made at the close holds them.
-    evenements = json.loads(lu.stdout).get("evenements_devis", [])
+        echouer(f"sauvegarde de fermeture absente : avant {avant}, après {apres}")
+    evenements = lire_avec_phrase(os.path.join(dossier, apres[0]), phrase).get("evenements_devis", [])
     if not evenements:
         echouer("la sauvegarde de fermeture n'a pas les exemples saisis après la première")
     print(f"sauvegarde de fermeture : {apres[0]}, {len(evenements)} événements")
+
+    # Ten thousand records more: a backup takes far longer than the bound. The window closes within it all the same,
+    # and whatever is left in the folder opens with the phrase.
+    avant, apres, dossier, phrase = fermer(binaire, os.path.join(racine, "grande"), 10000)
+    for nom in apres:
+        lire_avec_phrase(os.path.join(dossier, nom), phrase)
+    print(f"base de 10 000 fiches : avant {avant}, après {apres}")
 
 
 if __name__ == "__main__":

@@ -46,9 +46,10 @@ r.nouvelleFenetre = window.open('https://exemple.invalid/') === null ? 'refusee'
 return JSON.stringify(r);
 )JS";
 
-// Test-only (--preparation-fermeture): drives the interface as the owner would (account, automatic backups switched
-// on with the phrase below, whose first backup it waits for, then the samples typed in after it), so that the test
-// can close the window with a backup due. Printed as "FERMETURE_PRETE <json>"; the window stays open.
+// Test-only (--preparation-fermeture [fiches]): drives the interface as the owner would (account, automatic backups
+// switched on with the phrase below, whose first backup it waits for, then the samples typed in after it, and
+// `fiches` copies of them spread over the five modules), so that the test can close the window with a backup due.
+// Printed as "FERMETURE_PRETE <json>"; the window stays open.
 inline constexpr std::string_view kScriptPreparationFermeture = R"JS(
 const PHRASE = 'Fermeture Libreville 2026';
 const attendre = async (trouver, quoi, ms = 120000) => {
@@ -79,7 +80,31 @@ const navigation = await attendre(() => document.querySelector('nav[aria-label="
 [...navigation.querySelectorAll('button')].find(b => b.textContent.trim() === 'Accueil').click();
 (await pret('charger-exemples-accueil')).click();
 await attendre(() => element('total-enregistrements')?.textContent.trim() === '15', 'exemples');
-return JSON.stringify({ phrase: PHRASE });
+if (fiches > 0) {
+  const tables = ['evenements_devis', 'menus_production_cuisine', 'stock_ingredients_materiel',
+    'service_salle_livraisons', 'caisse_encaissements_depenses'];
+  const db = await new Promise((ok, ko) => {
+    const r = indexedDB.open('korval_com_korval_festivo');
+    r.onsuccess = () => ok(r.result);
+    r.onerror = () => ko(r.error);
+  });
+  const modeles = await Promise.all(tables.map(t => new Promise((ok, ko) => {
+    const r = db.transaction(t).objectStore(t).getAll();
+    r.onsuccess = () => ok(r.result);
+    r.onerror = () => ko(r.error);
+  })));
+  await new Promise((ok, ko) => {
+    const tx = db.transaction(tables, 'readwrite');
+    tables.forEach((t, k) => {
+      for (let i = 0; i < Math.ceil(fiches / tables.length); i++)
+        tx.objectStore(t).put({ ...modeles[k][i % modeles[k].length], id: `fermeture-${t}-${i}`, op_uuid: `op-fermeture-${t}-${i}` });
+    });
+    tx.oncomplete = ok;
+    tx.onerror = () => ko(tx.error);
+  });
+  db.close();
+}
+return JSON.stringify({ phrase: PHRASE, fiches });
 )JS";
 
 // First paint: two animation frames after load, whatever the page shows (the loading face at first). Usable face:

@@ -18,9 +18,11 @@ struct OptionsFenetre {
   // usable face (beyond the loading face), counted from `debut`.
   bool mesurerDemarrage = false;
   std::chrono::steady_clock::time_point debut = std::chrono::steady_clock::now();
-  // Test-only: once the page has loaded, set it up as an owner with automatic backups on, print one line
-  // "FERMETURE_PRETE <json>" on stdout and wait for the window to be closed as a person would close it.
+  // Test-only: once the page has loaded, set it up as an owner with automatic backups on (and `fichesFermeture`
+  // records more), print one line "FERMETURE_PRETE <json>" on stdout and wait for the window to be closed as a
+  // person would close it.
   bool preparerFermeture = false;
+  unsigned fichesFermeture = 0;
 };
 
 // Closing the window first lets the page write its closing backup: the page bounds that work itself, and the window

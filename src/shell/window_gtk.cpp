@@ -186,10 +186,13 @@ void verifierPage(WebKitWebView* vue) {
       nullptr);
 }
 
-void preparerFermeture(WebKitWebView* vue) {
+void preparerFermeture(WebKitWebView* vue, unsigned fiches) {
+  GVariantDict arguments;
+  g_variant_dict_init(&arguments, nullptr);
+  g_variant_dict_insert(&arguments, "fiches", "u", fiches);
   webkit_web_view_call_async_javascript_function(
-      vue, kScriptPreparationFermeture.data(), static_cast<gssize>(kScriptPreparationFermeture.size()), nullptr,
-      nullptr, nullptr, nullptr,
+      vue, kScriptPreparationFermeture.data(), static_cast<gssize>(kScriptPreparationFermeture.size()),
+      g_variant_dict_end(&arguments), nullptr, nullptr, nullptr,
       [](GObject* objet, GAsyncResult* res, gpointer) {
         GError* err = nullptr;
         if (JSCValue* v = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(objet), res, &err)) {
@@ -335,10 +338,11 @@ int executerFenetre(const app::Configuration& config, const bridge::Pont& pont, 
                      nullptr);
   }
   if (options.preparerFermeture) {
-    g_signal_connect(vue, "load-changed", G_CALLBACK(+[](WebKitWebView* v, WebKitLoadEvent e, gpointer) {
-                       if (e == WEBKIT_LOAD_FINISHED) preparerFermeture(v);
+    g_signal_connect(vue, "load-changed", G_CALLBACK(+[](WebKitWebView* v, WebKitLoadEvent e, gpointer o) {
+                       if (e == WEBKIT_LOAD_FINISHED)
+                         preparerFermeture(v, static_cast<const OptionsFenetre*>(o)->fichesFermeture);
                      }),
-                     nullptr);
+                     const_cast<OptionsFenetre*>(&options));
   }
   webkit_web_view_load_uri(WEBKIT_WEB_VIEW(vue), "korval://localhost/index.html");
   gtk_widget_show_all(fenetre);
