@@ -10,6 +10,7 @@ import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { demarrerPartage, inviter, LANCEMENT_LAN, rejoindre, saisirEvenement } from './collaborateur-outils';
 import { lireTable } from './support/base.mjs';
+import { ouvrirParametres } from './echanges';
 import { expect } from './hote';
 import { installerProprietaire } from './parcours';
 
@@ -108,6 +109,16 @@ test('le propriétaire partage depuis son téléphone Android, un collaborateur 
       return { bureau: w.korvalHote === undefined, natif: w.Capacitor?.isNativePlatform(), plateforme: w.Capacitor?.getPlatform() };
     }),
   ).toEqual({ bureau: true, natif: true, plateforme: 'android' });
+  // No automatic backups on this device: said plainly in the settings, with no backup date or warning that could
+  // never change, on the dashboard either.
+  await expect(page.getByTestId('accueil')).toBeVisible();
+  await expect(page.getByTestId('derniere-sauvegarde-tableau')).toHaveCount(0);
+  await ouvrirParametres(page);
+  await expect(page.getByTestId('sauvegardes-auto-indisponibles')).toHaveText(
+    "Les sauvegardes automatiques ne sont pas disponibles sur cet appareil Android. Exportez régulièrement une sauvegarde chiffrée ci-dessus et gardez-la hors de l'appareil.",
+  );
+  await expect(page.getByTestId('btn-activer-auto')).toHaveCount(0);
+  await expect(page.getByTestId('derniere-sauvegarde-parametres')).toHaveCount(0);
 
   const port = await demarrerPartage(page);
   const awa = { nom: 'Awa Mbemba', identifiant: 'awa', mdp: 'initial1', pin: '112233', role: 'gestionnaire' };

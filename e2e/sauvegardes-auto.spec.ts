@@ -3,11 +3,12 @@
 // opens with the phrase, the key kept private and forgotten, and a restore from the list preceded by its safety copy.
 import { execFileSync } from 'node:child_process';
 import { existsSync, mkdirSync, readdirSync, readFileSync, statSync } from 'node:fs';
-import { join } from 'node:path';
+import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { expect, test } from './hote';
 import { ouvrirParametres } from './echanges';
 import { lireTable } from './support/base.mjs';
+import { cheminHote, cheminLocal, HOTE_WINDOWS, invoquerHote } from './support/hote.mjs';
 import { installerProprietaire } from './parcours';
 
 test.use({ viewport: { width: 1280, height: 900 } });
@@ -18,6 +19,7 @@ const LECTEUR = fileURLToPath(new URL('./support/lire-sauvegarde.mjs', import.me
 
 const nosFichiers = (dossier: string) =>
   existsSync(dossier) ? readdirSync(dossier).filter((n) => /^fsv-sauvegarde-\d+-(auto|securite)\.korval\.json$/.test(n)) : [];
+const enExpression = (texte: string) => texte.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
 const lireAvecNode = (chemin: string, phrase = PHRASE) =>
   JSON.parse(
     execFileSync('node', [LECTEUR, chemin, phrase], { encoding: 'utf8', maxBuffer: 1 << 30, stdio: ['ignore', 'pipe', 'ignore'] }),
@@ -25,6 +27,15 @@ const lireAvecNode = (chemin: string, phrase = PHRASE) =>
 
 test('sauvegardes automatiques : calendrier, second dossier, fermeture, lecteur indépendant, copie de sécurité', async ({ page, hote }) => {
   test.setTimeout(240_000);
+  // Under wine every host shares one profile (the prefix's): what an earlier run left there goes first.
+  if (HOTE_WINDOWS) {
+    const restes = (await invoquerHote(hote, 'sauvegarde_auto_lister', { dossierApp: 'KORVAL Festivo Pro', dossier: '' })) as {
+      nom: string;
+    }[];
+    for (const { nom } of restes)
+      await invoquerHote(hote, 'sauvegarde_auto_supprimer', { dossierApp: 'KORVAL Festivo Pro', dossier: '', nom });
+    await invoquerHote(hote, 'sauvegarde_auto_oublier_cle', {});
+  }
   await page.clock.install({ time: new Date(2026, 11, 14, 8, 0) });
   await installerProprietaire(page, hote.url);
   await page.getByTestId('charger-exemples-accueil').click();
@@ -35,8 +46,8 @@ test('sauvegardes automatiques : calendrier, second dossier, fermeture, lecteur 
 
   await ouvrirParametres(page);
   const usb = join(hote.home, 'cle-usb');
-  const principal = join(hote.home, 'Documents', 'KORVAL Festivo Pro', 'Sauvegardes');
-  await page.getByTestId('input-dossier-secondaire').fill(usb);
+  const usbHote = cheminHote(usb);
+  await page.getByTestId('input-dossier-secondaire').fill(usbHote);
   await page.getByTestId('btn-dossier-secondaire').click();
   await page.getByTestId('input-phrase-auto').fill(PHRASE);
   await page.getByTestId('input-confirmation-auto').fill(`${PHRASE}.`);
@@ -47,19 +58,31 @@ test('sauvegardes automatiques : calendrier, second dossier, fermeture, lecteur 
 
   // The first backup goes at once; the USB key is absent, which is said plainly.
   await expect(page.getByTestId('echec-sauvegarde-auto')).toHaveText(
-    `Copie dans le second dossier (${usb}) impossible : Dossier de sauvegarde introuvable : ${usb}. Nouvel essai à la prochaine sauvegarde.`,
+    `Copie dans le second dossier (${usbHote}) impossible : Dossier de sauvegarde introuvable : ${usbHote}. Nouvel essai à la prochaine sauvegarde.`,
     { timeout: 30_000 },
   );
+  // The main folder as the host names it: under the documents folder of this account.
+  const ligne = page.getByTestId('derniere-sauvegarde-parametres');
+  await expect(ligne).toHaveText(/^Dernière sauvegarde : 14\/12\/2026 à 08:0\d, dans .+$/);
+  const principalHote = /, dans (.+)$/.exec((await ligne.textContent()) ?? '')![1];
+  if (HOTE_WINDOWS) expect(principalHote).toMatch(/^[A-Z]:\\users\\[^\\]+\\Documents\\KORVAL Festivo Pro\\Sauvegardes$/);
+  else expect(principalHote).toBe(join(hote.home, 'Documents', 'KORVAL Festivo Pro', 'Sauvegardes'));
+  const principal = cheminLocal(principalHote);
   expect(nosFichiers(principal)).toHaveLength(1);
-  await expect(page.getByTestId('derniere-sauvegarde-parametres')).toHaveText(
-    new RegExp(`^Dernière sauvegarde : 14/12/2026 à 08:0\\d, dans ${principal}$`),
-  );
   await page.screenshot({ path: test.info().outputPath('parametres-sauvegardes-auto.png'), fullPage: true });
 
-  // The key: this account only, no phrase in it; each file opens with the phrase in a reader that shares no code.
-  const fichierCle = join(hote.home, '..', 'data', 'KORVAL', 'com.korval.festivo', 'sauvegarde_auto_cle.json');
-  expect(statSync(fichierCle).mode & 0o777).toBe(0o600);
-  expect(readFileSync(fichierCle, 'utf8')).not.toContain(PHRASE);
+  // The key, in the state folder beside the access file: this account only (its mode on Linux, DPAPI on Windows,
+  // whose sealed blob is longer than the 32 bytes of the key itself), no phrase in it; each file opens with the
+  // phrase in a reader that shares no code.
+  const fichierCle = join(dirname(cheminLocal(hote.fichierAcces)), 'sauvegarde_auto_cle.json');
+  const cleGardee = readFileSync(fichierCle, 'utf8');
+  expect(cleGardee).not.toContain(PHRASE);
+  const octetsCle = Buffer.from((JSON.parse(cleGardee) as { cle: string }).cle, 'base64').length;
+  if (HOTE_WINDOWS) expect(octetsCle).toBeGreaterThan(32);
+  else {
+    expect(octetsCle).toBe(32);
+    expect(statSync(fichierCle).mode & 0o777).toBe(0o600);
+  }
   const premier = lireAvecNode(join(principal, nosFichiers(principal)[0]));
   expect(premier.evenements_devis).toHaveLength(evenements);
   expect(() => lireAvecNode(join(principal, nosFichiers(principal)[0]), 'mauvaise phrase')).toThrow();
@@ -76,7 +99,7 @@ test('sauvegardes automatiques : calendrier, second dossier, fermeture, lecteur 
   await page.getByTestId('login-pin').fill('123456');
   await page.getByTestId('bouton-deverrouiller').click();
   await expect(page.getByTestId('derniere-sauvegarde-tableau')).toHaveText(
-    new RegExp(`^Dernière sauvegarde : 15/12/2026 à 08:\\d\\d, dans ${principal}$`),
+    new RegExp(`^Dernière sauvegarde : 15/12/2026 à 08:\\d\\d, dans ${enExpression(principalHote)}$`),
   );
   await page.screenshot({ path: test.info().outputPath('tableau-derniere-sauvegarde.png') });
   await ouvrirParametres(page);

@@ -9,7 +9,7 @@ paquets=(
   clang clang-format libclang-rt-14-dev libfuzzer-14-dev
   chromium xvfb xauth dbus
   poppler-utils
-  strace python3 iproute2
+  strace python3 python3-xlib iproute2
   lintian
   "$@"
 )

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Windows host, cross-built and checked under wine: its resources, its host suites, the missing-WebView2 exit,
-# and the end-to-end files for the host, its bridge and the collaboration server run from Linux Chromium against
-# korval-festivo.exe --headless. Fails where wine cannot run: a stage that cannot run is not a pass.
+# and the end-to-end files for the host, its bridge, the collaboration server and the automatic backups run from
+# Linux Chromium against korval-festivo.exe --headless. Fails where wine cannot run: a stage that cannot run is not a
+# pass.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 KORVAL_JOBS="${KORVAL_JOBS:-$(nproc)}" bash scripts/windows.sh
@@ -61,8 +62,9 @@ set -e
 [[ "$erreur" == "Erreur au démarrage de l'application KORVAL: "* ]] || echec "message : $erreur"
 
 echo "== Bout en bout : korval-festivo.exe --headless sous wine, Chromium de Debian"
+# sauvegardes-auto.spec.ts: the automatic backups' files and their key sealed with DPAPI as wine runs it.
 KORVAL_BINAIRE="$PWD/tests/win/korval-wine.sh" KORVAL_DELAI_ANNONCE_MS=40000 npx playwright test --config e2e/playwright.config.ts \
-  e2e/hote.spec.ts e2e/collaboration.spec.ts e2e/shell.spec.ts
+  e2e/hote.spec.ts e2e/collaboration.spec.ts e2e/shell.spec.ts e2e/sauvegardes-auto.spec.ts
 
 echo "== Programme d'installation sous wine"
 bash tests/win/installateur-wine.sh

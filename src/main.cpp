@@ -36,6 +36,8 @@ struct Arguments {
   bool verifierPage = false;
   bool mesurerDemarrage = false;
   bool essaiEnregistrements = false;
+  bool preparerFermeture = false;
+  unsigned fichesFermeture = 0;
   std::uint16_t portInterface = korval::shell::kPortInterfaceParDefaut;
   std::string erreur;
 };
@@ -52,6 +54,11 @@ Arguments lireArguments(int argc, char** argv) {
       a.mesurerDemarrage = true;
     } else if (v == "--essai-enregistrements") {
       a.essaiEnregistrements = true;
+    } else if (v == "--preparation-fermeture") {
+      a.preparerFermeture = true;
+      // An optional count of records to add, enough to make the closing backup outlast the window's bound.
+      if (i + 1 < argc && std::string_view(argv[i + 1]).find_first_not_of("0123456789") == std::string_view::npos)
+        a.fichesFermeture = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
     } else if (v == "--ui-port" && i + 1 < argc) {
       const std::string n = argv[++i];
       char* fin = nullptr;
@@ -124,9 +131,11 @@ int main(int argc, char** argv) {
     if (korval::shell::initialiserAffichage(&argc, &argv)) {
       ignorerSigpipe();
       std::string erreur;
-      const int code = korval::shell::executerFenetre(
-          *resultat.config, pont, {jeton, args.verifierPage, args.mesurerDemarrage, debut, args.essaiEnregistrements},
-          erreur);
+      const int code =
+          korval::shell::executerFenetre(*resultat.config, pont,
+                                         {jeton, args.verifierPage, args.mesurerDemarrage, debut,
+                                          args.essaiEnregistrements, args.preparerFermeture, args.fichesFermeture},
+                                         erreur);
       if (code != 0) std::cerr << "Erreur au démarrage de l'application KORVAL: " << erreur << std::endl;
       terminer(pont, runtime);
       return code;

@@ -1,7 +1,10 @@
 // Automatic backup benchmark on the real headless host and the real interface in Debian's Chromium: N records
 // (default 10,000) spread over the five modules, then "Sauvegarder maintenant" timed while the owner types, with
 // what the page's thread lived through meanwhile. Loopback only.
-//   node bench/sauvegardes-auto/mesurer.mjs [N] [essais]
+//   node bench/sauvegardes-auto/mesurer.mjs [N] [essais] [profil]
+// With "profil", each backup is traced (Chromium's own trace) and each long task of the page's thread is told with
+// the thread's own CPU time (a task much longer than its CPU time waited for a core) and the work it ran, with the
+// task that used the most CPU and the thread's whole CPU time over the backup.
 import { readdirSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 import { chromium } from '@playwright/test';
@@ -11,6 +14,63 @@ import { ecrireTables, enveloppe, lireTable } from '../../e2e/support/base.mjs';
 
 const n = Number(process.argv[2] ?? 10000);
 const essais = Number(process.argv[3] ?? 3);
+const profil = process.argv[4] === 'profil';
+const CATEGORIES_TRACE = ['toplevel', 'devtools.timeline', 'disabled-by-default-devtools.timeline', 'v8', 'blink'];
+
+/** What ran inside one task: its longest events by name, with the script or event they name. */
+function contenu(evenements, tache) {
+  const fin = tache.ts + tache.dur;
+  /** @type {Map<string, number>} */
+  const parNom = new Map();
+  for (const e of evenements) {
+    if (e === tache || e.ph !== 'X' || e.ts < tache.ts || e.ts >= fin || e.name === 'RunTask' || e.name === 'ThreadControllerImpl::RunTask')
+      continue;
+    const d = e.args?.data ?? {};
+    const detail = d.url ? `${String(d.url).split('/').pop()}:${d.functionName ?? ''}` : (d.type ?? d.stackTrace?.[0]?.functionName ?? '');
+    const cle = detail ? `${e.name} ${detail}` : e.name;
+    parNom.set(cle, Math.max(parNom.get(cle) ?? 0, e.dur ?? 0));
+  }
+  return [...parNom.entries()]
+    .sort((a, b) => b[1] - a[1])
+    .slice(0, 6)
+    .map(([nom, us]) => `${nom} ${Math.round(us / 1000)} ms`);
+}
+
+/**
+ * The page's thread in a Chromium trace: each task of 50 ms or more with its wall and CPU time and what it ran, the
+ * task that used the most CPU whatever its length, and the thread's CPU time in all.
+ */
+function filDeLaPage(trace) {
+  const evenements = JSON.parse(trace.toString('utf8')).traceEvents ?? [];
+  const fils = new Map(evenements.filter((e) => e.ph === 'M' && e.name === 'thread_name').map((e) => [`${e.pid}:${e.tid}`, e.args.name]));
+  // The one page of this browser: the renderer main thread that ran the most.
+  /** @type {Map<string, number>} */
+  const compte = new Map();
+  for (const e of evenements) if (e.ph === 'X') compte.set(`${e.pid}:${e.tid}`, (compte.get(`${e.pid}:${e.tid}`) ?? 0) + 1);
+  const principal = [...fils.entries()]
+    .filter(([, n]) => n === 'CrRendererMain')
+    .sort((a, b) => (compte.get(b[0]) ?? 0) - (compte.get(a[0]) ?? 0))[0]?.[0];
+  if (!principal) return { taches_longues_tracees: [], tache_la_plus_couteuse: null };
+  const duFil = evenements.filter((e) => `${e.pid}:${e.tid}` === principal);
+  // The scheduler's task and Blink's RunTask nest: only the outermost counts.
+  const taches = [];
+  let finPrecedente = -1;
+  for (const t of duFil
+    .filter((e) => e.ph === 'X' && (e.name === 'RunTask' || e.name === 'ThreadControllerImpl::RunTask'))
+    .sort((a, b) => a.ts - b.ts || b.dur - a.dur)) {
+    if (t.ts < finPrecedente) continue;
+    taches.push(t);
+    finPrecedente = t.ts + t.dur;
+  }
+  const decrire = (t) => ({ mur_ms: Math.round(t.dur / 1000), cpu_ms: Math.round((t.tdur ?? 0) / 1000), contenu: contenu(duFil, t) });
+  const couteuse = taches.reduce((m, t) => ((t.tdur ?? 0) > (m?.tdur ?? -1) ? t : m), null);
+  return {
+    taches_longues_tracees: taches.filter((t) => t.dur >= 50_000).map(decrire),
+    tache_la_plus_couteuse: couteuse && decrire(couteuse),
+    cpu_fil_page_ms: Math.round(taches.reduce((s, t) => s + (t.tdur ?? 0), 0) / 1000),
+  };
+}
+
 const PHRASE = 'Banc Pointe-Noire 2026';
 const TABLES = [
   'evenements_devis',
@@ -71,14 +131,12 @@ try {
     const debut = Date.now();
     w.on('close', () => travailleurs.push(Date.now() - debut));
   });
+  // Playwright reports the worker's requests as the page's: the body tells them apart. The page's bridge sends a
+  // text of megabytes after its first line (`"texte":"contenuBase64"`), the worker's call carries it inside its JSON.
   page.on('request', (r) => {
-    if (r.url().endsWith('/__hote/invoke') && (r.postData() ?? '').includes('"sauvegarde_auto_ecrire"')) {
-      try {
-        ecrituresPage.push(r.frame().url());
-      } catch {
-        // A worker's request has no frame.
-      }
-    }
+    if (!r.url().endsWith('/__hote/invoke')) return;
+    const debut = (r.postData() ?? '').slice(0, 4096);
+    if (debut.includes('"sauvegarde_auto_ecrire"') && debut.includes('"texte":"contenuBase64"')) ecrituresPage.push(r.url());
   });
   await page.goto(hote.url);
   await page.getByTestId('champ-pin').fill('123456');
@@ -113,18 +171,23 @@ try {
   const champ = page.getByTestId('input-dossier-secondaire');
   await champ.click();
   await page.evaluate(installerSonde);
+  if (profil) await navigateur.startTracing(page, { categories: CATEGORIES_TRACE });
   for (let i = 0; i < 50; i++) {
     await page.keyboard.type('e', { delay: 0 });
     await page.waitForTimeout(100);
   }
   await champ.fill('');
-  const repos = await page.evaluate(() => /** @type {any} */ (window).__sonde());
+  const repos = {
+    ...(await page.evaluate(() => /** @type {any} */ (window).__sonde())),
+    ...(profil ? filDeLaPage(await navigateur.stopTracing()) : {}),
+  };
 
   const dossier = join(hote.home, 'Documents', 'KORVAL Festivo Pro', 'Sauvegardes');
   const runs = [];
   for (let i = 0; i < essais; i++) {
     if (i > 0) await page.getByRole('button', { name: 'Fermer' }).first().click();
     await page.evaluate(installerSonde);
+    if (profil) await navigateur.startTracing(page, { categories: CATEGORIES_TRACE });
     const t0 = Date.now();
     await page.getByTestId('btn-sauvegarder-maintenant').click();
     // The owner keeps typing meanwhile.
@@ -144,6 +207,7 @@ try {
     const ms = Date.now() - t0;
     await champ.fill('');
     const sonde = await page.evaluate(() => /** @type {any} */ (window).__sonde());
+    const taches = profil ? filDeLaPage(await navigateur.stopTracing()) : {};
     const fichiers = readdirSync(dossier).filter((f) => f.endsWith('-auto.korval.json'));
     const octets = Math.max(...fichiers.map((f) => statSync(join(dossier, f)).size));
     runs.push({
@@ -152,6 +216,7 @@ try {
       sauvegarde_ms: ms,
       touches_tapees: touches,
       ...sonde,
+      ...taches,
       fichier_octets: octets,
       fichier_mio: Number((octets / 1024 / 1024).toFixed(1)),
     });

@@ -96,6 +96,40 @@ export function cheminLocal(chemin) {
   return join(prefixe, 'dosdevices', `${lecteur[1].toLowerCase()}:`, ...lecteur[2].split('\\'));
 }
 
+/** Whether the host under test is the Windows executable run under wine (tests/win/korval-wine.sh). */
+export const HOTE_WINDOWS = /korval-wine\.sh$|\.exe$/.test(BINAIRE);
+
+/**
+ * A path of this machine as the host under test names it: under wine the whole Linux tree is the Z: drive.
+ * @param {string} chemin an absolute Linux path
+ */
+export function cheminHote(chemin) {
+  return HOTE_WINDOWS ? `Z:${chemin.replaceAll('/', '\\')}` : chemin;
+}
+
+/**
+ * Runs one host command through the bridge as the page does: its origin, and the token of the host's access file.
+ * @param {HoteHeadless} hote
+ * @param {string} commande
+ * @param {Record<string, unknown>} args
+ * @returns {Promise<unknown>} the command's result; throws with the host's text when it fails
+ */
+export async function invoquerHote(hote, commande, args) {
+  const adresse = new URL(hote.url);
+  const r = await fetch(new URL('/__hote/invoke', adresse), {
+    method: 'POST',
+    headers: {
+      'Content-Type': 'application/json',
+      Origin: adresse.origin,
+      'X-Korval-Bridge': adresse.searchParams.get('pont') ?? '',
+    },
+    body: JSON.stringify({ commande, args }),
+  });
+  const reponse = /** @type {{ ok: boolean, resultat?: unknown, erreur?: string }} */ (await r.json());
+  if (!reponse.ok) throw new Error(`${commande} : ${reponse.erreur}`);
+  return reponse.resultat;
+}
+
 /**
  * Stops the host and waits until it has exited (its throw-away folders go with it).
  * @param {HoteHeadless} hote

@@ -46,6 +46,67 @@ r.nouvelleFenetre = window.open('https://exemple.invalid/') === null ? 'refusee'
 return JSON.stringify(r);
 )JS";
 
+// Test-only (--preparation-fermeture [fiches]): drives the interface as the owner would (account, automatic backups
+// switched on with the phrase below, whose first backup it waits for, then the samples typed in after it, and
+// `fiches` copies of them spread over the five modules), so that the test can close the window with a backup due.
+// Printed as "FERMETURE_PRETE <json>"; the window stays open.
+inline constexpr std::string_view kScriptPreparationFermeture = R"JS(
+const PHRASE = 'Fermeture Libreville 2026';
+const attendre = async (trouver, quoi, ms = 120000) => {
+  const limite = performance.now() + ms;
+  for (;;) {
+    const r = trouver();
+    if (r) return r;
+    if (performance.now() > limite) throw new Error('attendu en vain : ' + quoi);
+    await new Promise(ok => setTimeout(ok, 100));
+  }
+};
+const element = id => document.querySelector(`[data-testid="${id}"]`);
+const pret = id => attendre(() => { const e = element(id); return e && !e.disabled ? e : null; }, id);
+// React reads the value through the element's own setter, as typing sets it.
+const saisir = (e, v) => {
+  Object.getOwnPropertyDescriptor(Object.getPrototypeOf(e), 'value').set.call(e, v);
+  e.dispatchEvent(new Event('input', { bubbles: true }));
+};
+saisir(await pret('champ-pin'), '123456');
+(await pret('bouton-creer-proprietaire')).click();
+await pret('accueil');
+(await pret('bouton-parametres')).click();
+saisir(await pret('input-phrase-auto'), PHRASE);
+saisir(await pret('input-confirmation-auto'), PHRASE);
+(await pret('btn-activer-auto')).click();
+await attendre(() => /Sauvegarde automatique écrite/.test(element('message-parametres')?.textContent ?? ''), 'première sauvegarde');
+const navigation = await attendre(() => document.querySelector('nav[aria-label="Navigation principale"]'), 'navigation');
+[...navigation.querySelectorAll('button')].find(b => b.textContent.trim() === 'Accueil').click();
+(await pret('charger-exemples-accueil')).click();
+await attendre(() => element('total-enregistrements')?.textContent.trim() === '15', 'exemples');
+if (fiches > 0) {
+  const tables = ['evenements_devis', 'menus_production_cuisine', 'stock_ingredients_materiel',
+    'service_salle_livraisons', 'caisse_encaissements_depenses'];
+  const db = await new Promise((ok, ko) => {
+    const r = indexedDB.open('korval_com_korval_festivo');
+    r.onsuccess = () => ok(r.result);
+    r.onerror = () => ko(r.error);
+  });
+  const modeles = await Promise.all(tables.map(t => new Promise((ok, ko) => {
+    const r = db.transaction(t).objectStore(t).getAll();
+    r.onsuccess = () => ok(r.result);
+    r.onerror = () => ko(r.error);
+  })));
+  await new Promise((ok, ko) => {
+    const tx = db.transaction(tables, 'readwrite');
+    tables.forEach((t, k) => {
+      for (let i = 0; i < Math.ceil(fiches / tables.length); i++)
+        tx.objectStore(t).put({ ...modeles[k][i % modeles[k].length], id: `fermeture-${t}-${i}`, op_uuid: `op-fermeture-${t}-${i}` });
+    });
+    tx.oncomplete = ok;
+    tx.onerror = () => ko(tx.error);
+  });
+  db.close();
+}
+return JSON.stringify({ phrase: PHRASE, fiches });
+)JS";
+
 // Test-only (--essai-enregistrements): the owner's records saved through the interface's own form, for a driver that
 // kills the window at any moment and checks that every save the interface announced is still there afterwards.
 // kAidesEssai goes before each of the two scripts that drive the page.

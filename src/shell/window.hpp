@@ -22,6 +22,11 @@ struct OptionsFenetre {
   // "PRET" once the owner is signed in, then save events through the record form without end, one line
   // "ENREGISTRE <client name>" each time the page has said one is saved; "ECHEC <message>" ends it.
   bool essaiEnregistrements = false;
+  // Test-only: once the page has loaded, set it up as an owner with automatic backups on (and `fichesFermeture`
+  // records more), print one line "FERMETURE_PRETE <json>" on stdout and wait for the window to be closed as a
+  // person would close it.
+  bool preparerFermeture = false;
+  unsigned fichesFermeture = 0;
 };
 
 // Closing the window first lets the page write its closing backup: the page bounds that work itself, and the window

@@ -8,6 +8,7 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 
@@ -183,6 +184,29 @@ void verifierPage(WebKitWebView* vue) {
           if (err) g_error_free(err);
         }
         gtk_main_quit();
+      },
+      nullptr);
+}
+
+void preparerFermeture(WebKitWebView* vue, unsigned fiches) {
+  GVariantDict arguments;
+  g_variant_dict_init(&arguments, nullptr);
+  g_variant_dict_insert(&arguments, "fiches", "u", fiches);
+  webkit_web_view_call_async_javascript_function(
+      vue, kScriptPreparationFermeture.data(), static_cast<gssize>(kScriptPreparationFermeture.size()),
+      g_variant_dict_end(&arguments), nullptr, nullptr, nullptr,
+      [](GObject* objet, GAsyncResult* res, gpointer) {
+        GError* err = nullptr;
+        if (JSCValue* v = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(objet), res, &err)) {
+          char* texte = jsc_value_to_string(v);
+          std::cout << "FERMETURE_PRETE " << texte << std::endl;
+          g_free(texte);
+          g_object_unref(v);
+        } else {
+          const nlohmann::json e = {{"erreur", err ? err->message : "?"}};
+          std::cout << "FERMETURE_PRETE " << e.dump() << std::endl;
+          if (err) g_error_free(err);
+        }
       },
       nullptr);
 }
@@ -388,6 +412,13 @@ int executerFenetre(const app::Configuration& config, const bridge::Pont& pont, 
                        if (e == WEBKIT_LOAD_FINISHED) lancerEssaiEnregistrements(v);
                      }),
                      nullptr);
+  }
+  if (options.preparerFermeture) {
+    g_signal_connect(vue, "load-changed", G_CALLBACK(+[](WebKitWebView* v, WebKitLoadEvent e, gpointer o) {
+                       if (e == WEBKIT_LOAD_FINISHED)
+                         preparerFermeture(v, static_cast<const OptionsFenetre*>(o)->fichesFermeture);
+                     }),
+                     const_cast<OptionsFenetre*>(&options));
   }
   webkit_web_view_load_uri(WEBKIT_WEB_VIEW(vue), "korval://localhost/index.html");
   gtk_widget_show_all(fenetre);

@@ -1,6 +1,7 @@
 // The settings' automatic backups: switched on once with the pass phrase, a second folder if wanted, and what
 // happened last. The phrase is typed twice, as for a manual backup, and never kept: the host keeps the derived key.
 import { useState } from 'react';
+import { typeHote } from '../../../host/detection';
 import { hotePermetSauvegardesAuto } from '../../../host/sauvegardesAuto';
 import { phraseAcceptable } from '../chiffrement';
 import { AVERTISSEMENT_RETARD, sauvegardeEnRetard, texteDerniereSauvegarde } from './regles';
@@ -42,6 +43,7 @@ export function SectionSauvegardesAuto({ informer }: { informer(message: string)
     });
 
   const valeurDossier = dossier ?? etat?.dossierSecondaire ?? '';
+  // Only automatic backups move the last backup's date: where they cannot run, no date nor warning would ever be true.
   const enRetard = etat !== null && sauvegardeEnRetard(etat.derniere, Date.now());
 
   return (
@@ -55,21 +57,25 @@ export function SectionSauvegardesAuto({ informer }: { informer(message: string)
       <h3 id="parametres-titre-sauvegardes-auto" tabIndex={-1}>
         Sauvegardes automatiques
       </h3>
-      <p data-testid="derniere-sauvegarde-parametres">{texteDerniereSauvegarde(etat?.derniere ?? null)}</p>
-      {enRetard && (
-        <p className="korval-sauvegardes-auto-alerte" data-testid="retard-sauvegarde-parametres">
-          {AVERTISSEMENT_RETARD}
-        </p>
-      )}
-      {etat?.echec ? (
-        <p className="korval-sauvegardes-auto-alerte" role="alert" data-testid="echec-sauvegarde-auto">
-          {etat.echec}
-        </p>
-      ) : null}
       {!disponible ? (
-        <p>Les sauvegardes automatiques se règlent dans l'application de bureau, sur l'ordinateur principal.</p>
+        <p data-testid="sauvegardes-auto-indisponibles">
+          {typeHote() === 'mobile'
+            ? "Les sauvegardes automatiques ne sont pas disponibles sur cet appareil Android. Exportez régulièrement une sauvegarde chiffrée ci-dessus et gardez-la hors de l'appareil."
+            : "Les sauvegardes automatiques se règlent dans l'application de bureau, sur l'ordinateur principal."}
+        </p>
       ) : (
         <>
+          <p data-testid="derniere-sauvegarde-parametres">{texteDerniereSauvegarde(etat?.derniere ?? null)}</p>
+          {enRetard && (
+            <p className="korval-sauvegardes-auto-alerte" data-testid="retard-sauvegarde-parametres">
+              {AVERTISSEMENT_RETARD}
+            </p>
+          )}
+          {etat?.echec ? (
+            <p className="korval-sauvegardes-auto-alerte" role="alert" data-testid="echec-sauvegarde-auto">
+              {etat.echec}
+            </p>
+          ) : null}
           <p className="korval-sauvegarde-note">
             {etat?.actif
               ? 'Activées : une sauvegarde chiffrée au premier démarrage de chaque journée, toutes les 24 h, à la fermeture, et une copie de sécurité avant chaque restauration ou import. Chacune s’ouvre avec votre phrase secrète.'
