@@ -109,20 +109,20 @@ TEST_F(CollabConnexion, CodeInvitation) {
                               {"premier_acces", true},
                               {"a_mot_de_passe", true},
                               {"sel_hex", std::string(32, 'a')}}));
-  EXPECT_EQ(etat_.invitations[0]["statut"], "reservee");
+  EXPECT_EQ(etat_.invitations[0].statut, "reservee");
   EXPECT_EQ(appel(Route::Rejoindre, {{"code", "123456"}}).statut, 200);  // a reserved code may be checked again
   attendreRefus(appel(Route::Rejoindre, {{"code", "999999"}}), 404,
                 "Code d'invitation introuvable sur l'appareil maître.");
   attendreRefus(appel(Route::Rejoindre, json::array()), 404, "Code d'invitation introuvable sur l'appareil maître.");
 
-  etat_.invitations.push_back({{"code", "222222"}, {"identifiant", "PARTI"}, {"expire_le_ms", 0}});
-  etat_.invitations.push_back({{"code", "333333"}, {"collaborateur_id", "absent"}});
+  etat_.invitations.push_back(*lireInvitation({{"code", "222222"}, {"identifiant", "PARTI"}, {"expire_le_ms", 0}}));
+  etat_.invitations.push_back(*lireInvitation({{"code", "333333"}, {"collaborateur_id", "absent"}}));
   horloge_.avancer(10'000'000'000);  // far beyond every expiry
   attendreRefus(appel(Route::Rejoindre, {{"code", "222222"}}), 403, "Ce compte collaborateur a été révoqué.");
   attendreRefus(appel(Route::Rejoindre, {{"code", "333333"}}), 404, "Compte collaborateur associé introuvable.");
   attendreRefus(appel(Route::Rejoindre, {{"code", "123456"}}), 400,
                 "Cette invitation de 15 minutes a expiré. Demandez-en une nouvelle au propriétaire.");
-  EXPECT_EQ(etat_.invitations[0]["statut"], "expiree");
+  EXPECT_EQ(etat_.invitations[0].statut, "expiree");
   EXPECT_TRUE(etat_.invitations_en_attente.empty());  // nothing the owner must hear of
 }
 
@@ -158,9 +158,9 @@ TEST_F(CollabConnexion, RefusDeConnexion) {
                   {"premier_acces", true}}));
   EXPECT_TRUE(etat_.sessions.empty());
   EXPECT_TRUE(etat_.comptes_en_attente.empty());
-  EXPECT_EQ(etat_.comptes[5]["premier_acces"], true);
+  EXPECT_EQ(etat_.comptes[5].premier_acces, true);
 
-  etat_.comptes[0]["pin_hash_hex"] = "";
+  etat_.comptes[0].pin_hash_hex = "";
   attendreRefus(appel(Route::Login, login("patron", {{"pin_hash_hex", ""}})), 401, echec);
 }
 
@@ -175,7 +175,7 @@ TEST_F(CollabConnexion, ConnexionEtPremierAcces) {
   EXPECT_FALSE(p["compte"].contains("pin_hash_hex"));
   EXPECT_FALSE(p["compte"].contains("sel_hex"));
   EXPECT_EQ(p["structure"]["nomOrganisme"], "Traiteur Test");
-  const json& s = etat_.sessions.back();
+  const json s = ecrireSession(etat_.sessions.back());
   EXPECT_EQ(s["device_label"], std::string(80, 'e'));
   EXPECT_EQ(s["compte_id"], "c-prop");
   EXPECT_EQ(s["identifiant"], "Patron");
@@ -188,11 +188,11 @@ TEST_F(CollabConnexion, ConnexionEtPremierAcces) {
                          {"code_invite", "123456"}};
   auto premier = appel(Route::Login, login("nouveau", nouveaux));
   ASSERT_EQ(premier.statut, 200) << premier.corps;
-  EXPECT_EQ(etat_.sessions.back()["device_label"], "Appareil collaborateur");
-  EXPECT_EQ(etat_.comptes[5]["premier_acces"], false);
-  EXPECT_EQ(etat_.comptes[5]["pin_hash_hex"], "p2");
+  EXPECT_EQ(etat_.sessions.back().device_label, "Appareil collaborateur");
+  EXPECT_EQ(etat_.comptes[5].premier_acces, false);
+  EXPECT_EQ(etat_.comptes[5].pin_hash_hex, "p2");
   EXPECT_EQ(etat_.comptes_en_attente.size(), 1u);
-  EXPECT_EQ(etat_.invitations[0]["statut"], "consommee");
+  EXPECT_EQ(etat_.invitations[0].statut, "consommee");
   attendreRefus(appel(Route::Rejoindre, {{"code", "123456"}}), 400, "Cette invitation a déjà été utilisée.");
   attendreRefus(appel(Route::Login, login("nouveau", nouveaux)), 401,
                 std::string(kEchecConnexion));  // initial PIN is gone
@@ -234,10 +234,10 @@ TEST_F(CollabConnexion, CompteDisparuOuRevoque) {
   etat_.comptes = sauvegarde;
   EXPECT_EQ(appel(Route::Snapshot, {}, a).statut, 200);
 
-  etat_.comptes[2]["actif"] = false;
+  etat_.comptes[2].actif = false;
   attendreRefus(appel(Route::Snapshot, {}, a), 401, "Ce compte a été révoqué par le Propriétaire.");
   attendreRefus(appel(Route::Snapshot, {}, a), 401, "Session révoquée par le Propriétaire.");
-  etat_.comptes[2]["actif"] = true;
+  etat_.comptes[2].actif = true;
 
   // Sign-out and the owner's revocation touch only their own device.
   EXPECT_EQ(corpsDe(appel(Route::Logout, {}, b)), json({{"ok", true}}));
@@ -353,7 +353,7 @@ TEST(CollabSecret, ComparaisonEtSessionsActives) {
       {{{"expire_le_ms", t + 1}}, false},
       {json::array(), false},
   };
-  for (const auto& c : cas) EXPECT_EQ(sessionActive(c.session, t), c.active) << c.session;
+  for (const auto& c : cas) EXPECT_EQ(sessionActive(lireSession(c.session), t), c.active) << c.session;
 }
 
 // Many addresses, one account: each address stays under its own hold-off, but the account takes no more than 100

@@ -57,7 +57,7 @@ class CollabDisque : public test::ServeurCollab {
   std::map<std::string, int> relu() const {
     std::map<std::string, int> n;
     if (auto f = collab::lireDossier(dossierEtat()).file)
-      for (const auto& e : f->entrees) ++n[e.value("op_uuid", "")];
+      for (const auto& e : f->entrees) ++n[e.op_uuid];
     return n;
   }
   std::string jeton_;

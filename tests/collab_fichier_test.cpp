@@ -91,7 +91,7 @@ TEST(CollabFichier, AllerRetourDeLEtat) {
   appliquerSnapshot(relu, test::snapshotTest());
   chargerEtat(relu, *env, h());
   ASSERT_EQ(relu.sessions.size(), 1u);
-  EXPECT_EQ(relu.sessions[0]["token"], jeton);
+  EXPECT_EQ(relu.sessions[0].token, jeton);
   EXPECT_EQ(relu.applied_op_uuids, std::vector<std::string>{"op-1"});
   EXPECT_EQ(relu.revision, etat.revision);
   EtatServeur tard;
@@ -191,8 +191,8 @@ TEST(CollabFichier, LignesHostilesDeLaFileRefusees) {
   chargerFile(etat, *env);
   EXPECT_EQ(etat.lignesFileRejetees, 11u);
   ASSERT_EQ(etat.file_mutations.size(), 2u);
-  EXPECT_EQ(etat.file_mutations[0]["op_uuid"], "op-ok");
-  EXPECT_EQ(etat.file_mutations[1]["op_uuid"], "op-del");
+  EXPECT_EQ(etat.file_mutations[0].op_uuid, "op-ok");
+  EXPECT_EQ(etat.file_mutations[1].op_uuid, "op-del");
   EXPECT_EQ(etat.tables["evenements_devis"], json::array({bon["record"]}));  // r1 deleted, n1 added, nothing else
 }
 
@@ -229,7 +229,7 @@ TEST(CollabFichier, LaFileSurvitAuProcessus) {
   chargerFile(relance, *env);
   chargerFile(relance, *env);  // a second start in the same process adds nothing
   ASSERT_EQ(relance.file_mutations.size(), 4u);
-  EXPECT_EQ(relance.file_mutations[3]["type"], "delete");
+  EXPECT_EQ(relance.file_mutations[3].type, Mutation::Type::Suppression);
   EXPECT_EQ(relance.tables["evenements_devis"].size(), 3u);  // r1 deleted, n0..n2 added
   // The next accepted change does not merge into the cut line.
   const std::string jeton = connecter(relance, *env);

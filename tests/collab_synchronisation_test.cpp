@@ -128,7 +128,7 @@ TEST_F(CollabSynchronisation, RefusDeMutation) {
   EXPECT_TRUE(etat_.file_mutations.empty());
 
   // An account without a role counts as a reader; a body that is not JSON is an empty object.
-  etat_.comptes[2].erase("role");
+  etat_.comptes[2].role.reset();
   EXPECT_EQ(muter("serveur", upsert("o8", {{"id", "x"}})).statut, 403);
   Requete brut;
   brut.jeton = jetons_["gerant"];
@@ -237,12 +237,12 @@ TEST_F(CollabSynchronisation, DoublonsSuppressionsEtTombstones) {
   // Re-creating a deleted record removes its tombstone.
   ASSERT_EQ(muter("serveur", upsert("op-2", {{"id", "r1"}})).statut, 200);
   EXPECT_EQ(etat_.tombstones.size(), 1u);
-  EXPECT_EQ(etat_.file_mutations[1], json({{"op_uuid", "del-1"},
-                                           {"type", "delete"},
-                                           {"table", "stock_ingredients_materiel"},
-                                           {"id", "fantome"},
-                                           {"utilisateur", "gerant"}}));
-  EXPECT_EQ(etat_.file_mutations[2]["utilisateur"], "Patron");
+  EXPECT_EQ(ecrireMutation(etat_.file_mutations[1]), json({{"op_uuid", "del-1"},
+                                                           {"type", "delete"},
+                                                           {"table", "stock_ingredients_materiel"},
+                                                           {"id", "fantome"},
+                                                           {"utilisateur", "gerant"}}));
+  EXPECT_EQ(etat_.file_mutations[2].utilisateur, "Patron");
 }
 
 TEST_F(CollabSynchronisation, OperationsRetenuesLimiteesA1000) {
@@ -315,10 +315,10 @@ TEST_F(CollabSynchronisation, LeProprietaireDecideQuiEntre) {
   snap["comptes"][5]["role"] = "lecteur";
   snap["invitations"].push_back({{"code", "654321"}, {"statut", "active"}, {"expire_le_ms", 1'700'000'900'000}});
   appliquerSnapshot(etat_, snap);
-  EXPECT_EQ(etat_.comptes[5]["role"], "lecteur");
-  EXPECT_EQ(etat_.comptes[5]["pin_hash_hex"], "p");
+  EXPECT_EQ(etat_.comptes[5].role, "lecteur");
+  EXPECT_EQ(etat_.comptes[5].pin_hash_hex, "p");
   EXPECT_EQ(etat_.invitations.size(), 2u);
-  EXPECT_EQ(etat_.invitations[0]["statut"], "consommee");
+  EXPECT_EQ(etat_.invitations[0].statut, "consommee");
   for (int i = 0; i < 2; ++i) {
     const json t = tirerMutations(etat_, horloge_());
     EXPECT_EQ(t["comptes_maj"], json::array({identifiants}));
@@ -345,7 +345,7 @@ TEST_F(CollabSynchronisation, LeProprietaireDecideQuiEntre) {
     appliquerSnapshot(etat_, revoque);
     EXPECT_TRUE(tirerMutations(etat_, horloge_())["comptes_maj"].is_null());
     appliquerSnapshot(etat_, revoque);
-    if (!retire) EXPECT_EQ(etat_.comptes[5]["actif"], false);
+    if (!retire) EXPECT_EQ(etat_.comptes[5].actif, false);
     test::Verrou verrou(etat_);
     EXPECT_EQ(traiterSousVerrou(Route::Snapshot, verrou.v, Requete{.jeton = jetons_["nouveau"]}, *env_).statut, 401);
   }
@@ -421,7 +421,7 @@ TEST_F(CollabSynchronisation, PublicationRevoqueLesSessionsDesComptesRetires) {
   EXPECT_EQ(copie("patron")["ok"], true);
   snap["comptes"] = json::array();
   appliquerSnapshot(etat_, snap);
-  for (const auto& s : etat_.sessions) EXPECT_EQ(s["revoquee"], true);
+  for (const auto& s : etat_.sessions) EXPECT_TRUE(s.revoquee);
 }
 
 TEST_F(CollabSynchronisation, CopieDuCollaborateurSuitLaRevision) {
@@ -444,6 +444,37 @@ TEST_F(CollabSynchronisation, CopieDuCollaborateurSuitLaRevision) {
   EXPECT_EQ(copie("serveur")["tables"],
             json({{"evenements_devis", json::array()}, {"module3", json::array()}}));  // queue replayed
   EXPECT_EQ(copie("serveur")["revision"], etat_.revision);
+}
+
+// The owner's account carries more than the server reads: the collaborator gets all of it back, at sign-in and in
+// every copy, first access included, and the owner is sent only what the server set.
+TEST_F(CollabSynchronisation, LeCompteDuCollaborateurRevientEntier) {
+  json snap = test::snapshotTest();
+  const json enPlus = {{"nom_affiche", "Nouveau N."},
+                       {"telephone_whatsapp", "+225 07 00 00 00"},
+                       {"cree_le", "2024-03-01T08:00:00.000Z"},
+                       {"preferences", {{"theme", "sombre"}, {"modules", {1, 2}}}}};
+  snap["comptes"][5].update(enPlus);
+  appliquerSnapshot(etat_, snap);
+  Requete premier;
+  premier.corps = json({{"identifiant", "nouveau"},
+                        {"pin_hash_hex", test::pin()},
+                        {"mot_de_passe_hash_hex", test::mdp()},
+                        {"nouveau_sel_hex", "s"},
+                        {"nouveau_pin_hash_hex", "p"},
+                        {"nouveau_mdp_hash_hex", "m"}})
+                      .dump();
+  const auto r = ouvrirSession(etat_, premier, *env_);
+  ASSERT_EQ(r.statut, 200) << r.corps;
+  json attendu = snap["comptes"][5];
+  for (const char* cle : {"sel_hex", "pin_hash_hex", "mot_de_passe_hash_hex"}) attendu.erase(cle);
+  attendu["premier_acces"] = false;
+  EXPECT_EQ(json::parse(r.corps)["compte"], attendu);
+  jetons_["nouveau"] = json::parse(r.corps)["token"];
+  EXPECT_EQ(copie("nouveau")["compte"], attendu);
+  EXPECT_EQ(tirerMutations(etat_, horloge_())["comptes_maj"],
+            json::parse(R"([{"id":"c-new","sel_hex":"s","pin_hash_hex":"p","mot_de_passe_hash_hex":"m",
+                             "premier_acces":false}])"));
 }
 
 TEST_F(CollabSynchronisation, UnUpsertRemplaceToujoursLaBonneFiche) {
@@ -623,7 +654,7 @@ TEST_F(CollabTirage, LeTirageNOublieQueCeQuiEstConfirme) {
     relu.identifiant_paquet = test::snapshotTest()["identifiant_paquet"];
     collab::chargerFile(relu, *env_);
     std::vector<std::string> r;
-    for (const auto& e : relu.file_mutations) r.push_back(e["op_uuid"]);
+    for (const auto& e : relu.file_mutations) r.push_back(e.op_uuid);
     return r;
   };
   using V = std::vector<std::string>;

@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
     std::ofstream(dossier / "snapshot.json", std::ios::binary)
         << collab::copieCollaborateur(*etat, lecture, *env).texte();
     // The bench session must not lapse while wrk runs for minutes.
-    etat->sessions.back()["expire_le_ms"] = env->maintenantMs() + 86'400'000LL * 365;
+    etat->sessions.back().expire_le_ms = static_cast<std::uint64_t>(env->maintenantMs() + 86'400'000LL * 365);
   }
   std::ofstream(dossier / "jeton") << jeton;
   std::cout << "PORT=" << port << " SNAPSHOT=" << (dossier / "snapshot.json").string() << std::endl;
@@ -117,7 +117,7 @@ int main(int argc, char** argv) {
     if (t["jusqua"].is_string()) std::cout << "TIRE=" << t["jusqua"].get<std::string>() << std::endl;
     // Keeps the session alive the way a phone does by reading.
     auto etat = rt.etat->verrouiller();
-    etat->sessions.back()["derniere_activite_ms"] = env->maintenantMs();
+    etat->sessions.back().derniere_activite_ms = static_cast<std::uint64_t>(env->maintenantMs());
   }
   std::cout << "MUTATIONS_TIREES=" << total << std::endl;
   if (!durees.empty()) {

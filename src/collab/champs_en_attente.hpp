@@ -4,36 +4,49 @@
 // sign-in with a code consumes it), and those changes must reach the owner without undoing anything the owner did
 // meanwhile. So the server keeps only the fields it set, per entry, lays them over each published list, and hands
 // them to the principal at each pull until a published list carries them.
-#include <array>
+#include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
-#include <span>
-#include <string_view>
+#include <optional>
+#include <string>
 #include <vector>
 
-#include "collab/contexte.hpp"
+#include "collab/comptes.hpp"
 
 namespace korval::collab {
 
 // What a first access sets on an account: the collaborator's own salt, derivations and the end of first access.
-inline constexpr std::array<std::string_view, 4> kChampsPremierAcces = {"sel_hex", "pin_hash_hex",
-                                                                        "mot_de_passe_hash_hex", "premier_acces"};
+struct ChampsCompte {
+  std::optional<std::string> sel_hex;
+  std::optional<std::string> pin_hash_hex;
+  std::optional<std::string> mot_de_passe_hash_hex;
+  std::optional<bool> premier_acces;
+  bool operator==(const ChampsCompte&) const = default;
+};
 // What a sign-in with an invitation code sets on it: its status, consumed.
-inline constexpr std::array<std::string_view, 1> kChampsCodeConsomme = {"statut"};
-inline constexpr std::string_view kCleCompte = "id";
-inline constexpr std::string_view kCleInvitation = "code";
+struct ChampsInvitation {
+  std::optional<std::string> statut;
+  bool operator==(const ChampsInvitation&) const = default;
+};
 
-// Records the current value of these fields of an entry (found by its key member); an entry without a key is
-// not recorded.
-void noterChamps(ChampsEnAttente& enAttente, const nlohmann::json& entree, std::string_view cle,
-                 std::span<const std::string_view> champs);
+// Fields the server set itself on one entry of the owner's lists, by the entry's key (an account's id, an
+// invitation's code).
+template <class Champs>
+using EnAttente = std::map<std::string, Champs, std::less<>>;
 
-// A published list becomes the server's list, with the pending fields laid over the entries still there (and, when
-// `actifsSeulement`, still active). A pending field the list already carries is done with; so is every pending
-// field of an entry the owner removed or deactivated.
-void adopterListe(std::vector<nlohmann::json>& liste, std::vector<nlohmann::json> publiee, ChampsEnAttente& enAttente,
-                  std::string_view cle, bool actifsSeulement);
+// Records the current value of those fields; an entry without a key is not recorded.
+void noterPremierAcces(EnAttente<ChampsCompte>& enAttente, const Compte& compte);
+void noterCodeConsomme(EnAttente<ChampsInvitation>& enAttente, const Invitation& invitation);
 
-// For the pull: one object per entry, its key and its pending fields; null when nothing is pending.
-nlohmann::json champsPourTirage(const ChampsEnAttente& enAttente, std::string_view cle);
+// A published list becomes the server's list, with the pending fields laid over the entries still there (accounts:
+// still active). A pending field the list already carries is done with; so is every pending field of an entry the
+// owner removed (or an account the owner deactivated).
+void adopterComptes(std::vector<Compte>& liste, std::vector<Compte> publiee, EnAttente<ChampsCompte>& enAttente);
+void adopterInvitations(std::vector<Invitation>& liste, std::vector<Invitation> publiee,
+                        EnAttente<ChampsInvitation>& enAttente);
+
+// For the pull: one object per entry, its key ("id", "code") and its pending fields; null when nothing is pending.
+nlohmann::json champsPourTirage(const EnAttente<ChampsCompte>& enAttente);
+nlohmann::json champsPourTirage(const EnAttente<ChampsInvitation>& enAttente);
 
 }  // namespace korval::collab

@@ -17,31 +17,22 @@ namespace korval::collab {
 namespace {
 std::string nouveauSecretSel() { return platform::hexAleatoire(kOctetsSecretSel); }
 
-bool aMotDePasse(const json& compte) { return !texteDe(compte, "mot_de_passe_hash_hex").empty(); }
-
-std::string texteOu(const json& objet, std::string_view cle, std::string defaut) {
-  const json* v = membre(objet, cle);
-  return v && v->is_string() ? v->get<std::string>() : std::move(defaut);
-}
-
-bool memeCode(const json& invitation, std::string_view code) {
-  const json* v = membre(invitation, "code");
-  return v && v->is_string() && v->get_ref<const std::string&>() == code;
-}
+// The role a collaborator signs in with when the owner's list names none.
+std::string roleDe(const Compte& compte) { return compte.role.value_or("operateur"); }
 
 // Makes room for one more session of this account by closing its least recently used ones.
 void limiterSessions(EtatServeur& etat, const std::string& compteId) {
   std::vector<std::size_t> siennes;
   for (std::size_t i = 0; i < etat.sessions.size(); ++i)
-    if (texteDe(etat.sessions[i], "compte_id") == compteId) siennes.push_back(i);
+    if (etat.sessions[i].compte_id == compteId) siennes.push_back(i);
   if (siennes.size() < kSessionsParCompte) return;
-  auto activite = [&](std::size_t i) { return entierNonNegatif(etat.sessions[i], "derniere_activite_ms").value_or(0); };
+  auto activite = [&](std::size_t i) { return etat.sessions[i].derniere_activite_ms; };
   std::stable_sort(siennes.begin(), siennes.end(),
                    [&](std::size_t a, std::size_t b) { return activite(a) < activite(b); });
   std::vector<bool> retirer(etat.sessions.size(), false);
   for (std::size_t k = 0; k + kSessionsParCompte <= siennes.size(); ++k) retirer[siennes[k]] = true;
   std::size_t i = 0;
-  std::vector<json> gardees;
+  std::vector<Session> gardees;
   gardees.reserve(etat.sessions.size());
   for (auto& s : etat.sessions)
     if (!retirer[i++]) gardees.push_back(std::move(s));
@@ -76,10 +67,10 @@ Reponse demanderSel(EtatServeur& etat, const Demande& requete, const Environneme
                              {"a_mot_de_passe", true},
                              {"premier_acces", false}});
   }
-  const json& compte = etat.comptes[*i];
+  const Compte& compte = etat.comptes[*i];
   return reponseJson(200, {{"ok", true},
-                           {"sel_hex", texteDe(compte, "sel_hex")},
-                           {"a_mot_de_passe", aMotDePasse(compte)},
+                           {"sel_hex", compte.sel_hex.value_or("")},
+                           {"a_mot_de_passe", compte.aMotDePasse()},
                            {"premier_acces", false}});
 }
 
@@ -89,9 +80,9 @@ Reponse verifierCode(EtatServeur& etat, const Demande& requete, const Environnem
   const std::int64_t maintenant = env.maintenantMs();
   if (auto s = secondesDeBlocage(etat.limiteurs.code, requete.adresse, maintenant))
     return refus(400, messageBlocage(*s));
-  json* invitation = nullptr;
+  Invitation* invitation = nullptr;
   for (auto& inv : etat.invitations)
-    if (memeCode(inv, code)) {
+    if (inv.code == code) {
       invitation = &inv;
       break;
     }
@@ -101,33 +92,33 @@ Reponse verifierCode(EtatServeur& etat, const Demande& requete, const Environnem
     noterEchec(etat.limiteurs.code, requete.adresse, maintenant);
     return refus(404, "Code d'invitation introuvable sur l'appareil maître.");
   }
-  if (texteDe(*invitation, "statut") == "consommee") return refus(400, "Cette invitation a déjà été utilisée.");
-  const auto expire = entierNonNegatif(*invitation, "expire_le_ms");
+  if (invitation->statut == "consommee") return refus(400, "Cette invitation a déjà été utilisée.");
+  const auto expire = invitation->expire_le_ms;
   if (expire && *expire > 0 && *expire < static_cast<std::uint64_t>(maintenant < 0 ? 0 : maintenant)) {
-    (*invitation)["statut"] = "expiree";
+    invitation->statut = "expiree";
     return refus(400, "Cette invitation de 15 minutes a expiré. Demandez-en une nouvelle au propriétaire.");
   }
-  const std::string collaborateur = texteDe(*invitation, "collaborateur_id");
-  const std::string identifiant = minusculesUnicode(texteDe(*invitation, "identifiant"));
-  const json* compte = nullptr;
+  const std::string& collaborateur = invitation->collaborateur_id;
+  const std::string identifiant = minusculesUnicode(invitation->identifiant);
+  const Compte* compte = nullptr;
   for (const auto& c : etat.comptes) {
-    const bool parId = !collaborateur.empty() && texteDe(c, "id") == collaborateur;
-    const bool parIdentifiant = !identifiant.empty() && minusculesUnicode(texteDe(c, "identifiant")) == identifiant;
+    const bool parId = !collaborateur.empty() && c.id == collaborateur;
+    const bool parIdentifiant = !identifiant.empty() && minusculesUnicode(c.identifiant.value_or("")) == identifiant;
     if (parId || parIdentifiant) {
       compte = &c;
       break;
     }
   }
   if (!compte) return refus(404, "Compte collaborateur associé introuvable.");
-  if (!estVrai(*compte, "actif")) return refus(403, "Ce compte collaborateur a été révoqué.");
-  (*invitation)["statut"] = "reservee";
+  if (!compte->estActif()) return refus(403, "Ce compte collaborateur a été révoqué.");
+  invitation->statut = "reservee";
   return reponseJson(200, {{"ok", true},
-                           {"identifiant", texteDe(*compte, "identifiant")},
-                           {"nom_complet", texteDe(*compte, "nom_complet")},
-                           {"role", texteOu(*compte, "role", "operateur")},
-                           {"premier_acces", estVrai(*compte, "premier_acces")},
-                           {"a_mot_de_passe", aMotDePasse(*compte)},
-                           {"sel_hex", texteDe(*compte, "sel_hex")}});
+                           {"identifiant", compte->identifiant.value_or("")},
+                           {"nom_complet", compte->nom_complet.value_or("")},
+                           {"role", roleDe(*compte)},
+                           {"premier_acces", compte->enPremierAcces()},
+                           {"a_mot_de_passe", compte->aMotDePasse()},
+                           {"sel_hex", compte->sel_hex.value_or("")}});
 }
 
 Reponse ouvrirSession(EtatServeur& etat, const Demande& requete, const Environnement& env) {
@@ -151,20 +142,21 @@ Reponse ouvrirSession(EtatServeur& etat, const Demande& requete, const Environne
   // One answer for every wrong factor, and for a name that matches no account: a guesser learns nothing from the
   // failure but the failure itself, so the PIN cannot be found apart from the password.
   // Both factors are compared whatever the first gives, so that the time taken does not tell them apart either.
-  static const json kAucunCompte = json::object();
-  const json& candidat = i ? etat.comptes[*i] : kAucunCompte;
-  const bool pinJuste = egalSecret(texteDe(corps, "pin_hash_hex"), texteDe(candidat, "pin_hash_hex"));
-  const bool mdpJuste = egalSecret(texteDe(corps, "mot_de_passe_hash_hex"), texteDe(candidat, "mot_de_passe_hash_hex"));
-  const bool reconnu = i && pinJuste && (mdpJuste || !aMotDePasse(candidat));
+  static const Compte kAucunCompte{};
+  const Compte& candidat = i ? etat.comptes[*i] : kAucunCompte;
+  const bool pinJuste = egalSecret(texteDe(corps, "pin_hash_hex"), candidat.pin_hash_hex.value_or(""));
+  const bool mdpJuste =
+      egalSecret(texteDe(corps, "mot_de_passe_hash_hex"), candidat.mot_de_passe_hash_hex.value_or(""));
+  const bool reconnu = i && pinJuste && (mdpJuste || !candidat.aMotDePasse());
   if (!reconnu) {
     noterEchec(etat.limiteurs.connexion, client, maintenant);
     noterEchecCompte(etat.limiteurs.comptes, identifiant, i.has_value(), maintenant);
     return refus(401, std::string(kEchecConnexion));
   }
-  json& compte = etat.comptes[*i];
+  Compte& compte = etat.comptes[*i];
   // Said only to whoever holds the account's secrets.
-  if (!estVrai(compte, "actif")) return refus(403, "Ce compte collaborateur a été révoqué par le Propriétaire.");
-  const bool premierAcces = estVrai(compte, "premier_acces");
+  if (!compte.estActif()) return refus(403, "Ce compte collaborateur a été révoqué par le Propriétaire.");
+  const bool premierAcces = compte.enPremierAcces();
   if (premierAcces && (nouveauSel.empty() || nouveauPin.empty() || nouveauMdp.empty())) {
     // The salt lookup does not tell a first access: the sign-in form learns it here, from the right secrets.
     return reponseJson(400, {{"ok", false},
@@ -179,30 +171,32 @@ Reponse ouvrirSession(EtatServeur& etat, const Demande& requete, const Environne
 
   oublier(etat.limiteurs.connexion, client);
   if (premierAcces) {
-    compte["sel_hex"] = nouveauSel;
-    compte["pin_hash_hex"] = nouveauPin;
-    compte["mot_de_passe_hash_hex"] = nouveauMdp;
-    compte["premier_acces"] = false;
-    noterChamps(etat.comptes_en_attente, compte, kCleCompte, kChampsPremierAcces);
+    compte.sel_hex = nouveauSel;
+    compte.pin_hash_hex = nouveauPin;
+    compte.mot_de_passe_hash_hex = nouveauMdp;
+    compte.premier_acces = false;
+    noterPremierAcces(etat.comptes_en_attente, compte);
   }
   if (!codeInvite.empty())
     for (auto& inv : etat.invitations)
-      if (memeCode(inv, codeInvite)) {
-        inv["statut"] = "consommee";
-        noterChamps(etat.invitations_en_attente, inv, kCleInvitation, kChampsCodeConsomme);
+      if (inv.code == codeInvite) {
+        inv.statut = "consommee";
+        noterCodeConsomme(etat.invitations_en_attente, inv);
       }
   elaguerSessions(etat, maintenant);
-  limiterSessions(etat, texteDe(compte, "id"));
-  etat.sessions.push_back({{"token", jeton},
-                           {"compte_id", texteDe(compte, "id")},
-                           {"identifiant", texteDe(compte, "identifiant")},
-                           {"nom_complet", texteDe(compte, "nom_complet")},
-                           {"role", texteOu(compte, "role", "operateur")},
-                           {"device_label", appareil},
-                           {"cree_le_ms", maintenant},
-                           {"derniere_activite_ms", maintenant},
-                           {"expire_le_ms", maintenant + kDureeSessionMs},
-                           {"revoquee", false}});
+  const std::string compteId = compte.id.value_or("");
+  limiterSessions(etat, compteId);
+  const auto m = static_cast<std::uint64_t>(maintenant < 0 ? 0 : maintenant);
+  etat.sessions.push_back({.token = jeton,
+                           .compte_id = compteId,
+                           .identifiant = compte.identifiant.value_or(""),
+                           .nom_complet = compte.nom_complet.value_or(""),
+                           .role = roleDe(compte),
+                           .device_label = appareil,
+                           .cree_le_ms = m,
+                           .derniere_activite_ms = m,
+                           .expire_le_ms = m + static_cast<std::uint64_t>(kDureeSessionMs),
+                           .revoquee = false});
   ecrireEtat(etat, env);
   return reponseJson(200, {{"ok", true},
                            {"token", jeton},
@@ -213,7 +207,7 @@ Reponse ouvrirSession(EtatServeur& etat, const Demande& requete, const Environne
 
 void revoquerSessions(EtatServeur& etat, std::string_view jeton, const Environnement& env) {
   for (auto& s : etat.sessions)
-    if (egalSecret(texteDe(s, "token"), jeton)) s["revoquee"] = true;
+    if (egalSecret(s.token, jeton)) s.revoquee = true;
   ecrireEtat(etat, env);
 }
 

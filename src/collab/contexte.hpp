@@ -18,7 +18,10 @@
 #include <vector>
 
 #include "app/identity.hpp"
+#include "collab/champs_en_attente.hpp"
+#include "collab/comptes.hpp"
 #include "collab/limiteur.hpp"
+#include "collab/mutation.hpp"
 #include "collab/panne_disque.hpp"
 #include "collab/verrouille.hpp"
 #include "collab/vidage.hpp"
@@ -68,25 +71,21 @@ struct Derivees {
   SelonGeneration<std::optional<std::size_t>> octetsTables;
 };
 
-// Fields the server set itself on one entry of the owner's lists, by the entry's key (an account's id, an
-// invitation's code): field name -> value.
-using ChampsEnAttente = std::map<std::string, nlohmann::json, std::less<>>;
-
 struct EtatServeur {
   // Until the principal publishes its own (it always sends all three), the server speaks for this build.
   std::string app_nom = std::string(app::kNomProduit);
   std::string app_version = std::string(app::kVersion);
   std::string identifiant_paquet = std::string(app::kIdentifiant);
   nlohmann::json structure = nlohmann::json::object();
-  std::vector<nlohmann::json> comptes;
-  std::vector<nlohmann::json> invitations;
+  std::vector<Compte> comptes;
+  std::vector<Invitation> invitations;
   nlohmann::json tables = nlohmann::json::object();
   std::vector<nlohmann::json> tombstones;
   // The invoices and credit notes the owner issued, as issued: read by every staff role, written by none.
   nlohmann::json pieces_facturation = nlohmann::json::array();
-  std::vector<nlohmann::json> sessions;
-  std::vector<nlohmann::json> file_mutations;  // accepted, not yet pulled by the principal
-  std::size_t octets_file = 0;                 // compact size of those entries, for the bound on the state
+  std::vector<Session> sessions;
+  std::vector<Mutation> file_mutations;  // accepted, not yet pulled by the principal
+  std::size_t octets_file = 0;           // compact size of those entries, for the bound on the state
   std::vector<std::string> applied_op_uuids;
   std::string ip = "127.0.0.1";
   std::uint16_t port = 47820;
@@ -97,8 +96,8 @@ struct EtatServeur {
   std::optional<std::uint64_t> revisionPubliee;
   // What the server changed in the owner's lists (a first access's credential, a consumed code), laid again over
   // every list the owner publishes until that list carries it; the owner's lists decide everything else.
-  ChampsEnAttente comptes_en_attente;
-  ChampsEnAttente invitations_en_attente;
+  EnAttente<ChampsCompte> comptes_en_attente;
+  EnAttente<ChampsInvitation> invitations_en_attente;
 
   Limiteurs limiteurs;
   // Key of the stand-in salts answered for identifiers that name no account; kept with the port across restarts,

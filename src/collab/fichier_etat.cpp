@@ -56,7 +56,7 @@ std::string serialiserEtat(const EtatServeur& etat) {
   std::string s = R"({"sessions":[)";
   for (std::size_t i = 0; i < etat.sessions.size(); ++i) {
     if (i) s += ',';
-    s += compact(etat.sessions[i]);
+    s += compact(ecrireSession(etat.sessions[i]));
   }
   s += R"(],"applied_op_uuids":[)";
   for (std::size_t i = 0; i < etat.applied_op_uuids.size(); ++i) {
@@ -84,7 +84,11 @@ std::optional<EtatLu> analyserFichierEtat(std::string_view texte) {
   if (!lu) return std::nullopt;
   const json& j = *lu;
   EtatLu r;
-  if (const json* s = membre(j, "sessions"); s && s->is_array()) r.sessions.emplace(s->begin(), s->end());
+  if (const json* s = membre(j, "sessions"); s && s->is_array()) {
+    r.sessions.emplace();
+    for (const auto& session : *s)
+      if (session.is_object()) r.sessions->push_back(lireSession(session));
+  }
   if (const json* a = membre(j, "applied_op_uuids"); a && a->is_array()) {
     r.operations.emplace();
     for (const auto& op : *a)
@@ -104,10 +108,8 @@ void appliquerEtatLu(EtatServeur& etat, EtatLu lu, std::int64_t maintenant) {
   const auto m = static_cast<std::uint64_t>(maintenant < 0 ? 0 : maintenant);
   if (lu.sessions) {
     etat.sessions.clear();
-    for (auto& session : *lu.sessions) {
-      const auto expire = entierNonNegatif(session, "expire_le_ms");
-      if (!estVrai(session, "revoquee") && expire && *expire > m) etat.sessions.push_back(std::move(session));
-    }
+    for (auto& session : *lu.sessions)
+      if (!session.revoquee && session.expire_le_ms > m) etat.sessions.push_back(std::move(session));
   }
   if (lu.operations) {
     etat.applied_op_uuids = std::move(*lu.operations);
@@ -130,13 +132,14 @@ FileLue analyserFile(std::string_view reste) {
     const auto ligne = reste.substr(0, fin);
     reste = fin == std::string_view::npos ? std::string_view{} : reste.substr(fin + 1);
     if (ligne.empty()) continue;
-    auto lue = bridge::lireJsonBorne(ligne);
+    const auto lue = bridge::lireJsonBorne(ligne);
     // Only what the mutation handler itself would have queued goes back to the tables and to the principal.
-    if (!lue || !entreeFileValide(*lue)) {
+    auto entree = lue ? lireMutation(*lue) : std::nullopt;
+    if (!entree) {
       ++r.lignesRejetees;
       continue;
     }
-    r.entrees.push_back(std::move(*lue));
+    r.entrees.push_back(std::move(*entree));
   }
   return r;
 }
@@ -144,16 +147,16 @@ FileLue analyserFile(std::string_view reste) {
 void appliquerFileLue(EtatServeur& etat, FileLue lue) {
   etat.lignesFileRejetees = lue.lignesRejetees;
   std::set<std::string> connues;
-  for (const auto& e : etat.file_mutations) connues.insert(texteDe(e, "op_uuid"));
+  for (const auto& e : etat.file_mutations) connues.insert(e.op_uuid);
   bool ajout = false;
   for (auto& e : lue.entrees) {
-    const std::string op = texteDe(e, "op_uuid");
+    const std::string op = e.op_uuid;
     if (!connues.insert(op).second) continue;
     rejouerEntree(etat.tables, e);
     // The state file may lag behind the journal by the last write: the duplicate check must still know them.
     if (std::find(etat.applied_op_uuids.begin(), etat.applied_op_uuids.end(), op) == etat.applied_op_uuids.end())
       etat.applied_op_uuids.push_back(op);
-    etat.octets_file += compact(e).size() + 1;
+    etat.octets_file += texteMutation(e).size() + 1;
     etat.file_mutations.push_back(std::move(e));
     ajout = true;
   }
@@ -199,11 +202,12 @@ void chargerFile(EtatServeur& etat, const Environnement& env) {
   if (auto texte = platform::lireFichier(*d / kNomFile)) appliquerFileLue(etat, analyserFile(*texte));
 }
 
-AjoutJournal ajouterAuJournalSousVerrou(Verrouille<EtatServeur>& etat, const Environnement& env, const json& entree) {
+AjoutJournal ajouterAuJournalSousVerrou(Verrouille<EtatServeur>& etat, const Environnement& env,
+                                        const Mutation& entree) {
   const auto d = dossierFichiers(*etat, env);
   if (!d) return {};
   // The leading line feed closes a line that a crash may have left cut, so this entry never merges into it.
-  AjoutJournal r{platform::ajouterAuFichier(*d / kNomFile, "\n" + compact(entree))};
+  AjoutJournal r{platform::ajouterAuFichier(*d / kNomFile, "\n" + texteMutation(entree))};
   if (r.ecriture && env.vidage) r.ticket = env.vidage->noter(*d / kNomFile, false);
   return r;
 }
@@ -212,7 +216,7 @@ platform::ResultatEcriture reecrireJournalSousVerrou(Verrouille<EtatServeur>& et
   const auto d = dossierFichiers(*etat, env);
   if (!d) return {};
   std::string texte;
-  for (const auto& e : etat->file_mutations) texte += compact(e) + "\n";
+  for (const auto& e : etat->file_mutations) texte += texteMutation(e) + "\n";
   return platform::ecrireFichierAtomique(*d / kNomFile, texte);
 }
 

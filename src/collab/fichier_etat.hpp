@@ -35,7 +35,7 @@ std::string serialiserEtat(const EtatServeur& etat);
 
 // A state file's members, parsed.
 struct EtatLu {
-  std::optional<std::vector<nlohmann::json>> sessions;
+  std::optional<std::vector<Session>> sessions;
   std::optional<std::vector<std::string>> operations;
   std::optional<std::uint64_t> revision;  // within what the interface can hold
 };
@@ -47,7 +47,7 @@ bool appliquerFichierEtat(EtatServeur& etat, std::string_view texte, std::int64_
 
 // The queue journal's lines, parsed: only what the mutation handler itself would have queued is kept.
 struct FileLue {
-  std::vector<nlohmann::json> entrees;
+  std::vector<Mutation> entrees;
   std::size_t lignesRejetees = 0;
 };
 FileLue analyserFile(std::string_view texte);
@@ -79,7 +79,7 @@ struct AjoutJournal {
   std::uint64_t ticket = 0;
 };
 AjoutJournal ajouterAuJournalSousVerrou(Verrouille<EtatServeur>& etat, const Environnement& env,
-                                        const nlohmann::json& entree);
+                                        const Mutation& entree);
 // The rewrite after a confirmed pull is flushed before its rename and the folder after it, all under the lock: a
 // line appended before the rename lives on only in the new file, so the answer waiting for that line must not find
 // the new name unflushed, and no append may land in the old file once it is replaced. It runs only when a

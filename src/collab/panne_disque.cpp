@@ -20,8 +20,7 @@ bool memeId(const json& ligne, std::string_view id) {
 void annuler(EtatServeur& etat, const Annulation& a) {
   auto& file = etat.file_mutations;
   // Already gone when the principal confirmed it meanwhile: the principal holds it, nothing to take out.
-  const auto entree =
-      std::find_if(file.rbegin(), file.rend(), [&](const json& e) { return texteDe(e, "op_uuid") == a.op; });
+  const auto entree = std::find_if(file.rbegin(), file.rend(), [&](const Mutation& e) { return e.op_uuid == a.op; });
   if (entree != file.rend()) {
     file.erase(std::next(entree).base());
     etat.octets_file -= std::min(etat.octets_file, a.octetsFile);

@@ -21,7 +21,7 @@ bool egalSecret(std::string_view a, std::string_view b, bool nonVides = true);
 // 64 lower-case hex digits from the system's cryptographic random source; empty when that source fails.
 std::string nouveauJeton();
 
-bool sessionActive(const nlohmann::json& session, std::int64_t maintenant);
+bool sessionActive(const Session& session, std::int64_t maintenant);
 
 // Sessions that can never be used again (revoked, past 24 hours or idle) leave the list once they have been
 // silent for more than 5 minutes, so that the device still gets the precise reason at its next requests. Every
@@ -30,14 +30,12 @@ void elaguerSessions(EtatServeur& etat, std::int64_t maintenant);
 
 // Sessions one account may hold; a further sign-in closes its least recently used one.
 inline constexpr std::size_t kSessionsParCompte = 20;
+// As the owner lists them (the pull and the server's status).
 nlohmann::json sessionsActives(const EtatServeur& etat, std::int64_t maintenant);
 
-// The account record without its salt and derivations.
-nlohmann::json vueCompte(const nlohmann::json& compte);
-
-// First account whose "id" is the given text.
+// First account whose id is the given text.
 std::optional<std::size_t> compteParId(const EtatServeur& etat, std::string_view id);
-// First account whose lower-cased "identifiant" equals the (already lower-cased) identifier.
+// First account whose lower-cased identifier equals the (already lower-cased) identifier.
 std::optional<std::size_t> compteParIdentifiant(const EtatServeur& etat, std::string_view identifiantMinuscule);
 
 struct VerificationSession {

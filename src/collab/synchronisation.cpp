@@ -53,10 +53,6 @@ std::size_t& octetsTables(EtatServeur& etat) {
   return *octets;
 }
 
-bool tableModule(std::string_view table) {
-  return std::find(kTablesModules.begin(), kTablesModules.end(), table) != kTablesModules.end();
-}
-
 // A queue entry's size, from its record's: the few other members are counted generously.
 std::size_t octetsEntree(std::size_t octetsRecord) { return octetsRecord + 512; }
 
@@ -117,7 +113,7 @@ std::vector<json> retirerTombstone(EtatServeur& etat, std::string_view table, st
 }
 
 // The queue journal's line first: a change whose line the disk refused is refused, before anything in memory moved.
-std::optional<Reponse> journaliser(Verrouille<EtatServeur>& verrou, const Environnement& env, const json& entree,
+std::optional<Reponse> journaliser(Verrouille<EtatServeur>& verrou, const Environnement& env, const Mutation& entree,
                                    std::uint64_t& ticket) {
   const auto ajout = ajouterAuJournalSousVerrou(verrou, env, entree);
   noterAjout(*verrou, ajout.ecriture);
@@ -141,39 +137,21 @@ void retenir(EtatServeur& etat, Annulation a) {
 }
 }  // namespace
 
-void rejouerEntree(json& tables, const json& entree) {
-  const std::string table = texteDe(entree, "table");
-  if (table.empty() || !tables.is_object()) return;
-  if (!tables.contains(table)) tables[table] = json::array();
-  json& lignes = tables[table];
+void rejouerEntree(json& tables, const Mutation& entree) {
+  if (entree.table.empty() || !tables.is_object()) return;
+  if (!tables.contains(entree.table)) tables[entree.table] = json::array();
+  json& lignes = tables[entree.table];
   if (!lignes.is_array()) return;
-  const std::string type = texteDe(entree, "type");
-  if (type == "upsert") {
-    const json* record = membre(entree, "record");
-    if (!record) return;
-    const std::string id = texteDe(*record, "id");
-    auto it = std::find_if(lignes.begin(), lignes.end(), [&](const json& r) { return memeId(r, id); });
+  if (entree.type == Mutation::Type::Upsert) {
+    auto it = std::find_if(lignes.begin(), lignes.end(), [&](const json& r) { return memeId(r, entree.id); });
     if (it != lignes.end())
-      *it = *record;
+      *it = entree.record;
     else
-      lignes.push_back(*record);
-  } else if (type == "delete") {
-    const std::string id = texteDe(entree, "id");
-    lignes.erase(std::remove_if(lignes.begin(), lignes.end(), [&](const json& r) { return memeId(r, id); }),
+      lignes.push_back(entree.record);
+  } else {
+    lignes.erase(std::remove_if(lignes.begin(), lignes.end(), [&](const json& r) { return memeId(r, entree.id); }),
                  lignes.end());
   }
-}
-
-bool entreeFileValide(const json& e) {
-  if (texteDe(e, "op_uuid").empty() || !tableModule(texteDe(e, "table"))) return false;
-  if (const json* u = membre(e, "utilisateur"); !u || !u->is_string()) return false;
-  const std::string type = texteDe(e, "type");
-  if (type == "delete") return !texteDe(e, "id").empty();
-  if (type != "upsert") return false;
-  const json* record = membre(e, "record");
-  if (!record || !record->is_object() || texteDe(*record, "id").empty()) return false;
-  const auto version = entierNonNegatif(*record, "version_enregistrement");
-  return version && *version >= 1 && *version <= kEntierSurMax && texteDe(*record, "op_uuid") == texteDe(e, "op_uuid");
 }
 
 namespace {
@@ -194,15 +172,14 @@ void appliquerEnTete(EtatServeur& etat, json& snap) {
     etat.identifiant_paquet = std::move(v->get_ref<std::string&>());
   if (json* v = prendre(snap, "structure"); v && v->is_object()) etat.structure = std::move(*v);
   if (json* v = prendre(snap, "comptes"); v && v->is_array()) {
-    adopterListe(etat.comptes, tableau(*v), etat.comptes_en_attente, kCleCompte, true);
+    adopterComptes(etat.comptes, lireComptes(std::move(*v)), etat.comptes_en_attente);
     for (auto& s : etat.sessions) {
-      if (!s.is_object()) continue;
-      const auto c = compteParId(etat, texteDe(s, "compte_id"));
-      if (!c || !estVrai(etat.comptes[*c], "actif")) s["revoquee"] = true;
+      const auto c = compteParId(etat, s.compte_id);
+      if (!c || !etat.comptes[*c].estActif()) s.revoquee = true;
     }
   }
   if (json* v = prendre(snap, "invitations"); v && v->is_array())
-    adopterListe(etat.invitations, tableau(*v), etat.invitations_en_attente, kCleInvitation, false);
+    adopterInvitations(etat.invitations, lireInvitations(*v), etat.invitations_en_attente);
   if (json* v = prendre(snap, "pieces_facturation"); v && v->is_array()) etat.pieces_facturation = std::move(*v);
 }
 
@@ -301,11 +278,8 @@ bool appliquerChangements(EtatServeur& etat, json publication) {
   // As a full publication replays the changes the principal has not pulled yet over its tables: on the records this
   // one touched, they still win.
   if (!touchees.empty())
-    for (const auto& e : etat.file_mutations) {
-      const json* record = membre(e, "record");
-      const std::string id = record ? texteDe(*record, "id") : texteDe(e, "id");
-      if (touchees.count(cleFiche(texteDe(e, "table"), id)) != 0) rejouerEntree(etat.tables, e);
-    }
+    for (const auto& e : etat.file_mutations)
+      if (touchees.count(cleFiche(e.table, e.id)) != 0) rejouerEntree(etat.tables, e);
   if (json* t = prendre(publication, "tombstones_changees"); t && t->is_object())
     appliquerChangementsTombstones(etat, *t);
   changerDerivees(etat);  // positions and sizes moved
@@ -315,11 +289,13 @@ bool appliquerChangements(EtatServeur& etat, json publication) {
 
 json tirerMutations(EtatServeur& etat, std::int64_t maintenant) {
   elaguerSessions(etat, maintenant);
-  json jusqua = etat.file_mutations.empty() ? json() : json(texteDe(etat.file_mutations.back(), "op_uuid"));
-  json r = {{"mutations", etat.file_mutations},
+  json jusqua = etat.file_mutations.empty() ? json() : json(etat.file_mutations.back().op_uuid);
+  json mutations = json::array();
+  for (const auto& e : etat.file_mutations) mutations.push_back(ecrireMutation(e));
+  json r = {{"mutations", std::move(mutations)},
             {"jusqua", std::move(jusqua)},
-            {"comptes_maj", champsPourTirage(etat.comptes_en_attente, kCleCompte)},
-            {"invitations_maj", champsPourTirage(etat.invitations_en_attente, kCleInvitation)},
+            {"comptes_maj", champsPourTirage(etat.comptes_en_attente)},
+            {"invitations_maj", champsPourTirage(etat.invitations_en_attente)},
             {"sessions", sessionsActives(etat, maintenant)},
             {"revision", etat.revision}};
   // The owner is told at each pull while the disk refuses the phones' changes.
@@ -329,14 +305,13 @@ json tirerMutations(EtatServeur& etat, std::int64_t maintenant) {
 
 std::size_t oublierConfirmees(EtatServeur& etat, std::string_view jusqua) {
   auto& file = etat.file_mutations;
-  const auto derniere =
-      std::find_if(file.begin(), file.end(), [&](const json& e) { return texteDe(e, "op_uuid") == jusqua; });
+  const auto derniere = std::find_if(file.begin(), file.end(), [&](const Mutation& e) { return e.op_uuid == jusqua; });
   if (jusqua.empty() || derniere == file.end()) return 0;
   const auto fin = derniere + 1;
   // The same generous measure as when each entry was queued, so what is left keeps its own share of the bound.
   for (auto e = file.begin(); e != fin; ++e) {
-    const json* record = membre(*e, "record");
-    const std::size_t part = octetsEntree(record ? compact(*record).size() + 1 : 0);
+    const bool upsert = e->type == Mutation::Type::Upsert;
+    const std::size_t part = octetsEntree(upsert ? compact(e->record).size() + 1 : 0);
     etat.octets_file -= std::min(etat.octets_file, part);
   }
   const auto n = static_cast<std::size_t>(fin - file.begin());
@@ -365,23 +340,22 @@ Reponse traiterMutation(Verrouille<EtatServeur>& verrou, const Demande& requete,
   const std::int64_t maintenant = env.maintenantMs();
   const auto verification = verifierSession(etat, requete.jeton, maintenant);
   if (!verification.compte) return refus(401, verification.message);
-  const json& compte = etat.comptes[*verification.compte];
-  const json* roleJ = membre(compte, "role");
-  const std::string role = roleJ && roleJ->is_string() ? roleJ->get<std::string>() : "lecteur";
-  const json* utilJ = membre(compte, "identifiant");
-  const std::string utilisateur = utilJ && utilJ->is_string() ? utilJ->get<std::string>() : "collab";
+  const Compte& compte = etat.comptes[*verification.compte];
+  const std::string role = compte.role.value_or("lecteur");
+  const std::string utilisateur = compte.identifiant.value_or("collab");
 
-  const json& corps = requete.corps;
-  const bool verifierVersions = !estVrai(corps, "force");
-  const std::string type = texteDe(corps, "type");
-  const std::string table = texteDe(corps, "table");
-  const std::string op = texteDe(corps, "op_uuid");
+  const DemandeMutation demande = lireDemandeMutation(requete.corps);
+  const bool verifierVersions = !demande.force;
+  const std::string& type = demande.type;
+  const std::string& table = demande.table;
+  const std::string& op = demande.op_uuid;
 
   if (role == "lecteur") return refus(403, "Rôle Lecteur : accès strictement en lecture seule.");
   if (type == "delete" && role == "operateur")
     return refus(403, "Rôle Opérateur : suppression réservée au Gestionnaire ou au Propriétaire.");
   if (table.empty() || op.empty()) return refus(400, "Paramètres de mutation incomplets (table/op_uuid).");
-  if (!tableModule(table)) return refus(400, "Table inconnue : seules les tables des modules peuvent être modifiées.");
+  if (std::find(kTablesModules.begin(), kTablesModules.end(), table) == kTablesModules.end())
+    return refus(400, "Table inconnue : seules les tables des modules peuvent être modifiées.");
   if (op.size() > kLongueurIdentifiantMax) return refus(400, "Identifiant d'opération trop long.");
   // A change lost with a failed flush is taken back first: sent again, it is no longer known.
   constaterVidages(etat, env);
@@ -395,12 +369,12 @@ Reponse traiterMutation(Verrouille<EtatServeur>& verrou, const Demande& requete,
   if (auto r = verifierJournal(verrou, env)) return std::move(*r);
 
   if (type == "delete") {
-    const std::string id = texteDe(corps, "id");
+    const std::string& id = demande.id;
     if (id.empty()) return refus(400, "Identifiant à supprimer manquant.");
     if (id.size() > kLongueurIdentifiantMax) return refus(400, kMessageIdentifiantTropLong);
     if (octetsTables(etat) + etat.octets_file + octetsEntree(0) > env.octetsEtatMax)
       return refus(507, kMessageEtatPlein);
-    json entree = {{"op_uuid", op}, {"type", "delete"}, {"table", table}, {"id", id}, {"utilisateur", utilisateur}};
+    Mutation entree{Mutation::Type::Suppression, op, table, id, utilisateur, nullptr};
     Annulation annulation = annulationDe(op, table, id, octetsEntree(0));
     annulation.suppression = true;
     if (auto refusEcriture = journaliser(verrou, env, entree, annulation.ticket)) return std::move(*refusEcriture);
@@ -433,13 +407,13 @@ Reponse traiterMutation(Verrouille<EtatServeur>& verrou, const Demande& requete,
     return r;
   }
 
-  const json* recu = membre(corps, "record");
-  if (!recu || !recu->is_object()) return refus(400, "Enregistrement manquant.");
-  const std::string id = texteDe(*recu, "id");
+  if (!demande.record) return refus(400, "Enregistrement manquant.");
+  const json& recu = *demande.record;
+  const std::string id = texteDe(recu, "id");
   if (id.empty()) return refus(400, "Identifiant d'enregistrement manquant.");
   if (id.size() > kLongueurIdentifiantMax) return refus(400, kMessageIdentifiantTropLong);
-  if (compact(*recu).size() > kOctetsFicheMax) return refus(413, kMessageFicheTropGrande);
-  const auto base = entierNonNegatif(corps, "base_version");
+  if (compact(recu).size() > kOctetsFicheMax) return refus(413, kMessageFicheTropGrande);
+  const auto base = demande.base_version;
   // A version beyond what the interface can hold would wrap the record's version to 0, after which every stale
   // edit would pass the conflict check.
   if (base && *base > kEntierSurMax) return refus(400, "Version de base invalide.");
@@ -466,7 +440,7 @@ Reponse traiterMutation(Verrouille<EtatServeur>& verrou, const Demande& requete,
     version = plusGrande + 1;
     if (const json* c = membre(*trouve, "cree_le"); c && c->is_string()) creeLe = *c;
   }
-  json record = *recu;
+  json record = recu;
   record["version_enregistrement"] = version;
   record["op_uuid"] = op;
   record["cree_le"] = std::move(creeLe);
@@ -478,8 +452,7 @@ Reponse traiterMutation(Verrouille<EtatServeur>& verrou, const Demande& requete,
   if (octets - std::min(octets, octetsAncien) + octetsRecord + etat.octets_file + octetsEntree(octetsRecord) >
       env.octetsEtatMax)
     return refus(507, kMessageEtatPlein);
-  json entree = {
-      {"op_uuid", op}, {"type", "upsert"}, {"table", table}, {"record", record}, {"utilisateur", utilisateur}};
+  Mutation entree{Mutation::Type::Upsert, op, table, id, utilisateur, record};
   Annulation annulation = annulationDe(op, table, id, octetsEntree(octetsRecord));
   if (auto refusEcriture = journaliser(verrou, env, entree, annulation.ticket)) return std::move(*refusEcriture);
   octets = octets - std::min(octets, octetsAncien) + octetsRecord;

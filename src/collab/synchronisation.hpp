@@ -36,11 +36,7 @@ inline constexpr const char* kMessageEtatPlein =
     "synchroniser ou alléger les données.";
 
 // One queue entry applied to a tables object (upsert: replace by id or append; delete: remove by id).
-void rejouerEntree(nlohmann::json& tables, const nlohmann::json& entree);
-
-// What the mutation handler itself queues: an upsert with its record (non-empty id, version, op_uuid) or a delete
-// with its id, both with a table and an op_uuid. Anything else read back from the queue journal is refused.
-bool entreeFileValide(const nlohmann::json& entree);
+void rejouerEntree(nlohmann::json& tables, const Mutation& entree);
 
 void appliquerSnapshot(EtatServeur& etat, nlohmann::json snapshot);
 

@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     requete.requete = std::string(corps);
     requete.jeton = std::string(corps);
     const Demande demande(requete, n % 2 ? "192.168.1.21" : "192.168.1.22");
-    const std::vector<json> comptesAvant = etat.comptes;
+    const std::vector<Compte> comptesAvant = etat.comptes;
     const std::size_t sessionsAvant = etat.sessions.size();
     Reponse r;
     if (route == 0) {
@@ -87,16 +87,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     for (const std::string& secret : {test::pin(), test::mdp()})
       exiger(r.texte().find(secret) == std::string::npos ||
                  std::any_of(etat.comptes.begin(), etat.comptes.end(),
-                             [&](const json& c) { return texteDe(c, "sel_hex").find(secret) != std::string::npos; }),
+                             [&](const Compte& c) { return c.sel_hex.value_or("").find(secret) != std::string::npos; }),
              "aucun secret dans une réponse");
 
     if (route == 0 && r.statut == 200) {
       const std::string jeton = texteDe(reponse, "token");
       exiger(hex64(jeton), "jeton de 64 chiffres hexadécimaux");
-      exiger(etat.sessions.size() >= 1 && texteDe(etat.sessions.back(), "token") == jeton, "session ouverte");
+      exiger(etat.sessions.size() >= 1 && etat.sessions.back().token == jeton, "session ouverte");
       exiger(verifierSession(etat, jeton, horloge).compte.has_value(), "la session ouverte est valable");
       exiger(static_cast<std::size_t>(std::count_if(etat.sessions.begin(), etat.sessions.end(),
-                                                    [&](const json& s) { return texteDe(s, "token") == jeton; })) == 1,
+                                                    [&](const Session& s) { return s.token == jeton; })) == 1,
              "un jeton, une session");
     } else if (route == 0) {
       exiger(etat.comptes == comptesAvant && etat.sessions.size() <= sessionsAvant, "un échec ne change aucun compte");

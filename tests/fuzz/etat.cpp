@@ -44,8 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
   exiger(etat.revision >= base().revision && etat.revision <= kEntierSurMax, "révision dans les bornes");
   exiger(etat.applied_op_uuids.size() <= kOperationsRetenues, "mille opérations au plus");
   for (const auto& s : etat.sessions)
-    exiger(!estVrai(s, "revoquee") &&
-               entierNonNegatif(s, "expire_le_ms").value_or(0) > static_cast<std::uint64_t>(kMaintenant),
+    exiger(!s.revoquee && s.expire_le_ms > static_cast<std::uint64_t>(kMaintenant),
            "seules les sessions en cours reviennent");
 
   // Written back, then read by the next start: the same state.
@@ -59,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
 
   // What the server does next with the sessions it brought back.
   for (std::size_t i = 0; i < etat.sessions.size() && i < 8; ++i) {
-    const std::string jeton = texteDe(etat.sessions[i], "token");
+    const std::string jeton = etat.sessions[i].token;
     const auto v = verifierSession(etat, jeton, kMaintenant);
     if (v.compte) exiger(*v.compte < etat.comptes.size(), "compte de la session");
   }

@@ -40,13 +40,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     reste = fin == std::string_view::npos ? std::string_view{} : reste.substr(fin + 1);
   }
   exiger(lue.entrees.size() + lue.lignesRejetees == lignes, "chaque ligne gardée ou comptée refusée");
-  for (const auto& e : lue.entrees) exiger(entreeFileValide(e), "seules des entrées valides");
+  // What was kept is what the handler writes: the line it would write for it reads back to the same entry.
+  for (const auto& e : lue.entrees)
+    exiger(texteMutation(e) == compact(ecrireMutation(e)) && lireMutation(ecrireMutation(e)) == e,
+           "seules des entrées valides");
 
   EtatServeur etat = base();
   appliquerFileLue(etat, std::move(lue));
   std::set<std::string> ops;
   for (const auto& e : etat.file_mutations) {
-    const std::string op = texteDe(e, "op_uuid");
+    const std::string& op = e.op_uuid;
     exiger(ops.insert(op).second, "chaque changement une fois");
     exiger(std::find(etat.applied_op_uuids.begin(), etat.applied_op_uuids.end(), op) != etat.applied_op_uuids.end(),
            "le changement relu est connu du contrôle des doublons");
@@ -60,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
 
   // The journal as rewritten after a pull.
   std::string reecrit;
-  for (const auto& e : file) reecrit += compact(e) + "\n";
+  for (const auto& e : file) reecrit += texteMutation(e) + "\n";
   const FileLue relue = analyserFile(reecrit);
   exiger(relue.lignesRejetees == 0 && relue.entrees == file, "le journal réécrit se relit tel quel");
 

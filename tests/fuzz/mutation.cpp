@@ -91,12 +91,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     exiger(etat.file_mutations.size() == fileAvant + (accepte ? 1 : 0), "une entrée par changement accepté");
     exiger(etat.revision == revisionAvant + (accepte ? 1 : 0), "une révision par changement accepté");
     if (!accepte) continue;
-    const json& entree = etat.file_mutations.back();
-    const std::string ligne = "\n" + compact(entree);
+    const Mutation& entree = etat.file_mutations.back();
+    const std::string ligne = "\n" + texteMutation(entree);
     const FileLue relue = analyserFile(ligne);
     exiger(relue.lignesRejetees == 0 && relue.entrees.size() == 1 && relue.entrees[0] == entree,
            "la ligne du journal se relit telle quelle");
-    if (const json* record = membre(reponse, "record")) exiger(*record == entree.at("record"), "fiche répondue");
+    if (const json* record = membre(reponse, "record")) exiger(*record == entree.record, "fiche répondue");
     journal += ligne;
   }
 
