@@ -136,6 +136,8 @@ async function travailler(
       attendus.add(client);
     }
     durees.push(Date.now() - debut);
+    // One line per change, so a long run shows where it stalls while it runs.
+    console.log(`${nom} · changement ${i + 1}/${OPS} · ${i % 3 === 2 ? 'suppression' : 'enregistrement'} · ${Date.now() - debut} ms`);
   }
 }
 

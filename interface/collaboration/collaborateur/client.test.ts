@@ -76,6 +76,7 @@ function banc(options: { jeton?: string; file?: MutationCollaboration[] } = {}) 
     publier: (p) => Object.assign(etat, p),
     ajouterConflits: (c) => conflits.push(...c),
     uuid: () => `op-${++n}`,
+    attenteRejeuMs: 50,
   });
   return {
     client,
@@ -291,6 +292,24 @@ describe('rejeu de la file', () => {
     await rejeu;
     expect(await envoi).toMatchObject({ ok: true, horsLigne: true });
     expect(b.stockee().map((m) => m.op_uuid)).toEqual(['z']);
+  });
+
+  it('un rejeu qui traîne (mauvais Wi-Fi) ne retient pas l’enregistrement : il passe derrière la file, sans doublon', async () => {
+    const b = await connecte(banc({ file: trois().slice(0, 1) }));
+    let liberer!: (r: Reponse) => void;
+    b.reponses.push(new Promise<Reponse>((r) => (liberer = r)));
+    const rejeu = b.client.rejouer();
+    const envoi = await b.client.envoyer({ type: 'upsert', table: 't', record: { id: 'z', op_uuid: 'z' } });
+    expect(envoi).toMatchObject({ ok: true, horsLigne: true, message: MESSAGES.horsLigne });
+    expect(b.etat.enLigne).not.toBe(false);
+    expect(b.envoyees.map((e) => e.m.op_uuid)).toEqual(['a']);
+    expect(b.stockee().map((m) => m.op_uuid)).toEqual(['a', 'z']);
+    liberer(ok({}));
+    await rejeu;
+    expect(b.stockee().map((m) => m.op_uuid)).toEqual(['z']);
+    await b.client.synchroniser();
+    expect(b.envoyees.map((e) => e.m.op_uuid)).toEqual(['a', 'z']);
+    expect(b.stockee()).toEqual([]);
   });
 
   it('un changement fait alors que la file n’est pas vide part après elle, jamais devant', async () => {

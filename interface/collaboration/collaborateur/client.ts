@@ -50,6 +50,22 @@ export interface PortsClient {
   ajouterConflits(c: Conflit[]): void;
   maintenant?: () => Date;
   uuid?: () => string;
+  /** How long a new change waits for a replay already under way (ATTENTE_REJEU_MS unless a test says otherwise). */
+  attenteRejeuMs?: number;
+}
+
+/**
+ * A new change goes after the queue, never ahead of it; but on a bad Wi-Fi the replay of a few changes can take a
+ * minute (each send up to its own deadline), and the person's save must not wait that long: past this bound the
+ * change joins the queue behind them, and the periodic step sends it.
+ */
+export const ATTENTE_REJEU_MS = 5_000;
+
+/** True when `travail` ended within `ms`; it goes on regardless. */
+function termineAvant(travail: Promise<unknown>, ms: number): Promise<boolean> {
+  let minuterie: ReturnType<typeof setTimeout> | undefined;
+  const delai = new Promise<boolean>((ok) => (minuterie = setTimeout(() => ok(false), ms)));
+  return Promise.race([travail.then(() => true), delai]).finally(() => clearTimeout(minuterie));
 }
 
 export interface ResultatEnvoi {
@@ -210,14 +226,16 @@ export class ClientCollaborateur {
     const m = construireMutation(d, this.maintenant(), this.p.uuid ?? uuidV4);
     // Earlier changes still queued go first: sent ahead of them, a deletion could be undone by its own record's
     // creation replayed afterwards.
-    if (this.file.length > 0) await this.rejouerSansRelire();
+    const rejeuFini = this.file.length === 0 || (await termineAvant(this.rejouerSansRelire(), this.p.attenteRejeuMs ?? ATTENTE_REJEU_MS));
     if (jeton !== this.jeton) return { ok: false, message: this.jeton ? MESSAGES.refus : MESSAGES.sansSession };
-    // Still queued after the replay: this one waits behind, for the same reason.
+    // Still queued after the replay, or the replay still out: this one waits behind, for the same reason.
     const issue: IssueEnvoi =
       this.file.length > 0
         ? this.attente !== null
           ? { type: 'plus-tard', message: this.attente }
-          : { type: 'hors-ligne' }
+          : rejeuFini
+            ? { type: 'hors-ligne' }
+            : { type: 'plus-tard', message: MESSAGES.horsLigne }
         : lireIssueEnvoi(await this.p.reseau.envoyer(jeton, m, false));
     if (jeton !== this.jeton) {
       // Signed out while the change was out: it stays with its own account, never joins the next one's queue.
