@@ -6,7 +6,7 @@ import type { DefinitionModule, Fiche } from '../data/modele/types';
 import { REFUS_CREATION, REFUS_MODIFICATION, REFUS_SUPPRESSION } from './droits';
 import { valeursDuplication } from './fiche/duplication';
 import { useFormulaire } from './formulaire/useFormulaire';
-import { champStatut, filtrerStatut, rechercheIncrementale, texteRecherche } from './liste/recherche';
+import { champStatut, filtrerStatut, preparerTextesPeuAPeu, rechercheIncrementale } from './liste/recherche';
 import { enAlerte, filtreAlerte } from './liste/alerte';
 import { trierFiches, type EtatTri } from './liste/tri';
 import { ecrireMemoire, lireMemoire, prendreFicheDemandee } from './memoire';
@@ -29,8 +29,8 @@ export function useEspace(p: EspaceModuleProps) {
   const source = useSource(p);
   const formulaire = useFormulaire(def, p.formation);
 
-  const [fiches, setFiches] = useState<Fiche[]>([]);
-  const [referencees, setReferencees] = useState<Record<string, Fiche[]>>({});
+  const [fiches, setFiches] = useState<readonly Fiche[]>([]);
+  const [referencees, setReferencees] = useState<Record<string, readonly Fiche[]>>({});
   const [chargement, setChargement] = useState(true);
   const memoire = lireMemoire(def);
   const [recherche, setRecherche] = useState(memoire.recherche);
@@ -46,6 +46,7 @@ export function useEspace(p: EspaceModuleProps) {
   const [creationRapide, setCreationRapide] = useState<string | null>(null);
   const defilementAttendu = useRef<number | null>(null);
   const generation = useRef(0);
+  const arreterPreparation = useRef<() => void>(() => {});
   const vueCourante = useRef(vue);
   vueCourante.current = vue;
 
@@ -55,11 +56,15 @@ export function useEspace(p: EspaceModuleProps) {
     const tables = [
       ...new Set([...def.champs.filter((c) => c.type === 'reference' && c.reference).map((c) => c.reference!), ...tablesLiees(def)]),
     ];
-    const [principales, ...autres] = await Promise.all([def.table, ...tables].map((t) => source.lire(t).catch((): Fiche[] => [])));
+    // The list only reads: it takes the source's kept records when it has them, and what was derived from them
+    // before (order, search texts, figures) still holds.
+    const lire = (t: string) => (source.lireConsultation ? source.lireConsultation(t) : source.lire(t));
+    const [principales, ...autres] = await Promise.all([def.table, ...tables].map((t) => lire(t).catch((): readonly Fiche[] => [])));
     if (g !== generation.current) return;
-    // Normalising every record for the search costs a few hundred ms on a big table: pay it while loading rather
-    // than on the first keystroke.
-    for (const f of principales) texteRecherche(f);
+    // Normalising every record for the search costs a few hundred ms on a big table read afresh: done after the list
+    // shows, between frames, rather than before it or on the first keystroke.
+    arreterPreparation.current();
+    arreterPreparation.current = preparerTextesPeuAPeu(principales);
     setFiches(principales);
     setReferencees(Object.fromEntries(tables.map((t, i) => [t, autres[i]])));
     setChargement(false);
@@ -82,6 +87,7 @@ export function useEspace(p: EspaceModuleProps) {
   useEffect(() => {
     void charger();
   }, [charger]);
+  useEffect(() => () => arreterPreparation.current(), []);
 
   useEffect(() => {
     ecrireMemoire(def.id, { recherche, filtre, triColonne: tri.colonne, triSens: tri.sens }, def);

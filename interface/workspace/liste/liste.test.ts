@@ -38,7 +38,7 @@ describe('search', () => {
 });
 
 describe('sort', () => {
-  const ids = (l: Valeurs[]) => l.map((f) => f.id);
+  const ids = (l: readonly Valeurs[]) => l.map((f) => f.id);
   it('orders dates by calendar, the empty date first', () => {
     const l = [
       { id: 'a', date_evenement: '12/12/2026' },
@@ -80,6 +80,18 @@ describe('sort', () => {
       const r = ids(trierFiches(l, module1.champs, { colonne: 'statut', sens }));
       expect(r.indexOf('recent')).toBeLessThan(r.indexOf('ancien'));
     }
+  });
+
+  it('sorts a list once per order: the same list asked again in the same order answers the same array', () => {
+    const l = [
+      { id: 'b', date_evenement: '04/12/2026' },
+      { id: 'a', date_evenement: '12/12/2026' },
+    ];
+    const asc = trierFiches(l, module1.champs, { colonne: 'date_evenement', sens: 'asc' });
+    expect(trierFiches(l, module1.champs, { colonne: 'date_evenement', sens: 'asc' })).toBe(asc);
+    expect(ids(trierFiches(l, module1.champs, { colonne: 'date_evenement', sens: 'desc' }))).toEqual(['a', 'b']);
+    expect(ids(l)).toEqual(['b', 'a']);
+    expect(trierFiches(l, module1.champs, { colonne: '', sens: 'asc' })).toBe(l);
   });
 
   it('toggles the current column and starts another ascending', () => {
@@ -191,24 +203,44 @@ describe('row window of long lists', () => {
 });
 
 describe('incremental search', () => {
-  it('answers like the plain search while the query grows, shrinks or the list changes', () => {
+  it('answers like the plain search while the query grows, shrinks, changes in the middle or the list changes', () => {
     const a: Valeurs[] = [
       { id: '1', n: 'Événement A' },
       { id: '2', n: 'évent B' },
       { id: '3', n: 'autre' },
+      { id: '5', n: 'Salle des événements' },
     ];
     const b: Valeurs[] = [...a, { id: '4', n: 'Evenement D' }];
-    const chercher = rechercheIncrementale<Valeurs>();
+    // Two answers kept at most: older queries are forgotten and searched again.
+    const chercher = rechercheIncrementale<Valeurs>(2);
     for (const [liste, q] of [
       [a, 'e'],
       [a, 'ev'],
       [a, 'even'],
       [a, 'ev'],
+      [a, 'e'],
+      [a, 'event'],
+      [a, 'even'],
+      [a, 'evenement'],
+      [a, 's evenement'],
+      [a, 'salle'],
       [b, 'even'],
       [b, ''],
       [b, 'evenement d'],
     ] as const)
       expect(chercher(liste, q)).toEqual(filtrerRecherche(liste, q));
+  });
+
+  it('answers the same array for a query asked again on the same list, so what follows it is not computed again', () => {
+    const a: Valeurs[] = [
+      { id: '1', n: 'comite' },
+      { id: '2', n: 'banquet' },
+    ];
+    const chercher = rechercheIncrementale<Valeurs>();
+    const premiere = chercher(a, 'co');
+    chercher(a, 'com');
+    expect(chercher(a, ' CO ')).toBe(premiere);
+    expect(chercher([...a], 'co')).not.toBe(premiere);
   });
 });
 

@@ -50,17 +50,76 @@ export function filtrerStatut<T extends Valeurs>(
   return fiches.filter((f) => String(f[cleStatut] ?? '') === filtre || enAlerte?.(f) === true);
 }
 
+interface Reponse<T> {
+  /** Positions of the matches in the list searched. */
+  rangs: Uint32Array;
+  fiches: readonly T[];
+}
+
+/** Answers kept per list: enough for a few words typed and erased, bounded for lists of 100 000 records. */
+export const REPONSES_GARDEES = 16;
+
 /**
- * A search that remembers its last answer: when the same list is searched again with a longer query (the user
- * typing on), only the previous matches are tested.
+ * A search that remembers its answers for the list it last searched: a query already answered (the user erasing
+ * back) costs nothing, and any other is tested only against the matches of the narrowest answered query it contains
+ * (the user typing on), so a keystroke's work follows the matches rather than the list. The same query on the same
+ * list answers the same array.
  */
-export function rechercheIncrementale<T extends Valeurs>(): (fiches: readonly T[], recherche: string) => readonly T[] {
-  let derniere: { fiches: readonly T[]; q: string; resultat: readonly T[] } | null = null;
+export function rechercheIncrementale<T extends Valeurs>(
+  gardees = REPONSES_GARDEES,
+): (fiches: readonly T[], recherche: string) => readonly T[] {
+  let liste: readonly T[] | null = null;
+  let textes: string[] | null = null;
+  const reponses = new Map<string, Reponse<T>>();
   return (fiches, recherche) => {
     const q = normaliser(recherche).trim();
-    const base = derniere && derniere.fiches === fiches && derniere.q !== '' && q.startsWith(derniere.q) ? derniere.resultat : fiches;
-    const resultat = q === '' ? fiches : base.filter((f) => texteRecherche(f).includes(q));
-    derniere = { fiches, q, resultat };
-    return resultat;
+    if (q === '') return fiches;
+    if (fiches !== liste) {
+      liste = fiches;
+      textes = null;
+      reponses.clear();
+    }
+    const connue = reponses.get(q);
+    if (connue) {
+      // Most recently used last: the oldest answer is the one dropped.
+      reponses.delete(q);
+      reponses.set(q, connue);
+      return connue.fiches;
+    }
+    textes ??= fiches.map(texteRecherche);
+    let candidats: Uint32Array | null = null;
+    for (const [autre, r] of reponses) if (q.includes(autre) && (!candidats || r.rangs.length < candidats.length)) candidats = r.rangs;
+    const rangs: number[] = [];
+    if (candidats) {
+      for (const i of candidats) if (textes[i].includes(q)) rangs.push(i);
+    } else {
+      for (let i = 0; i < textes.length; i++) if (textes[i].includes(q)) rangs.push(i);
+    }
+    const reponse = { rangs: Uint32Array.from(rangs), fiches: rangs.map((i) => fiches[i]) };
+    reponses.set(q, reponse);
+    if (reponses.size > gardees) reponses.delete(reponses.keys().next().value!);
+    return reponse.fiches;
+  };
+}
+
+/**
+ * Prepares the search texts of a list between frames, a few milliseconds at a time, from after the next frame on:
+ * a list opened on records read afresh shows before their texts are ready, and the first keystroke finds most of
+ * them done. Answers the function that stops it.
+ */
+export function preparerTextesPeuAPeu(fiches: readonly Valeurs[], tranche = 8): () => void {
+  let i = 0;
+  let minuterie: ReturnType<typeof setTimeout> | undefined;
+  let image: number | undefined;
+  const suite = () => {
+    const fin = performance.now() + tranche;
+    while (i < fiches.length && (i % 64 !== 0 || performance.now() < fin)) texteRecherche(fiches[i++]);
+    if (i < fiches.length) minuterie = setTimeout(suite, 0);
+  };
+  if (typeof requestAnimationFrame === 'function') image = requestAnimationFrame(() => (minuterie = setTimeout(suite, 0)));
+  else minuterie = setTimeout(suite, 0);
+  return () => {
+    if (image !== undefined) cancelAnimationFrame(image);
+    clearTimeout(minuterie);
   };
 }
