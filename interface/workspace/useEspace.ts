@@ -6,7 +6,8 @@ import type { DefinitionModule, Fiche } from '../data/modele/types';
 import { REFUS_CREATION, REFUS_MODIFICATION, REFUS_SUPPRESSION } from './droits';
 import { valeursDuplication } from './fiche/duplication';
 import { useFormulaire } from './formulaire/useFormulaire';
-import { champStatut, filtrerStatut, preparerTextesPeuAPeu, rechercheIncrementale } from './liste/recherche';
+import { champStatut, filtrerStatut, origineRecherche, preparerTextesPeuAPeu, rechercheIncrementale } from './liste/recherche';
+import { evaluerIndicateurs, evaluerIndicateursParRangs } from '../data/modele/indicateurs';
 import { enAlerte, filtreAlerte } from './liste/alerte';
 import { trierFiches, type EtatTri } from './liste/tri';
 import { ecrireMemoire, lireMemoire, prendreFicheDemandee } from './memoire';
@@ -46,7 +47,6 @@ export function useEspace(p: EspaceModuleProps) {
   const [creationRapide, setCreationRapide] = useState<string | null>(null);
   const defilementAttendu = useRef<number | null>(null);
   const generation = useRef(0);
-  const arreterPreparation = useRef<() => void>(() => {});
   const vueCourante = useRef(vue);
   vueCourante.current = vue;
 
@@ -61,10 +61,6 @@ export function useEspace(p: EspaceModuleProps) {
     const lire = (t: string) => (source.lireConsultation ? source.lireConsultation(t) : source.lire(t));
     const [principales, ...autres] = await Promise.all([def.table, ...tables].map((t) => lire(t).catch((): readonly Fiche[] => [])));
     if (g !== generation.current) return;
-    // Normalising every record for the search costs a few hundred ms on a big table read afresh: done after the list
-    // shows, between frames, rather than before it or on the first keystroke.
-    arreterPreparation.current();
-    arreterPreparation.current = preparerTextesPeuAPeu(principales);
     setFiches(principales);
     setReferencees(Object.fromEntries(tables.map((t, i) => [t, autres[i]])));
     setChargement(false);
@@ -87,7 +83,6 @@ export function useEspace(p: EspaceModuleProps) {
   useEffect(() => {
     void charger();
   }, [charger]);
-  useEffect(() => () => arreterPreparation.current(), []);
 
   useEffect(() => {
     ecrireMemoire(def.id, { recherche, filtre, triColonne: tri.colonne, triSens: tri.sens }, def);
@@ -107,8 +102,16 @@ export function useEspace(p: EspaceModuleProps) {
     () => filtrerStatut(triees, statut?.cle, filtre, filtreAlerte(def, filtre) ? (f) => enAlerte(def, f) : undefined),
     [def, triees, statut, filtre],
   );
+  // Normalising every record for the search costs a second on 100 000 records read afresh: done between frames once
+  // the list shows, rather than before it or on the first keystroke. Kept records keep their texts.
+  useEffect(() => preparerTextesPeuAPeu(parStatut), [parStatut]);
   const [chercher] = useState(() => rechercheIncrementale<Fiche>());
   const visibles = useMemo(() => chercher(parStatut, recherche), [chercher, parStatut, recherche]);
+  // Figures over the visible list: a search's are summed from the terms kept with the list it searched.
+  const indicateurs = useMemo(() => {
+    const origine = origineRecherche(visibles);
+    return origine ? evaluerIndicateursParRangs(def, origine.liste, origine.rangs) : evaluerIndicateurs(def, visibles);
+  }, [def, visibles]);
   const ficheOuverte = idFiche === null ? null : (fiches.find((f) => f.id === idFiche) ?? null);
 
   const memoriserDefilement = () => {
@@ -197,6 +200,7 @@ export function useEspace(p: EspaceModuleProps) {
     setTri,
     vue,
     visibles,
+    indicateurs,
     ficheOuverte,
     selection,
     setSelection,

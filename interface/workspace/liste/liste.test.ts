@@ -2,7 +2,8 @@ import { describe, expect, it } from 'vitest';
 import { module1, module2, module3, module4, module5, MODULES } from '../../data/modules/index';
 import type { Valeurs } from '../../data/modele/types';
 import { ligneComptage } from './comptage';
-import { champStatut, filtrerRecherche, filtrerStatut, normaliser, rechercheIncrementale } from './recherche';
+import { evaluerIndicateurs, evaluerIndicateursParRangs } from '../../data/modele/indicateurs';
+import { champStatut, filtrerRecherche, filtrerStatut, normaliser, origineRecherche, rechercheIncrementale } from './recherche';
 import { alignementColonne, clesIdentiteTelephone, colonnesTelephone, enteteCourt, ligneTotaux } from './telephone';
 import { basculerTri, trierFiches } from './tri';
 import { calculerFenetre, SEUIL_FENETRE } from './fenetre';
@@ -241,6 +242,26 @@ describe('incremental search', () => {
     chercher(a, 'com');
     expect(chercher(a, ' CO ')).toBe(premiere);
     expect(chercher([...a], 'co')).not.toBe(premiere);
+  });
+});
+
+describe('figures of a search answer', () => {
+  it('equal the figures over the same records, samples left out unless all are samples', () => {
+    const mvts: Valeurs[] = [
+      { id: 'a', tiers_nom: 'Orbis', type_mouvement: 'Entrée — Acompte', montant_mvt: 1000.1, statut: 'Validé' },
+      { id: 'b', tiers_nom: 'Orbis', type_mouvement: 'Sortie — Achat', montant_mvt: '200.2', statut: 'Validé', est_exemple: true },
+      { id: 'c', tiers_nom: 'Castel', type_mouvement: 'Entrée — Solde', montant_mvt: 0.3, statut: 'Annulée' },
+      { id: 'd', tiers_nom: 'Castel', type_mouvement: 'Sortie — Location', montant_mvt: 40, statut: 'En attente', est_exemple: true },
+      { id: 'e', tiers_nom: 'Aubry', type_mouvement: '', montant_mvt: 7.7, statut: 'Validé' },
+    ];
+    const chercher = rechercheIncrementale<Valeurs>();
+    for (const q of ['o', 'orbis', 'castel', 'sortie', 'introuvable']) {
+      const reponse = chercher(mvts, q);
+      const origine = origineRecherche(reponse)!;
+      expect(origine.liste).toBe(mvts);
+      expect(evaluerIndicateursParRangs(module5, origine.liste, origine.rangs)).toEqual(evaluerIndicateurs(module5, [...reponse]));
+    }
+    expect(origineRecherche(mvts)).toBeUndefined();
   });
 });
 
