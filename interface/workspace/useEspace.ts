@@ -102,8 +102,8 @@ export function useEspace(p: EspaceModuleProps) {
     () => filtrerStatut(triees, statut?.cle, filtre, filtreAlerte(def, filtre) ? (f) => enAlerte(def, f) : undefined),
     [def, triees, statut, filtre],
   );
-  // Normalising every record for the search costs a second on 100 000 records read afresh: done between frames once
-  // the list shows, rather than before it or on the first keystroke. Kept records keep their texts.
+  // Normalising every record for the search costs half a second on 100 000 records read afresh: done between frames
+  // once the list shows, rather than before it or on the first keystroke. Kept records keep their texts.
   useEffect(() => preparerTextesPeuAPeu(parStatut), [parStatut]);
   const [chercher] = useState(() => rechercheIncrementale<Fiche>());
   const visibles = useMemo(() => chercher(parStatut, recherche), [chercher, parStatut, recherche]);
