@@ -1,18 +1,31 @@
 // Shared harness of the in-browser benchmarks: builds a bench page folder with Vite, serves it on loopback, opens
-// it in Debian's Chromium and runs the page's `window.__banc.lancer(...args)`, whose result it returns.
+// it in Debian's Chromium and runs the page's `window.__banc.lancer(...args)` (or another function it names), whose
+// result it returns.
 import { createServer } from 'node:http';
-import { readFile } from 'node:fs/promises';
+import { readFile, writeFile } from 'node:fs/promises';
 import { extname, join } from 'node:path';
 import { tmpdir } from 'node:os';
 import { build } from 'vite';
 import { chromium } from '@playwright/test';
 import { optionsLancement } from '../../e2e/support/chromium.mjs';
+import { resumerProfil } from './profil.mjs';
 
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css' };
 
-export async function executerBanc(dossierPage, nom, args) {
+// BANC_PROFIL=<file.cpuprofile>: the page is built unminified, its run is recorded by the CPU profiler into that
+// file (open it in Chromium's DevTools), and the functions with the most self time are printed on stderr. A page
+// that names its own phases with console.profile(title) / console.profileEnd(title) gets one more file and summary
+// per phase (<file>-<title>.cpuprofile), so that setting up the data does not drown what is measured.
+export async function executerBanc(dossierPage, nom, args, fonction = 'lancer') {
+  const profil = process.env.BANC_PROFIL;
   const sortie = join(tmpdir(), `korval-banc-${nom}`);
-  await build({ root: dossierPage, base: './', logLevel: 'warn', configFile: false, build: { outDir: sortie, emptyOutDir: true } });
+  await build({
+    root: dossierPage,
+    base: './',
+    logLevel: 'warn',
+    configFile: false,
+    build: { outDir: sortie, emptyOutDir: true, minify: !profil },
+  });
 
   const serveur = createServer(async (req, res) => {
     const chemin = new URL(req.url ?? '/', 'http://127.0.0.1').pathname;
@@ -30,7 +43,23 @@ export async function executerBanc(dossierPage, nom, args) {
     const page = await navigateur.newPage();
     await page.goto(`http://127.0.0.1:${serveur.address().port}/`);
     await page.waitForFunction(() => 'lancer' in (window.__banc ?? {}));
-    return await page.evaluate((a) => window.__banc.lancer(...a), args);
+    const cdp = profil ? await page.context().newCDPSession(page) : null;
+    if (cdp) {
+      await cdp.send('Profiler.enable');
+      await cdp.send('Profiler.setSamplingInterval', { interval: 200 });
+      cdp.on('Profiler.consoleProfileFinished', ({ title, profile }) => {
+        void writeFile(profil.replace(/(\.cpuprofile)?$/, `-${title}.cpuprofile`), JSON.stringify(profile));
+        process.stderr.write(`-- ${title}\n${resumerProfil(profile)}`);
+      });
+      await cdp.send('Profiler.start');
+    }
+    const resultat = await page.evaluate(([f, a]) => window.__banc[f](...a), [fonction, args]);
+    if (cdp) {
+      const { profile } = await cdp.send('Profiler.stop');
+      await writeFile(profil, JSON.stringify(profile));
+      process.stderr.write(resumerProfil(profile));
+    }
+    return resultat;
   } finally {
     await navigateur.close();
     serveur.close();

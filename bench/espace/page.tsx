@@ -5,8 +5,13 @@ import { flushSync } from 'react-dom';
 import { createRoot } from 'react-dom/client';
 import { module1 } from '../../interface/data/modules/evenements.ts';
 import { base, fermerBase, NOM_BASE } from '../../interface/data/store/base.ts';
+import { lireFichesParMode } from '../../interface/data/store/lecture.ts';
+import { evaluerIndicateurs } from '../../interface/data/modele/indicateurs.ts';
 import { recalculer } from '../../interface/data/modele/valeurs.ts';
 import { EspaceModule } from '../../interface/workspace/EspaceModule.tsx';
+import { texteRecherche } from '../../interface/workspace/liste/recherche.ts';
+import { trierFiches } from '../../interface/workspace/liste/tri.ts';
+import { ordonnerParModification } from '../../interface/workspace/source/source.ts';
 import '../../interface/kit/styles/base.css';
 
 const STATUTS = module1.champs.find((c) => c.cle === 'statut')!.options!;
@@ -16,11 +21,8 @@ const image = () => new Promise<void>((ok) => requestAnimationFrame(() => setTim
 const p95 = (v: number[]) => [...v].sort((a, b) => a - b)[Math.min(v.length - 1, Math.ceil(v.length * 0.95) - 1)];
 const mediane = (v: number[]) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
 
-async function remplir(n: number) {
-  fermerBase();
-  await Dexie.delete(NOM_BASE);
-  const maintenant = Date.now();
-  const fiches = Array.from({ length: n }, (_, i) => ({
+function evenement(i: number, maintenant: number) {
+  return {
     ...recalculer(module1, {
       ...module1.exemples[i % 3],
       numero_evenement: `EVE-2026-${String(i).padStart(5, '0')}`,
@@ -36,8 +38,16 @@ async function remplir(n: number) {
     modifie_le: new Date(maintenant - i * 1000).toISOString(),
     est_exemple: false,
     est_formation: false,
-  }));
-  await base().table(module1.table).bulkPut(fiches);
+  };
+}
+
+async function remplir(n: number) {
+  fermerBase();
+  await Dexie.delete(NOM_BASE);
+  const maintenant = Date.now();
+  await base()
+    .table(module1.table)
+    .bulkPut(Array.from({ length: n }, (_, i) => evenement(i, maintenant)));
 }
 
 function saisir(champ: HTMLInputElement, valeur: string) {
@@ -46,58 +56,115 @@ function saisir(champ: HTMLInputElement, valeur: string) {
   champ.dispatchEvent(new Event('input', { bubbles: true }));
 }
 
-async function lancer(n: number, requete: string) {
+/**
+ * How the list is reached: `froide`, on a database connection opened afresh (nothing read before: the first list
+ * after a restore, or of a table changed in bulk); `gardee`, again as it was left; `modifiee`, again after one of its
+ * records was saved (the user back from a form).
+ */
+type Acces = 'froide' | 'gardee' | 'modifiee';
+
+async function preparerAcces(acces: Acces, n: number, rang: number) {
+  if (acces === 'froide') fermerBase();
+  if (acces === 'modifiee') {
+    const f = evenement(rang % n, Date.now());
+    await base()
+      .table(module1.table)
+      .put({ ...f, client_nom: `${f.client_nom} modifié ${rang}`, modifie_le: new Date().toISOString() });
+  }
+}
+
+async function ouvrir(conteneur: HTMLElement) {
+  const racine = createRoot(conteneur);
+  const t0 = performance.now();
+  flushSync(() =>
+    racine.render(
+      <EspaceModule
+        definition={module1}
+        utilisateur="banc"
+        role="proprietaire"
+        devise="FCFA"
+        structure={{ nomOrganisme: 'Banc' }}
+        formation={false}
+      />,
+    ),
+  );
+  while (!conteneur.querySelector('[data-testid="liste-module1"] tbody tr')) await new Promise((ok) => setTimeout(ok, 1));
+  await image();
+  return { racine, ms: performance.now() - t0 };
+}
+
+async function lancer(n: number, requete: string, tours = 3) {
   await remplir(n);
   const conteneur = document.getElementById('root')!;
-  const ouvertures: number[] = [];
+  const ouvertures: Record<Acces, number[]> = { froide: [], gardee: [], modifiee: [] };
   const frappes: number[] = [];
   const rendus: number[] = [];
-  for (let essai = 0; essai < 3; essai++) {
-    const racine = createRoot(conteneur);
-    const t0 = performance.now();
-    flushSync(() =>
-      racine.render(
-        <EspaceModule
-          definition={module1}
-          utilisateur="banc"
-          role="proprietaire"
-          devise="FCFA"
-          structure={{ nomOrganisme: 'Banc' }}
-          formation={false}
-        />,
-      ),
-    );
-    while (!conteneur.querySelector('[data-testid="liste-module1"] tbody tr')) await new Promise((ok) => setTimeout(ok, 1));
-    await image();
-    ouvertures.push(performance.now() - t0);
-    const champ = conteneur.querySelector<HTMLInputElement>('[data-testid="recherche-module1"]')!;
-    for (let i = 1; i <= requete.length; i++) {
-      const t = performance.now();
-      saisir(champ, requete.slice(0, i));
-      rendus.push(performance.now() - t);
-      await image();
-      frappes.push(performance.now() - t);
+  for (let tour = 0; tour < tours; tour++) {
+    for (const acces of ['froide', 'gardee', 'modifiee'] as const) {
+      await preparerAcces(acces, n, tour);
+      console.profile(`ouverture-${acces}`);
+      const { racine, ms } = await ouvrir(conteneur);
+      console.profileEnd(`ouverture-${acces}`);
+      ouvertures[acces].push(ms);
+      // Typing is measured on the kept list once its search texts are ready: read afresh by the cold opening just
+      // before, they are prepared between frames after it shows, while the user reads the list.
+      if (acces === 'gardee') {
+        await new Promise((ok) => setTimeout(ok, 500 + n / 20));
+        const champ = conteneur.querySelector<HTMLInputElement>('[data-testid="recherche-module1"]')!;
+        console.profile('frappes');
+        const taper = async (valeur: string) => {
+          const t = performance.now();
+          saisir(champ, valeur);
+          rendus.push(performance.now() - t);
+          await image();
+          frappes.push(performance.now() - t);
+        };
+        for (let i = 1; i <= requete.length; i++) await taper(requete.slice(0, i));
+        for (let i = requete.length - 1; i >= 0; i--) await taper(requete.slice(0, i));
+        console.profileEnd('frappes');
+      }
+      racine.unmount();
     }
-    for (let i = requete.length - 1; i >= 0; i--) {
-      const t = performance.now();
-      saisir(champ, requete.slice(0, i));
-      rendus.push(performance.now() - t);
-      await image();
-      frappes.push(performance.now() - t);
-    }
-    racine.unmount();
   }
+  const ms = (v: number[]) => Math.round(mediane(v));
   return {
     n,
     requete,
-    ouverture_ms_mediane: Math.round(mediane(ouvertures)),
+    ouverture_ms_mediane: ms(ouvertures.gardee),
+    ouverture_apres_modification_ms_mediane: ms(ouvertures.modifiee),
+    ouverture_froide_ms_mediane: ms(ouvertures.froide),
     frappe_ms_mediane: Math.round(mediane(frappes)),
     frappe_ms_p95: Math.round(p95(frappes)),
     frappe_ms_max: Math.round(Math.max(...frappes)),
     rendu_react_ms_p95: Math.round(p95(rendus)),
     frappes: frappes.length,
+    ouvertures: Object.fromEntries(Object.entries(ouvertures).map(([k, v]) => [k, v.map(Math.round)])),
     detail: frappes.map(Math.round),
   };
 }
 
-(window as unknown as { __banc: unknown }).__banc = { lancer };
+/** Where a cold opening's time goes: each step the list takes over records read afresh, timed alone. */
+async function decomposer(n: number) {
+  await remplir(n);
+  const etapes: Record<string, number[]> = { lecture: [], ordre: [], textes: [], tri: [], indicateurs: [] };
+  for (let essai = 0; essai < 3; essai++) {
+    let t = performance.now();
+    const lues = await lireFichesParMode(module1.table, false);
+    etapes.lecture.push(performance.now() - t);
+    t = performance.now();
+    ordonnerParModification(lues);
+    etapes.ordre.push(performance.now() - t);
+    t = performance.now();
+    for (const f of lues) texteRecherche(f);
+    etapes.textes.push(performance.now() - t);
+    t = performance.now();
+    const triees = trierFiches(lues, module1.champs, module1.triDefaut);
+    etapes.tri.push(performance.now() - t);
+    t = performance.now();
+    evaluerIndicateurs(module1, triees);
+    etapes.indicateurs.push(performance.now() - t);
+  }
+  return { n, ...Object.fromEntries(Object.entries(etapes).map(([k, v]) => [`${k}_ms_mediane`, Math.round(mediane(v))])) };
+}
+
+(window as unknown as { __banc: unknown }).__banc = { lancer, decomposer };

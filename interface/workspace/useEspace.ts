@@ -6,7 +6,8 @@ import type { DefinitionModule, Fiche } from '../data/modele/types';
 import { REFUS_CREATION, REFUS_MODIFICATION, REFUS_SUPPRESSION } from './droits';
 import { valeursDuplication } from './fiche/duplication';
 import { useFormulaire } from './formulaire/useFormulaire';
-import { champStatut, filtrerStatut, rechercheIncrementale, texteRecherche } from './liste/recherche';
+import { champStatut, filtrerStatut, origineRecherche, preparerTextesPeuAPeu, rechercheIncrementale } from './liste/recherche';
+import { evaluerIndicateurs, evaluerIndicateursParRangs } from '../data/modele/indicateurs';
 import { enAlerte, filtreAlerte } from './liste/alerte';
 import { trierFiches, type EtatTri } from './liste/tri';
 import { ecrireMemoire, lireMemoire, prendreFicheDemandee } from './memoire';
@@ -29,8 +30,8 @@ export function useEspace(p: EspaceModuleProps) {
   const source = useSource(p);
   const formulaire = useFormulaire(def, p.formation);
 
-  const [fiches, setFiches] = useState<Fiche[]>([]);
-  const [referencees, setReferencees] = useState<Record<string, Fiche[]>>({});
+  const [fiches, setFiches] = useState<readonly Fiche[]>([]);
+  const [referencees, setReferencees] = useState<Record<string, readonly Fiche[]>>({});
   const [chargement, setChargement] = useState(true);
   const memoire = lireMemoire(def);
   const [recherche, setRecherche] = useState(memoire.recherche);
@@ -55,11 +56,11 @@ export function useEspace(p: EspaceModuleProps) {
     const tables = [
       ...new Set([...def.champs.filter((c) => c.type === 'reference' && c.reference).map((c) => c.reference!), ...tablesLiees(def)]),
     ];
-    const [principales, ...autres] = await Promise.all([def.table, ...tables].map((t) => source.lire(t).catch((): Fiche[] => [])));
+    // The list only reads: it takes the source's kept records when it has them, and what was derived from them
+    // before (order, search texts, figures) still holds.
+    const lire = (t: string) => (source.lireConsultation ? source.lireConsultation(t) : source.lire(t));
+    const [principales, ...autres] = await Promise.all([def.table, ...tables].map((t) => lire(t).catch((): readonly Fiche[] => [])));
     if (g !== generation.current) return;
-    // Normalising every record for the search costs a few hundred ms on a big table: pay it while loading rather
-    // than on the first keystroke.
-    for (const f of principales) texteRecherche(f);
     setFiches(principales);
     setReferencees(Object.fromEntries(tables.map((t, i) => [t, autres[i]])));
     setChargement(false);
@@ -101,8 +102,16 @@ export function useEspace(p: EspaceModuleProps) {
     () => filtrerStatut(triees, statut?.cle, filtre, filtreAlerte(def, filtre) ? (f) => enAlerte(def, f) : undefined),
     [def, triees, statut, filtre],
   );
+  // Normalising every record for the search costs half a second on 100 000 records read afresh: done between frames
+  // once the list shows, rather than before it or on the first keystroke. Kept records keep their texts.
+  useEffect(() => preparerTextesPeuAPeu(parStatut), [parStatut]);
   const [chercher] = useState(() => rechercheIncrementale<Fiche>());
   const visibles = useMemo(() => chercher(parStatut, recherche), [chercher, parStatut, recherche]);
+  // Figures over the visible list: a search's are summed from the terms kept with the list it searched.
+  const indicateurs = useMemo(() => {
+    const origine = origineRecherche(visibles);
+    return origine ? evaluerIndicateursParRangs(def, origine.liste, origine.rangs) : evaluerIndicateurs(def, visibles);
+  }, [def, visibles]);
   const ficheOuverte = idFiche === null ? null : (fiches.find((f) => f.id === idFiche) ?? null);
 
   const memoriserDefilement = () => {
@@ -191,6 +200,7 @@ export function useEspace(p: EspaceModuleProps) {
     setTri,
     vue,
     visibles,
+    indicateurs,
     ficheOuverte,
     selection,
     setSelection,

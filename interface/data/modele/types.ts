@@ -24,12 +24,18 @@ export interface DefinitionChamp {
   afficheSi?: (valeurs: Valeurs) => boolean;
 }
 
-export interface DefinitionIndicateur {
+interface IndicateurCommun {
   libelle: string;
   estMontant?: boolean;
-  formule: (fiches: readonly Valeurs[]) => number;
   unite?: string;
 }
+
+/**
+ * A figure over the displayed records: the sum of what each one adds (`terme`), or a figure derived from those
+ * listed before it (`deduit`, given their values in order).
+ */
+export type DefinitionIndicateur =
+  (IndicateurCommun & { terme: (f: Valeurs) => number }) | (IndicateurCommun & { deduit: (precedents: readonly number[]) => number });
 
 export interface DefinitionDocument {
   id: string;

@@ -9,10 +9,8 @@ const estEntree = (f: Valeurs) =>
   String(f.type_mouvement ?? '')
     .toLowerCase()
     .includes('entr');
-const actives = (fiches: readonly Valeurs[]) => fiches.filter((f) => f.statut !== STATUT_ANNULE);
-const somme = (fiches: readonly Valeurs[]) => fiches.reduce((s, f) => s + nombre(f.montant_mvt), 0);
-const entrees = (fiches: readonly Valeurs[]) => somme(actives(fiches).filter(estEntree));
-const sorties = (fiches: readonly Valeurs[]) => somme(actives(fiches).filter((f) => !estEntree(f)));
+const entree = (f: Valeurs) => (f.statut !== STATUT_ANNULE && estEntree(f) ? nombre(f.montant_mvt) : 0);
+const sortie = (f: Valeurs) => (f.statut !== STATUT_ANNULE && !estEntree(f) ? nombre(f.montant_mvt) : 0);
 
 export const module5: DefinitionModule = {
   id: 'module5',
@@ -56,10 +54,10 @@ export const module5: DefinitionModule = {
   colonnes: ['reference_mvt', 'date_mvt', 'type_mouvement', 'tiers_nom', 'montant_mvt', 'statut'],
   triDefaut: { colonne: 'date_mvt', sens: 'desc' },
   indicateurs: [
-    { libelle: 'Total entrées', estMontant: true, formule: entrees },
-    { libelle: 'Total sorties', estMontant: true, formule: sorties },
-    { libelle: 'Solde net', estMontant: true, formule: (fiches) => entrees(fiches) - sorties(fiches) },
-    { libelle: 'Caisse (Validé)', formule: compterStatut('Validé') },
+    { libelle: 'Total entrées', estMontant: true, terme: entree },
+    { libelle: 'Total sorties', estMontant: true, terme: sortie },
+    { libelle: 'Solde net', estMontant: true, deduit: ([entrees, sorties]) => entrees - sorties },
+    { libelle: 'Caisse (Validé)', terme: compterStatut('Validé') },
   ],
   documents: [
     { id: 'recu-caisse', nom: 'Reçu de caisse traiteur A4', format: 'A4', signable: true },

@@ -76,9 +76,9 @@ export const module2: DefinitionModule = {
   colonnes: ['reference_menu', 'numero_evenement', 'designation', 'quantite', 'montant_total', 'statut'],
   triDefaut: { colonne: 'date_preparation', sens: 'desc' },
   indicateurs: [
-    { libelle: 'Total coût production cuisine (fcfa)', estMontant: true, formule: sommeHorsAnnulees('montant_total') },
-    { libelle: 'Cuisine (Prêt pour départ)', formule: compterStatut('Prêt pour départ') },
-    { libelle: 'Total cuisine', formule: compterTout },
+    { libelle: 'Total coût production cuisine (fcfa)', estMontant: true, terme: sommeHorsAnnulees('montant_total') },
+    { libelle: 'Cuisine (Prêt pour départ)', terme: compterStatut('Prêt pour départ') },
+    { libelle: 'Total cuisine', terme: compterTout },
   ],
   documents: [
     { id: 'bon-cuisine', nom: 'Bon de production cuisine A4', format: 'A4', signable: true },

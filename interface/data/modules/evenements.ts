@@ -74,10 +74,10 @@ export const module1: DefinitionModule = {
   colonnes: ['numero_evenement', 'type_evenement', 'client_nom', 'date_evenement', 'montant_total', 'statut'],
   triDefaut: { colonne: 'date_evenement', sens: 'desc' },
   indicateurs: [
-    { libelle: 'Total montant total devis (fcfa)', estMontant: true, formule: sommeHorsAnnulees('montant_total') },
-    { libelle: 'Reste à recouvrer', estMontant: true, formule: sommeHorsAnnulees('reste_a_payer') },
-    { libelle: 'Événements (Confirmé)', formule: compterStatut('Confirmé') },
-    { libelle: 'Total événements', formule: compterTout },
+    { libelle: 'Total montant total devis (fcfa)', estMontant: true, terme: sommeHorsAnnulees('montant_total') },
+    { libelle: 'Reste à recouvrer', estMontant: true, terme: sommeHorsAnnulees('reste_a_payer') },
+    { libelle: 'Événements (Confirmé)', terme: compterStatut('Confirmé') },
+    { libelle: 'Total événements', terme: compterTout },
   ],
   documents: [
     { id: 'devis-traiteur', nom: 'Devis et contrat traiteur A4', format: 'A4', signable: true },

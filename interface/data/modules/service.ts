@@ -60,9 +60,9 @@ export const module4: DefinitionModule = {
   colonnes: ['numero_mission', 'numero_evenement', 'type_mission', 'date_mission', 'montant_total', 'statut'],
   triDefaut: { colonne: 'date_mission', sens: 'desc' },
   indicateurs: [
-    { libelle: 'Total coût équipe & mission (fcfa)', estMontant: true, formule: sommeHorsAnnulees('montant_total') },
-    { libelle: 'Salle & Livraison (Planifiée)', formule: compterStatut('Planifiée') },
-    { libelle: 'Total salle & livraison', formule: compterTout },
+    { libelle: 'Total coût équipe & mission (fcfa)', estMontant: true, terme: sommeHorsAnnulees('montant_total') },
+    { libelle: 'Salle & Livraison (Planifiée)', terme: compterStatut('Planifiée') },
+    { libelle: 'Total salle & livraison', terme: compterTout },
   ],
   documents: [
     { id: 'feuille-route', nom: 'Feuille de route service en salle & livraison A4', format: 'A4', signable: true },

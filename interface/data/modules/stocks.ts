@@ -68,10 +68,10 @@ export const module3: DefinitionModule = {
   colonnes: ['reference_article', 'designation', 'categorie_stock', 'quantite_stock', 'valeur_stock', 'statut'],
   triDefaut: { colonne: 'reference_article', sens: 'asc' },
   indicateurs: [
-    { libelle: 'Valeur totale du stock', estMontant: true, formule: sommeHorsAnnulees('valeur_stock') },
-    { libelle: INDICATEUR_ALERTE, formule: (fiches) => fiches.filter(enAlerte).length },
-    { libelle: 'Stocks (Disponible)', formule: compterStatut('Disponible') },
-    { libelle: 'Total stocks', formule: compterTout },
+    { libelle: 'Valeur totale du stock', estMontant: true, terme: sommeHorsAnnulees('valeur_stock') },
+    { libelle: INDICATEUR_ALERTE, terme: (f) => (enAlerte(f) ? 1 : 0) },
+    { libelle: 'Stocks (Disponible)', terme: compterStatut('Disponible') },
+    { libelle: 'Total stocks', terme: compterTout },
   ],
   documents: [
     { id: 'etat-stock', nom: 'Inventaire ingrédients et matériel A4', format: 'A4', signable: true },

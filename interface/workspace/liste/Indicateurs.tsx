@@ -1,18 +1,16 @@
-import { useMemo } from 'react';
-import { afficherIndicateur, evaluerIndicateurs } from '../../data/modele/indicateurs';
-import type { DefinitionModule, Valeurs } from '../../data/modele/types';
+import { afficherIndicateur, type ValeurIndicateur } from '../../data/modele/indicateurs';
+import type { DefinitionModule } from '../../data/modele/types';
 
 interface Props {
   def: DefinitionModule;
-  visibles: readonly Valeurs[];
+  /** Figures over the visible list: they follow the search and the status filter. */
+  valeurs: readonly ValeurIndicateur[];
   devise: string;
   /** Applies the status filter: the indicator that counts the records in alert shows them when clicked. */
   filtrer?(statut: string): void;
 }
 
-/** Figures over the visible list: they follow the search and the status filter. */
-export function Indicateurs({ def, visibles, devise, filtrer }: Props) {
-  const valeurs = useMemo(() => evaluerIndicateurs(def, visibles), [def, visibles]);
+export function Indicateurs({ def, valeurs, devise, filtrer }: Props) {
   const alerte = def.alerte;
   return (
     <div className="korval-indicateurs">

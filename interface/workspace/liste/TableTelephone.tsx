@@ -1,5 +1,6 @@
 // The phone table: three computed columns with short headers, a totals row under the amounts, and a "⋮" button
 // per row that opens the action sheet. Tapping a cell opens the record.
+import { useMemo } from 'react';
 import { cleAffichage } from '../../data/modele/cleAffichage';
 import { BadgeExemple, BadgeStatut } from '../Badge';
 import { texteCellule } from '../fiche/affichage';
@@ -14,11 +15,12 @@ import { useFenetre } from './useFenetre';
 
 export function TableTelephone({ e, devise }: { e: Espace; devise: string }) {
   const { def } = e;
-  const cles = colonnesTelephone(def);
+  const cles = useMemo(() => colonnesTelephone(def), [def]);
   const identite = clesIdentiteTelephone(def).map((cle) => ({ cle, champ: def.champs.find((c) => c.cle === cle) }));
   const { corps, fenetre } = useFenetre(e.visibles.length);
   const colonnes = cles.map((cle) => ({ cle, champ: def.champs.find((c) => c.cle === cle) }));
-  const totaux = ligneTotaux(e.visibles, cles, def.champs, devise);
+  // Scrolling renders the table again: the totals are summed when the list changes, not at every frame.
+  const totaux = useMemo(() => ligneTotaux(e.visibles, cles, def.champs, devise), [e.visibles, cles, def.champs, devise]);
   return (
     <div className="korval-table-cadre">
       <table className="korval-table korval-table-telephone" data-testid={`liste-${def.id}`}>

@@ -21,7 +21,7 @@ export function VueListe({ e, devise, telephone, docs }: Props) {
   const aDupliquer = e.selection.length === 1 ? e.fiches.find((f) => f.id === e.selection[0]) : undefined;
   return (
     <>
-      <Indicateurs def={def} visibles={e.visibles} devise={devise} filtrer={e.setFiltre} />
+      <Indicateurs def={def} valeurs={e.indicateurs} devise={devise} filtrer={e.setFiltre} />
       <div className="korval-barre-liste">
         <input
           type="search"

@@ -2,7 +2,8 @@ import { describe, expect, it } from 'vitest';
 import { module1, module2, module3, module4, module5, MODULES } from '../../data/modules/index';
 import type { Valeurs } from '../../data/modele/types';
 import { ligneComptage } from './comptage';
-import { champStatut, filtrerRecherche, filtrerStatut, normaliser, rechercheIncrementale } from './recherche';
+import { evaluerIndicateurs, evaluerIndicateursParRangs } from '../../data/modele/indicateurs';
+import { champStatut, filtrerRecherche, filtrerStatut, normaliser, origineRecherche, rechercheIncrementale } from './recherche';
 import { alignementColonne, clesIdentiteTelephone, colonnesTelephone, enteteCourt, ligneTotaux } from './telephone';
 import { basculerTri, trierFiches } from './tri';
 import { calculerFenetre, SEUIL_FENETRE } from './fenetre';
@@ -38,7 +39,7 @@ describe('search', () => {
 });
 
 describe('sort', () => {
-  const ids = (l: Valeurs[]) => l.map((f) => f.id);
+  const ids = (l: readonly Valeurs[]) => l.map((f) => f.id);
   it('orders dates by calendar, the empty date first', () => {
     const l = [
       { id: 'a', date_evenement: '12/12/2026' },
@@ -80,6 +81,18 @@ describe('sort', () => {
       const r = ids(trierFiches(l, module1.champs, { colonne: 'statut', sens }));
       expect(r.indexOf('recent')).toBeLessThan(r.indexOf('ancien'));
     }
+  });
+
+  it('sorts a list once per order: the same list asked again in the same order answers the same array', () => {
+    const l = [
+      { id: 'b', date_evenement: '04/12/2026' },
+      { id: 'a', date_evenement: '12/12/2026' },
+    ];
+    const asc = trierFiches(l, module1.champs, { colonne: 'date_evenement', sens: 'asc' });
+    expect(trierFiches(l, module1.champs, { colonne: 'date_evenement', sens: 'asc' })).toBe(asc);
+    expect(ids(trierFiches(l, module1.champs, { colonne: 'date_evenement', sens: 'desc' }))).toEqual(['a', 'b']);
+    expect(ids(l)).toEqual(['b', 'a']);
+    expect(trierFiches(l, module1.champs, { colonne: '', sens: 'asc' })).toBe(l);
   });
 
   it('toggles the current column and starts another ascending', () => {
@@ -191,24 +204,64 @@ describe('row window of long lists', () => {
 });
 
 describe('incremental search', () => {
-  it('answers like the plain search while the query grows, shrinks or the list changes', () => {
+  it('answers like the plain search while the query grows, shrinks, changes in the middle or the list changes', () => {
     const a: Valeurs[] = [
       { id: '1', n: 'Événement A' },
       { id: '2', n: 'évent B' },
       { id: '3', n: 'autre' },
+      { id: '5', n: 'Salle des événements' },
     ];
     const b: Valeurs[] = [...a, { id: '4', n: 'Evenement D' }];
-    const chercher = rechercheIncrementale<Valeurs>();
+    // Two answers kept at most: older queries are forgotten and searched again.
+    const chercher = rechercheIncrementale<Valeurs>(2);
     for (const [liste, q] of [
       [a, 'e'],
       [a, 'ev'],
       [a, 'even'],
       [a, 'ev'],
+      [a, 'e'],
+      [a, 'event'],
+      [a, 'even'],
+      [a, 'evenement'],
+      [a, 's evenement'],
+      [a, 'salle'],
       [b, 'even'],
       [b, ''],
       [b, 'evenement d'],
     ] as const)
       expect(chercher(liste, q)).toEqual(filtrerRecherche(liste, q));
+  });
+
+  it('answers the same array for a query asked again on the same list, so what follows it is not computed again', () => {
+    const a: Valeurs[] = [
+      { id: '1', n: 'comite' },
+      { id: '2', n: 'banquet' },
+    ];
+    const chercher = rechercheIncrementale<Valeurs>();
+    const premiere = chercher(a, 'co');
+    chercher(a, 'com');
+    expect(chercher(a, ' CO ')).toBe(premiere);
+    expect(chercher([...a], 'co')).not.toBe(premiere);
+  });
+});
+
+describe('figures of a search answer', () => {
+  it('equal the figures over the same records, samples left out unless all are samples', () => {
+    const mvts: Valeurs[] = [
+      { id: 'a', tiers_nom: 'Orbis', type_mouvement: 'Entrée — Acompte', montant_mvt: 1000.1, statut: 'Validé' },
+      { id: 'b', tiers_nom: 'Orbis', type_mouvement: 'Sortie — Achat', montant_mvt: '200.2', statut: 'Validé', est_exemple: true },
+      { id: 'c', tiers_nom: 'Castel', type_mouvement: 'Entrée — Solde', montant_mvt: 0.3, statut: 'Annulée' },
+      { id: 'd', tiers_nom: 'Castel', type_mouvement: 'Sortie — Location', montant_mvt: 40, statut: 'En attente', est_exemple: true },
+      { id: 'e', tiers_nom: 'Aubry', type_mouvement: '', montant_mvt: 7.7, statut: 'Validé' },
+    ];
+    const chercher = rechercheIncrementale<Valeurs>();
+    for (const q of ['o', 'orbis', 'castel', 'sortie', 'introuvable']) {
+      const reponse = chercher(mvts, q);
+      const origine = origineRecherche(reponse)!;
+      expect(origine.liste).toBe(mvts);
+      expect(evaluerIndicateursParRangs(module5, origine.liste, origine.rangs)).toEqual(evaluerIndicateurs(module5, [...reponse]));
+    }
+    expect(origineRecherche(mvts)).toBeUndefined();
   });
 });
 

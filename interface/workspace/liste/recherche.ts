@@ -28,6 +28,22 @@ export function texteRecherche(fiche: Valeurs): string {
   return t;
 }
 
+// Per list: its records' texts in list order, filled a slice at a time between frames or at once by a keystroke.
+// Lists are never changed once read, so a list shown again (kept records, the same sort) keeps its texts.
+const textesParListe = new WeakMap<readonly Valeurs[], string[]>();
+
+function textesJusqua(fiches: readonly Valeurs[], fin: number): string[] {
+  let t = textesParListe.get(fiches);
+  if (!t) textesParListe.set(fiches, (t = []));
+  for (let i = t.length; i < fin; i++) t.push(texteRecherche(fiches[i]));
+  return t;
+}
+
+/** The search texts of a list, in its order: `textesListe(l)[i]` is `texteRecherche(l[i])`. */
+export function textesListe(fiches: readonly Valeurs[]): readonly string[] {
+  return textesJusqua(fiches, fiches.length);
+}
+
 export function filtrerRecherche<T extends Valeurs>(fiches: readonly T[], recherche: string): readonly T[] {
   const q = normaliser(recherche).trim();
   if (q === '') return fiches;
@@ -50,17 +66,85 @@ export function filtrerStatut<T extends Valeurs>(
   return fiches.filter((f) => String(f[cleStatut] ?? '') === filtre || enAlerte?.(f) === true);
 }
 
+/** What a search answer is made of: the list searched and the positions of the matches in it, ascending. */
+export interface OrigineRecherche {
+  liste: readonly Valeurs[];
+  rangs: Uint32Array;
+}
+
+const origines = new WeakMap<readonly Valeurs[], OrigineRecherche>();
+
+/** The list and positions a search answer came from (undefined for any other list): its figures are read there. */
+export function origineRecherche(reponse: readonly Valeurs[]): OrigineRecherche | undefined {
+  return origines.get(reponse);
+}
+
+/** Answers kept per list: enough for a few words typed and erased, bounded for lists of 100 000 records. */
+export const REPONSES_GARDEES = 16;
+
 /**
- * A search that remembers its last answer: when the same list is searched again with a longer query (the user
- * typing on), only the previous matches are tested.
+ * A search that remembers its answers for the list it last searched: a query already answered (the user erasing
+ * back) costs nothing, and any other is tested only against the matches of the narrowest answered query it contains
+ * (the user typing on), so a keystroke's work follows the matches rather than the list. The same query on the same
+ * list answers the same array.
  */
-export function rechercheIncrementale<T extends Valeurs>(): (fiches: readonly T[], recherche: string) => readonly T[] {
-  let derniere: { fiches: readonly T[]; q: string; resultat: readonly T[] } | null = null;
+export function rechercheIncrementale<T extends Valeurs>(
+  gardees = REPONSES_GARDEES,
+): (fiches: readonly T[], recherche: string) => readonly T[] {
+  let liste: readonly T[] | null = null;
+  const reponses = new Map<string, { rangs: Uint32Array; fiches: readonly T[] }>();
   return (fiches, recherche) => {
     const q = normaliser(recherche).trim();
-    const base = derniere && derniere.fiches === fiches && derniere.q !== '' && q.startsWith(derniere.q) ? derniere.resultat : fiches;
-    const resultat = q === '' ? fiches : base.filter((f) => texteRecherche(f).includes(q));
-    derniere = { fiches, q, resultat };
+    if (q === '') return fiches;
+    if (fiches !== liste) {
+      liste = fiches;
+      reponses.clear();
+    }
+    const connue = reponses.get(q);
+    if (connue) {
+      // Most recently used last: the oldest answer is the one dropped.
+      reponses.delete(q);
+      reponses.set(q, connue);
+      return connue.fiches;
+    }
+    const textes = textesListe(fiches);
+    let candidats: Uint32Array | null = null;
+    for (const [autre, r] of reponses) if (q.includes(autre) && (!candidats || r.rangs.length < candidats.length)) candidats = r.rangs;
+    const trouves = new Uint32Array(candidats ? candidats.length : textes.length);
+    let n = 0;
+    if (candidats) {
+      for (let k = 0; k < candidats.length; k++) if (textes[candidats[k]].includes(q)) trouves[n++] = candidats[k];
+    } else {
+      for (let i = 0; i < textes.length; i++) if (textes[i].includes(q)) trouves[n++] = i;
+    }
+    const rangs = trouves.slice(0, n);
+    const resultat = new Array<T>(n);
+    for (let k = 0; k < n; k++) resultat[k] = fiches[rangs[k]];
+    reponses.set(q, { rangs, fiches: resultat });
+    origines.set(resultat, { liste: fiches, rangs });
+    if (reponses.size > gardees) reponses.delete(reponses.keys().next().value!);
     return resultat;
+  };
+}
+
+/**
+ * Prepares the search texts of a list between frames, a few milliseconds at a time, from after the next frame on:
+ * a list of records read afresh shows before their texts are ready, and the first keystroke finds them done (or
+ * finishes them). Answers the function that stops it.
+ */
+export function preparerTextesPeuAPeu(fiches: readonly Valeurs[], tranche = 8): () => void {
+  let minuterie: ReturnType<typeof setTimeout> | undefined;
+  let image: number | undefined;
+  const suite = () => {
+    const fin = performance.now() + tranche;
+    let faits = textesJusqua(fiches, 0).length;
+    while (faits < fiches.length && performance.now() < fin) faits = textesJusqua(fiches, faits + 64).length;
+    if (faits < fiches.length) minuterie = setTimeout(suite, 0);
+  };
+  if (typeof requestAnimationFrame === 'function') image = requestAnimationFrame(() => (minuterie = setTimeout(suite, 0)));
+  else minuterie = setTimeout(suite, 0);
+  return () => {
+    if (image !== undefined) cancelAnimationFrame(image);
+    clearTimeout(minuterie);
   };
 }

@@ -26,32 +26,53 @@ export function natureTri(champ: DefinitionChamp | undefined): NatureTri {
   return 'texte';
 }
 
-export function comparateur(champ: DefinitionChamp | undefined, cle: string): (a: Valeurs, b: Valeurs) => number {
+/** What a record is sorted on for a column: its number, its date's year-month-day text, or its text. */
+function cleTri(champ: DefinitionChamp | undefined, cle: string): (f: Valeurs) => number | string {
   switch (natureTri(champ)) {
     case 'nombre':
-      return (a, b) => nombre(a[cle]) - nombre(b[cle]);
+      return (f) => nombre(f[cle]);
     case 'date':
-      return (a, b) => {
-        const x = cleTriDate(texte(a[cle]));
-        const y = cleTriDate(texte(b[cle]));
-        return x < y ? -1 : x > y ? 1 : 0;
-      };
+      return (f) => cleTriDate(texte(f[cle]));
     default:
-      return (a, b) => collation.compare(texte(a[cle]), texte(b[cle]));
+      return (f) => texte(f[cle]);
   }
 }
 
-/** A new sorted array; the input keeps its order. */
-export function trierFiches<T extends Valeurs>(fiches: readonly T[], champs: readonly DefinitionChamp[], tri: EtatTri | null): T[] {
-  const copie = [...fiches];
-  if (!tri || !tri.colonne) return copie;
-  const cmp = comparateur(
-    champs.find((c) => c.cle === tri.colonne),
-    tri.colonne,
-  );
+function comparerCles(nature: NatureTri): (x: number | string, y: number | string) => number {
+  if (nature === 'nombre') return (x, y) => (x as number) - (y as number);
+  if (nature === 'date') return (x, y) => (x < y ? -1 : x > y ? 1 : 0);
+  return (x, y) => collation.compare(x as string, y as string);
+}
+
+// Sorted lists kept per list and order: a list reopened on the same kept records, or sorted back to an order it
+// had, is not sorted again. The lists sorted are never changed once read, so their identity is their content.
+const triees = new WeakMap<readonly Valeurs[], Map<string, readonly Valeurs[]>>();
+
+/**
+ * The records in the order asked; without an order, the list as given. The answer is shared between callers sorting
+ * the same list the same way: never change it.
+ */
+export function trierFiches<T extends Valeurs>(
+  fiches: readonly T[],
+  champs: readonly DefinitionChamp[],
+  tri: EtatTri | null,
+): readonly T[] {
+  if (!tri || !tri.colonne) return fiches;
+  let parOrdre = triees.get(fiches);
+  if (!parOrdre) triees.set(fiches, (parOrdre = new Map()));
+  const champ = champs.find((c) => c.cle === tri.colonne);
+  const ordre = `${tri.sens}:${natureTri(champ)}:${tri.colonne}`;
+  const connue = parOrdre.get(ordre);
+  if (connue) return connue as readonly T[];
+  // Each record's key is read once, rather than twice per comparison: dates are parsed 10 000 times, not 300 000.
+  const cles = fiches.map(cleTri(champ, tri.colonne));
+  const cmp = comparerCles(natureTri(champ));
   const signe = tri.sens === 'desc' ? -1 : 1;
-  // Sorting precomputed keys would be faster still, but 10 000 rows sort in a few milliseconds as it is.
-  return copie.sort((a, b) => signe * cmp(a, b));
+  const rangs = Array.from(fiches.keys());
+  rangs.sort((i, j) => signe * cmp(cles[i], cles[j]) || i - j);
+  const resultat = rangs.map((i) => fiches[i]);
+  parOrdre.set(ordre, resultat);
+  return resultat;
 }
 
 /** The current column toggles its direction; another column sorts ascending. */

@@ -32,12 +32,14 @@ describe('local source', () => {
     const a = await op.enregistrer(TABLE, { numero_evenement: 'A' });
     await sourceLocale('proprio', true).enregistrer(TABLE, { numero_evenement: 'F' });
     expect(await numeros()).toEqual(['A']);
-    // Kept: the very same records come back.
-    expect((await op.lireConsultation(TABLE))[0]).toBe((await op.lireConsultation(TABLE))[0]);
+    // Kept: the very same list comes back while nothing changed, so what a screen derived from it still holds.
+    const gardee = await op.lireConsultation(TABLE);
+    expect(await op.lireConsultation(TABLE)).toBe(gardee);
     expect((await sourceLocale('proprio', true).lireConsultation(TABLE)).map((f) => f.numero_evenement)).toEqual(['F']);
 
     await op.enregistrer(TABLE, { numero_evenement: 'B' });
     expect(await numeros()).toEqual(['B', 'A']);
+    expect((await op.lireConsultation(TABLE))[1]).toBe(gardee[0]);
     await op.supprimer(TABLE, [a.ok ? a.fiche.id : '']);
     expect(await numeros()).toEqual(['B']);
     // Another connection to the database (another tab, a restore) changing the table.
@@ -58,20 +60,23 @@ describe('local source', () => {
 
 describe('snapshot source', () => {
   it('reads snapshot tables without training records, latest first, and refuses writes until plugged', async () => {
-    const s = sourceInstantane(
-      {
-        [TABLE]: [
-          { id: '1', modifie_le: '2026-01-01T00:00:00.000Z' },
-          { id: '2', modifie_le: '2026-02-01T00:00:00.000Z' },
-          { id: '3', modifie_le: '2026-03-01T00:00:00.000Z', est_formation: true },
-          null,
-        ],
-      },
-      null,
-    );
+    const tables = {
+      [TABLE]: [
+        { id: '1', modifie_le: '2026-01-01T00:00:00.000Z' },
+        { id: '2', modifie_le: '2026-02-01T00:00:00.000Z' },
+        { id: '3', modifie_le: '2026-03-01T00:00:00.000Z', est_formation: true },
+        null,
+      ],
+    };
+    const s = sourceInstantane(tables, null);
     expect((await s.lire(TABLE)).map((f) => f.id)).toEqual(['2', '1']);
     expect((await s.lireConsultation(TABLE)).map((f) => f.id)).toEqual(['2', '1']);
     expect(await s.lire('absente')).toEqual([]);
+    // A change laid over another table keeps this table's array: its list is the same one, and so is all derived from it.
+    const lue = await s.lireConsultation(TABLE);
+    const apres = sourceInstantane({ ...tables, caisse_encaissements_depenses: [{ id: 'c' }] }, null);
+    expect(await apres.lireConsultation(TABLE)).toBe(lue);
+    expect(await s.lire(TABLE)).not.toBe(lue);
     expect(await s.enregistrer(TABLE, {})).toEqual({ ok: false, message: "Enregistrement refusé par l'appareil maître." });
   });
 });

@@ -18,9 +18,10 @@ export interface SourceFiches {
   /** Records of the current mode, latest change first. */
   lire(table: string): Promise<Fiche[]>;
   /**
-   * The same records, for screens that only read them (event file, planning): the source may answer from what it
-   * already holds, never from anything older than the last change. The records are shared: never change them.
-   * A source without it is read with `lire`.
+   * The same records, for screens that only read them (module lists, event file, planning): the source may answer
+   * from what it already holds, never from anything older than the last change. The array and its records are
+   * shared: never change them. While the table has not changed, the same array comes back, so what a screen
+   * derived from it (sorted lists, search texts, figures) still holds. A source without it is read with `lire`.
    */
   lireConsultation?(table: string): Promise<readonly Fiche[]>;
   enregistrer(table: string, valeurs: Valeurs, versionBase?: number): Promise<ResultatEnregistrement>;
@@ -34,6 +35,15 @@ export function ordonnerParModification<T extends { modifie_le?: unknown }>(fich
     const y = String(b.modifie_le ?? '');
     return x < y ? 1 : x > y ? -1 : 0;
   });
+}
+
+const ordonnees = new WeakMap<readonly Fiche[], readonly Fiche[]>();
+
+/** As ordonnerParModification for a list that never changes: its ordered copy is made once, then shared. */
+export function ordreParModificationGarde(fiches: readonly Fiche[]): readonly Fiche[] {
+  let ordre = ordonnees.get(fiches);
+  if (!ordre) ordonnees.set(fiches, (ordre = ordonnerParModification([...fiches])));
+  return ordre;
 }
 
 export function texteEchec(e: unknown): string {

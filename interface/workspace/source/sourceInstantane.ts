@@ -1,7 +1,7 @@
 // Reading side of a collaborator's browser: the tables of the snapshot received from the principal. Writes are
 // mutations sent to the principal; the collaboration client provides them, and until it does they are refused.
 import type { Fiche } from '../../data/modele/types';
-import { ordonnerParModification, type SourceFiches } from './source';
+import { ordreParModificationGarde, type SourceFiches } from './source';
 
 export type EcrituresDistantes = Pick<SourceFiches, 'enregistrer' | 'supprimer'>;
 
@@ -10,15 +10,29 @@ const REFUS: EcrituresDistantes = {
   supprimer: async () => ({ ok: false, supprimes: [], message: "Suppression refusée par l'appareil maître." }),
 };
 
-export function sourceInstantane(tables: Readonly<Record<string, unknown>>, ecritures: EcrituresDistantes | null): Required<SourceFiches> {
-  const lire = async (table: string): Promise<Fiche[]> => {
-    const lignes = tables[table];
-    if (!Array.isArray(lignes)) return [];
-    const fiches = lignes.filter(
+const VIDE: readonly Fiche[] = [];
+
+// Per received table: its records in order. A change laid over the tables replaces the arrays it touches and keeps
+// the others, so the lists of untouched modules keep what was derived from them.
+const lues = new WeakMap<readonly unknown[], readonly Fiche[]>();
+
+function lireTable(lignes: unknown): readonly Fiche[] {
+  if (!Array.isArray(lignes)) return VIDE;
+  let fiches = lues.get(lignes);
+  if (!fiches) {
+    const retenues = lignes.filter(
       (l): l is Fiche => !!l && typeof l === 'object' && (l as { est_formation?: unknown }).est_formation !== true,
     );
-    return ordonnerParModification([...fiches]);
-  };
+    lues.set(lignes, (fiches = ordreParModificationGarde(retenues)));
+  }
+  return fiches;
+}
+
+export function sourceInstantane(tables: Readonly<Record<string, unknown>>, ecritures: EcrituresDistantes | null): Required<SourceFiches> {
   // The snapshot is already in memory: reading it is the cheap path.
-  return { lire, lireConsultation: lire, ...(ecritures ?? REFUS) };
+  return {
+    lire: async (table) => [...lireTable(tables[table])],
+    lireConsultation: async (table) => lireTable(tables[table]),
+    ...(ecritures ?? REFUS),
+  };
 }

@@ -1,7 +1,7 @@
 // Records in the device's own database: the principal's data, or the training records in training mode.
 import { enregistrerFiche, supprimerFiches } from '../../data/store/fiches';
 import { lireFichesParMode, lireFichesParModeGardees } from '../../data/store/lecture';
-import { ordonnerParModification, texteEchec, type SourceFiches } from './source';
+import { ordonnerParModification, ordreParModificationGarde, texteEchec, type SourceFiches } from './source';
 
 export function sourceLocale(utilisateur: string, formation: boolean): Required<SourceFiches> {
   return {
@@ -9,7 +9,7 @@ export function sourceLocale(utilisateur: string, formation: boolean): Required<
       return ordonnerParModification(await lireFichesParMode(table, formation));
     },
     async lireConsultation(table) {
-      return ordonnerParModification([...(await lireFichesParModeGardees(table, formation))]);
+      return ordreParModificationGarde(await lireFichesParModeGardees(table, formation));
     },
     async enregistrer(table, valeurs) {
       try {
