@@ -169,7 +169,13 @@ test('Wi-Fi mauvais (pertes, retards, désordre, doublons, décrochages) et hôt
     personnel = await navigateurPersonnel(racine, liaison.espaceReseau, adresseHote);
     const envois: Envoi[] = [];
     for (let i = 0; i < NAVIGATEURS; i++) {
-      const p = await (await personnel.newContext({ viewport: { width: 1280, height: 900 } })).newPage();
+      const contexte = await personnel.newContext({ viewport: { width: 1280, height: 900 } });
+      // Outside the test's own browser, so its settings do not reach here: a step stuck on a staff page must fail
+      // with that page's screenshot, not wait for the whole run's limit.
+      contexte.setDefaultTimeout(ATTENTE_MS);
+      const p = await contexte.newPage();
+      p.on('pageerror', (e) => console.log(`page du personnel ${i} : ${String(e)} ${e.stack ?? ''}`));
+      p.on('console', (m) => m.type() === 'error' && console.log(`console du personnel ${i} : ${m.text()}`));
       suivreEnvois(p, envois);
       if (i === 0) await rejoindre(p, port, code, awa, { mdp: 'personnel9', pin: '654321' });
       else await connecterDirect(p, port, 'awa', 'personnel9', '654321');

@@ -8,9 +8,10 @@ import { choisirEvenement } from '../../evenement/selection';
 import { useLigneSauvegarde } from '../../exchange/sauvegarde/auto/useSauvegardesAuto';
 import { DerniereSauvegarde } from '../../tableau/DerniereSauvegarde';
 import { useShell } from '../shell/contexte';
+import { avecReprises } from './reprise';
 
 // The day's parts read every module table and carry the document outputs: they load after the first paint.
-const TableauDuJour = lazy(() => import('../../tableau/TableauDuJour').then((m) => ({ default: m.TableauDuJour })));
+const TableauDuJour = lazy(() => avecReprises(() => import('../../tableau/TableauDuJour')).then((m) => ({ default: m.TableauDuJour })));
 
 function texte(v: unknown): string {
   return typeof v === 'string' ? v : '';

@@ -10,11 +10,13 @@ import { useSession, type ContexteShell } from '../shell/contexte';
 import { Accueil } from './Accueil';
 import type { CleEcran } from './descripteurs';
 import { EcranProvisoire } from './EcranProvisoire';
+import { avecReprises } from './reprise';
 
-export const chargerEspaceModule = () => import('../../workspace/EspaceModule');
+export const chargerEspaceModule = () => avecReprises(() => import('../../workspace/EspaceModule'));
+const chargerActionsFiche = () => avecReprises(() => import('../../facturation/ActionsFiche'));
 
 /** The client documents of a sheet load with the first sheet that offers them. */
-const ActionsFicheDifferees = lazy(() => import('../../facturation/ActionsFiche').then((m) => ({ default: m.ActionsFiche })));
+const ActionsFicheDifferees = lazy(() => chargerActionsFiche().then((m) => ({ default: m.ActionsFiche })));
 
 /** A staff device's sheet shows the invoices the principal issued, as received with the tables. */
 function ActionsFiche(p: ProprietesActionsFiche) {
@@ -23,7 +25,8 @@ function ActionsFiche(p: ProprietesActionsFiche) {
 }
 
 export function prechargerEspaceModule(): () => void {
-  const minuterie = setTimeout(() => void chargerEspaceModule().catch(() => undefined), 500);
+  // The sheet's document buttons too: a staff member's first new record must not wait on the Wi-Fi for them.
+  const minuterie = setTimeout(() => void Promise.all([chargerEspaceModule(), chargerActionsFiche()]).catch(() => undefined), 500);
   return () => clearTimeout(minuterie);
 }
 
@@ -31,7 +34,7 @@ type Rendu = (c: ContexteShell) => ReactElement;
 
 /** A screen loaded on first visit, given the props the root builds for it. */
 function differe<P extends object>(charger: () => Promise<ComponentType<P>>, proprietes: (c: ContexteShell) => P): Rendu {
-  const Composant = lazy(() => charger().then((C) => ({ default: C })));
+  const Composant = lazy(() => avecReprises(charger).then((C) => ({ default: C })));
   return (c) => createElement(Composant as ComponentType<P>, proprietes(c));
 }
 
