@@ -1,14 +1,36 @@
-import { describe, expect, it } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import { module1, module2, module3, module4, module5, MODULES } from '../../data/modules/index';
 import type { Valeurs } from '../../data/modele/types';
 import { ligneComptage } from './comptage';
 import { evaluerIndicateurs, evaluerIndicateursParRangs } from '../../data/modele/indicateurs';
-import { champStatut, filtrerRecherche, filtrerStatut, normaliser, origineRecherche, rechercheIncrementale } from './recherche';
+import {
+  champStatut,
+  filtrerRecherche,
+  filtrerStatut,
+  normaliser,
+  origineRecherche,
+  preparerTextesPeuAPeu,
+  rechercheIncrementale,
+  textesListe,
+} from './recherche';
 import { alignementColonne, clesIdentiteTelephone, colonnesTelephone, enteteCourt, ligneTotaux } from './telephone';
 import { basculerTri, trierFiches } from './tri';
 import { calculerFenetre, SEUIL_FENETRE } from './fenetre';
 
 describe('search', () => {
+  it('prepares the texts of a list whose length is no multiple of a slice, to the last record and no further', () => {
+    vi.useFakeTimers();
+    try {
+      const fiches: Valeurs[] = Array.from({ length: 70 }, (_, i) => ({ id: `f${i}`, client_nom: `Client ${i}` }));
+      preparerTextesPeuAPeu(fiches, 1_000);
+      expect(() => vi.runAllTimers()).not.toThrow();
+      expect(textesListe(fiches)).toHaveLength(70);
+      expect(textesListe(fiches)[69]).toContain('client 69');
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+
   const fiches: Valeurs[] = [
     { id: 'a1b2c3', client_nom: 'Salle des Événements', modifie_le: '2026-11-20T10:00:00.000Z', quantite: 12 },
     { id: 'zz99', client_nom: 'Famille Castel', modifie_le: '2026-11-21T08:30:00.000Z', statut: 'Annulée' },

@@ -35,7 +35,7 @@ const textesParListe = new WeakMap<readonly Valeurs[], string[]>();
 function textesJusqua(fiches: readonly Valeurs[], fin: number): string[] {
   let t = textesParListe.get(fiches);
   if (!t) textesParListe.set(fiches, (t = []));
-  for (let i = t.length; i < fin; i++) t.push(texteRecherche(fiches[i]));
+  for (let i = t.length; i < Math.min(fin, fiches.length); i++) t.push(texteRecherche(fiches[i]));
   return t;
 }
 
