@@ -63,8 +63,10 @@ set -e
 
 echo "== Bout en bout : korval-festivo.exe --headless sous wine, Chromium de Debian"
 # sauvegardes-auto.spec.ts: the automatic backups' files and their key sealed with DPAPI as wine runs it.
+# One test at a time: every host runs under the same wineserver, and once, with two at a time, a reload of the shell
+# tests' page was reset while the backups' test stopped its host (not seen again in a rerun).
 KORVAL_BINAIRE="$PWD/tests/win/korval-wine.sh" KORVAL_DELAI_ANNONCE_MS=40000 npx playwright test --config e2e/playwright.config.ts \
-  e2e/hote.spec.ts e2e/collaboration.spec.ts e2e/shell.spec.ts e2e/sauvegardes-auto.spec.ts
+  --workers 1 e2e/hote.spec.ts e2e/collaboration.spec.ts e2e/shell.spec.ts e2e/sauvegardes-auto.spec.ts
 
 echo "== Programme d'installation sous wine"
 bash tests/win/installateur-wine.sh
