@@ -75,7 +75,8 @@ def texte_accentue(hasard):
 
 
 class Telephone:
-    def __init__(self, numero, port, requetes, arret, graine, ids):
+    def __init__(self, numero, port, requetes, arret, graine, ids, rythme=1.0):
+        self.rythme = rythme  # above 1, everything comes that many times faster (to look into a growth sooner)
         self.identifiant = f'equipe{numero:02d}'
         self.port, self.requetes, self.arret = port, requetes, arret
         self.hasard = random.Random(graine * 1000 + numero)
@@ -163,9 +164,9 @@ class Telephone:
     def boucle(self):
         h = self.hasard
         maintenant = time.monotonic()
-        prochain_tirage = maintenant + h.uniform(0, PERIODE_TIRAGE_S)
-        prochain_changement = maintenant + h.uniform(0, PERIODE_CHANGEMENT_S)
-        reconnexion = maintenant + h.uniform(*RECONNEXION_S)
+        prochain_tirage = maintenant + h.uniform(0, PERIODE_TIRAGE_S / self.rythme)
+        prochain_changement = maintenant + h.uniform(0, PERIODE_CHANGEMENT_S / self.rythme)
+        reconnexion = maintenant + h.uniform(*RECONNEXION_S) / self.rythme
         essai = maintenant
         while not self.arret.is_set():
             maintenant = time.monotonic()
@@ -173,14 +174,14 @@ class Telephone:
                 essai = maintenant + ESSAI_CONNEXION_S
                 self.connecter()
             elif self.jeton and maintenant >= reconnexion:
-                reconnexion = maintenant + h.uniform(*RECONNEXION_S)
+                reconnexion = maintenant + h.uniform(*RECONNEXION_S) / self.rythme
                 self.connecter()
             if maintenant >= prochain_changement:
-                prochain_changement = max(prochain_changement + PERIODE_CHANGEMENT_S, maintenant)
+                prochain_changement = max(prochain_changement + PERIODE_CHANGEMENT_S / self.rythme, maintenant)
                 self.nouveau_changement()
             self.envoyer()
             if self.jeton and maintenant >= prochain_tirage:
-                prochain_tirage = max(prochain_tirage + PERIODE_TIRAGE_S, maintenant)
+                prochain_tirage = max(prochain_tirage + PERIODE_TIRAGE_S / self.rythme, maintenant)
                 self.tirer()
             attente = min(prochain_tirage, prochain_changement) - time.monotonic()
             self.arret.wait(max(0.01, min(attente, 1.0)))
@@ -479,6 +480,9 @@ def main():
     p.add_argument('sortie')
     p.add_argument('--minutes', type=float, default=120)
     p.add_argument('--graine', type=int, default=1)
+    p.add_argument('--rythme', type=float, default=1.0,
+                   help='changes, pulls and sign-ins that many times more often (not a realistic event: to look into '
+                        'a growth sooner)')
     args = p.parse_args()
     duree_s = args.minutes * 60
     intervalle_s = 60 if args.minutes >= 20 else 15
@@ -497,7 +501,8 @@ def main():
         pret = time.monotonic()  # within a few ms of the load target's own start of its pull clock
         requetes = Requetes(time.monotonic())
         parts = ids_du_snapshot(os.path.join(tmp, 'snapshot.json'))
-        telephones = [Telephone(n + 1, serveur.port, requetes, arret, args.graine, parts[n]) for n in range(COMPTES)]
+        telephones = [Telephone(n + 1, serveur.port, requetes, arret, args.graine, parts[n], args.rythme)
+                      for n in range(COMPTES)]
         preparation = [threading.Thread(target=t.preparer) for t in telephones]
         for f in preparation:
             f.start()
