@@ -255,8 +255,12 @@ def lire_proc(pid):
                     pss = int(ligne.split()[1])
     except OSError:
         pass
+    with open(f'/proc/{pid}/stat') as f:
+        champs = f.read().rsplit(')', 1)[1].split()
+    # utime and stime: what the server itself spent, whatever else the machine is doing.
+    cpu_s = (int(champs[11]) + int(champs[12])) / os.sysconf('SC_CLK_TCK')
     return {'rss_kio': int(statut['VmRSS'].split()[0]), 'pss_kio': pss, 'fils': int(statut['Threads']),
-            'descripteurs': len(os.listdir(f'/proc/{pid}/fd'))}
+            'descripteurs': len(os.listdir(f'/proc/{pid}/fd')), 'cpu_s': cpu_s}
 
 
 def taille_dossier(chemin):
@@ -275,9 +279,15 @@ def charge_systeme():
         return float(f.read().split()[0])
 
 
+echantillons_cpu_depart = []
+
+
 def echantillonner(serveur, requetes, depart, duree_s, intervalle_s, sortie_csv):
     echantillons = []
-    colonnes = ['t_s', 'rss_kio', 'pss_kio', 'descripteurs', 'fils', 'etat_octets', 'charge_1min']
+    # The processor time before the first sample (start-up and the event's preparation) is left out of the first's.
+    echantillons_cpu_depart.append(lire_proc(serveur.proc.pid)['cpu_s'])
+    colonnes = ['t_s', 'rss_kio', 'pss_kio', 'descripteurs', 'fils', 'etat_octets', 'charge_1min', 'cpu_s',
+                'requetes']
     for s in SORTES:
         colonnes += [f'{s}_n', f'{s}_p50_ms', f'{s}_p95_ms', f'{s}_max_ms']
     with open(sortie_csv, 'w', newline='') as f:
@@ -295,7 +305,8 @@ def echantillonner(serveur, requetes, depart, duree_s, intervalle_s, sortie_csv)
             with requetes.verrou:
                 nouvelles = requetes.liste[vus:]
                 vus = len(requetes.liste)
-            ligne = [e[c] for c in colonnes[:7]]
+            e['requetes'] = len(nouvelles)
+            ligne = [e[c] for c in colonnes[:9]]
             resume = []
             for s in SORTES:
                 d = [(r[3] - r[2]) * 1000 for r in nouvelles if r[0] == s]
@@ -340,6 +351,17 @@ def comparer(echantillons, requetes, tirages_proprietaire, duree_s):
     x, y = med(premier, 'etat_octets'), med(dernier, 'etat_octets')
     lignes.append(('dossier d\'état, médiane, Kio', f'{x / 1024:.0f}', f'{y / 1024:.0f}', y <= x * 1.10 + 65536,
                    '≤ +10 % + 64 Kio'))
+    # The server's own processor time per request: a cost that grew would show here even on a machine whose load
+    # moves the answer times.
+    def cpu_par_requete(liste):
+        avant = [e for e in echantillons if e['t_s'] < liste[0]['t_s']] if liste else []
+        debut = avant[-1]['cpu_s'] if avant else echantillons_cpu_depart[0]
+        n = sum(e['requetes'] for e in liste)
+        return (liste[-1]['cpu_s'] - debut) * 1000 / n if liste and n else float('nan')
+
+    x, y = cpu_par_requete(premier), cpu_par_requete(dernier)
+    lignes.append(('temps processeur du serveur par requête, ms', f'{x:.2f}', f'{y:.2f}', y <= x * 1.25,
+                   '≤ +25 %'))
     x, y = med(premier, 'charge_1min'), med(dernier, 'charge_1min')
     lignes.append(('charge de la machine (1 min), médiane', f'{x:.1f}', f'{y:.1f}', None, 'non jugée'))
     for sorte in SORTES:
