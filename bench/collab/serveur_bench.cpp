@@ -2,12 +2,19 @@
 // the real server on a free loopback port and behaves like the principal (a pull every 2 seconds) until stopped.
 // Prints "PORT=<port> SNAPSHOT=<file>" once ready; the file holds the exact body of GET /api/wifi/snapshot, and the
 // session token goes to <dossier>/jeton (never to the terminal).
+// For the soak (bench/soak): KORVAL_BENCH_COMPTES=n adds n staff accounts (equipe01…, PIN hash of '2's);
+// KORVAL_BENCH_PUBLICATIONS=1 reads the owner's revocations from standard input ("<seq> <identifiant> <0|1>"),
+// publishes the accounts after each and prints "PUBLIE=<seq> OK=<0|1> MS=<duration>";
+// KORVAL_BENCH_JOURNAL_TIRAGES=<file> gets one line per pull: "<ms since start> <duration ms> <op_uuid>…".
 #include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <mutex>
+#include <sstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -22,6 +29,54 @@ using nlohmann::json;
 namespace {
 std::atomic<bool> gArret{false};
 void surSignal(int) { gArret = true; }
+
+json comptesBanc() {
+  json comptes = json::array({{{"id", "c1"},
+                               {"identifiant", "bench"},
+                               {"role", "gestionnaire"},
+                               {"actif", true},
+                               {"sel_hex", std::string(32, 'a')},
+                               {"pin_hash_hex", std::string(64, '1')}}});
+  const char* n = std::getenv("KORVAL_BENCH_COMPTES");
+  for (int i = 1; n && i <= std::atoi(n); ++i) {
+    const std::string numero = (i < 10 ? "0" : "") + std::to_string(i);
+    comptes.push_back({{"id", "c-equipe" + numero},
+                       {"identifiant", "equipe" + numero},
+                       {"nom_complet", "Équipière n°" + numero},
+                       {"role", "gestionnaire"},
+                       {"actif", true},
+                       {"sel_hex", std::string(32, 'b')},
+                       {"pin_hash_hex", std::string(64, '2')}});
+  }
+  return comptes;
+}
+
+// The owner's side of a revocation: each line "<seq> <identifiant> <0|1>" switches one account off or on and
+// publishes the accounts as the owner's window does, a partial publication from the revision its last one was
+// answered with.
+void publierDepuisEntree(bridge::TableCommandes& table, json comptes, std::uint64_t revision, std::mutex& sortie) {
+  for (std::string ligne; std::getline(std::cin, ligne);) {
+    std::istringstream lue(ligne);
+    long seq = 0;
+    std::string identifiant;
+    int actif = 1;
+    if (!(lue >> seq >> identifiant >> actif)) continue;
+    for (auto& c : comptes)
+      if (c["identifiant"] == identifiant) c["actif"] = actif != 0;
+    const json publication = {{"base", revision}, {"comptes", comptes}};
+    const auto debut = std::chrono::steady_clock::now();
+    const auto r = table.executer("maj_snapshot_wifi", {{"snapshotJson", publication.dump()}});
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - debut).count();
+    bool ok = false;
+    if (r.ok) {
+      const json reponse = json::parse(r.valeur.get<std::string>());
+      ok = reponse.value("ok", false);
+      revision = reponse.value("revision", revision);
+    }
+    std::lock_guard<std::mutex> verrou(sortie);
+    std::cout << "PUBLIE=" << seq << " OK=" << (ok ? 1 : 0) << " MS=" << ms << std::endl;
+  }
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -68,13 +123,7 @@ int main(int argc, char** argv) {
                          {"app_version", "1.0.1"},
                          {"identifiant_paquet", "com.korval.festivo"},
                          {"structure", {{"nomOrganisme", "Traiteur Banc d'essai"}}},
-                         {"comptes",
-                          {{{"id", "c1"},
-                            {"identifiant", "bench"},
-                            {"role", "gestionnaire"},
-                            {"actif", true},
-                            {"sel_hex", std::string(32, 'a')},
-                            {"pin_hash_hex", std::string(64, '1')}}}},
+                         {"comptes", comptesBanc()},
                          {"invitations", json::array()},
                          {"tables", tables},
                          {"tombstones", json::array()}};
@@ -83,7 +132,8 @@ int main(int argc, char** argv) {
     std::cerr << r.erreur << "\n";
     return 1;
   }
-  const int port = json::parse(r.valeur.get<std::string>())["port"];
+  const json statut = json::parse(r.valeur.get<std::string>());
+  const int port = statut["port"];
   std::string jeton;
   {
     auto etat = rt.etat->verrouiller();
@@ -98,7 +148,15 @@ int main(int argc, char** argv) {
     etat->sessions.back().expire_le_ms = static_cast<std::uint64_t>(env->maintenantMs() + 86'400'000LL * 365);
   }
   std::ofstream(dossier / "jeton") << jeton;
+  std::mutex sortie;
   std::cout << "PORT=" << port << " SNAPSHOT=" << (dossier / "snapshot.json").string() << std::endl;
+  if (const char* p = std::getenv("KORVAL_BENCH_PUBLICATIONS"); p && std::string(p) == "1")
+    std::thread(publierDepuisEntree, std::ref(table), comptesBanc(), statut.value("revision_publiee", std::uint64_t{0}),
+                std::ref(sortie))
+        .detach();
+  std::ofstream journalTirages;
+  if (const char* j = std::getenv("KORVAL_BENCH_JOURNAL_TIRAGES")) journalTirages.open(j, std::ios::binary);
+  const auto depart = std::chrono::steady_clock::now();
   // The principal pulls every 2 s; KORVAL_BENCH_TIRAGE_MS shortens that to time the pull itself under load.
   const char* periode = std::getenv("KORVAL_BENCH_TIRAGE_MS");
   const int pasMs = periode ? std::max(10, std::atoi(periode)) : 2000;
@@ -109,15 +167,27 @@ int main(int argc, char** argv) {
     for (int i = 0; i < pasMs / 10 && !gArret; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     const auto debut = std::chrono::steady_clock::now();
     const auto tirage = table.executer("tirer_mutations_wifi", confirme);
-    durees.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - debut).count());
+    const auto fin = std::chrono::steady_clock::now();
+    durees.push_back(std::chrono::duration<double, std::milli>(fin - debut).count());
     const json t = json::parse(tirage.valeur.get<std::string>());
+    if (journalTirages.is_open()) {
+      journalTirages << std::chrono::duration_cast<std::chrono::milliseconds>(fin - depart).count() << ' '
+                     << durees.back();
+      for (const auto& m : t["mutations"]) journalTirages << ' ' << m.value("op_uuid", std::string());
+      journalTirages << '\n' << std::flush;
+    }
     confirme = t["jusqua"].is_string() ? json({{"confirme_jusqua", t["jusqua"]}}) : json::object();
     total += t["mutations"].size();  // each pull returns only what came after the confirmed entry
     // What the owner now holds, for the power-cut checker, which reads it from this write in its trace.
-    if (t["jusqua"].is_string()) std::cout << "TIRE=" << t["jusqua"].get<std::string>() << std::endl;
-    // Keeps the session alive the way a phone does by reading.
+    if (t["jusqua"].is_string()) {
+      std::lock_guard<std::mutex> verrou(sortie);
+      std::cout << "TIRE=" << t["jusqua"].get<std::string>() << std::endl;
+    }
+    // Keeps the session alive the way a phone does by reading. Found by its token: phones signing in push theirs
+    // after it, and an idle one may have been pruned.
     auto etat = rt.etat->verrouiller();
-    etat->sessions.back().derniere_activite_ms = static_cast<std::uint64_t>(env->maintenantMs());
+    for (auto& s : etat->sessions)
+      if (s.token == jeton) s.derniere_activite_ms = static_cast<std::uint64_t>(env->maintenantMs());
   }
   std::cout << "MUTATIONS_TIREES=" << total << std::endl;
   if (!durees.empty()) {

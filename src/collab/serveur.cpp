@@ -15,6 +15,7 @@
 #include "collab/sel_fictif.hpp"
 #include "collab/sessions.hpp"
 #include "collab/synchronisation.hpp"
+#include "platform/allocateur.hpp"
 #include "platform/descripteurs.hpp"
 #include "platform/random.hpp"
 #include "platform/udp.hpp"
@@ -275,6 +276,9 @@ Liaison lierDePreference(std::optional<std::uint16_t> portPrecedent, std::uint16
 
 Demarrage demarrer(const ContexteCollaboration& rt, std::uint16_t port, std::string_view snapshotJson) {
   std::lock_guard<std::mutex> demarrage(rt.controle->demarrage);
+  // Each request is served on a new thread: without this, hours of phones pulling the tables' copy keep raising the
+  // host's resident memory.
+  platform::limiterAllocateurAuxArenesPartagees();
   if (auto snapshot = bridge::lireJsonBorne(snapshotJson)) {
     {
       auto etat = rt.etat->verrouiller();

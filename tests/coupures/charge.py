@@ -11,7 +11,7 @@ TABLES = ('evenements_devis', 'menus_production_cuisine', 'stock_ingredients_mat
           'caisse_encaissements_depenses')
 
 
-def _appel(port, methode, chemin, corps=None, jeton=None):
+def appel(port, methode, chemin, corps=None, jeton=None):
     c = http.client.HTTPConnection('127.0.0.1', port, timeout=30)
     try:
         tetes = {'Content-Type': 'application/json'}
@@ -25,7 +25,7 @@ def _appel(port, methode, chemin, corps=None, jeton=None):
 
 
 def connexion(port):
-    s, corps = _appel(port, 'POST', '/api/wifi/login', {'identifiant': 'bench', 'pin_hash_hex': PIN,
+    s, corps = appel(port, 'POST', '/api/wifi/login', {'identifiant': 'bench', 'pin_hash_hex': PIN,
                                                         'device_label': 'Téléphone coupures'})
     return json.loads(corps)['token'] if s == 200 else None
 
@@ -53,13 +53,13 @@ def lancer(port: int, mutations: int, telephones: int, graine: int) -> dict:
                 with verrou:
                     compte['connexions'] += 1
             elif tirage < 0.16:
-                s, _ = _appel(port, 'GET', '/api/wifi/snapshot', jeton=jeton)
+                s, _ = appel(port, 'GET', '/api/wifi/snapshot', jeton=jeton)
                 with verrou:
                     compte['lectures'] += 1
             corps = {'op_uuid': f'coupure-op-{i:05d}', 'type': 'upsert', 'table': TABLES[i % 5],
                      'record': {'id': f'coupure-id-{i:05d}', 'client': f'Client n°{i} — Réception',
                                 'notes': 'é' * hasard.randint(0, 300), 'montant_total': i * 1000}}
-            s, r = _appel(port, 'POST', '/api/wifi/mutate', corps, jeton)
+            s, r = appel(port, 'POST', '/api/wifi/mutate', corps, jeton)
             with verrou:
                 if s == 200:
                     compte['acceptees'] += 1

@@ -8,13 +8,13 @@ DELAI_DEMARRAGE_S = 15
 
 
 class Serveur:
-    def __init__(self, binaire: str, dossier: str, enregistrements: int, prefixe=(), env=None):
+    def __init__(self, binaire: str, dossier: str, enregistrements: int, prefixe=(), env=None, entree=None):
         self.dossier = dossier
         self.sortie = open(os.path.join(dossier, 'sortie'), 'wb')
         e = dict(os.environ)
         e.update(env or {})
         self.proc = subprocess.Popen([*prefixe, binaire, str(enregistrements), dossier], stdout=self.sortie,
-                                     stderr=subprocess.STDOUT, env=e, start_new_session=True)
+                                     stderr=subprocess.STDOUT, env=e, start_new_session=True, stdin=entree)
         self.port = None
 
     def attendre_port(self):
