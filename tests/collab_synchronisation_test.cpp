@@ -255,6 +255,24 @@ TEST_F(CollabSynchronisation, OperationsRetenuesLimiteesA1000) {
   EXPECT_TRUE(json::parse(muter("serveur", upsert("op-1000", {{"id", "a"}})).corps).contains("idempotent"));
 }
 
+TEST_F(CollabSynchronisation, UnEnvoiTardifReconnuParLaFicheQuIlAEcrite) {
+  ASSERT_EQ(muter("serveur", upsert("tardif", {{"id", "z"}, {"nom", "Premier envoi"}}, 1)).statut, 200);
+  for (int i = 0; i < 1000; ++i)
+    ASSERT_EQ(muter("serveur", upsert("op-" + std::to_string(i), {{"id", "a"}})).statut, 200);
+  ASSERT_EQ(std::count(etat_.applied_op_uuids.begin(), etat_.applied_op_uuids.end(), "tardif"), 0);
+  const auto file = etat_.file_mutations.size();
+  const auto version = ligne("z")["version_enregistrement"];
+  // Same base version as the first time: neither a second application nor a false conflict.
+  auto r = muter("serveur", upsert("tardif", {{"id", "z"}, {"nom", "Premier envoi"}}, 1));
+  EXPECT_EQ(r.statut, 200);
+  EXPECT_TRUE(json::parse(r.corps).contains("idempotent"));
+  EXPECT_EQ(etat_.file_mutations.size(), file);
+  EXPECT_EQ(ligne("z")["version_enregistrement"], version);
+  // Once another change wrote the record, the late one is judged on its version as any other.
+  ASSERT_EQ(muter("serveur", upsert("suivant", {{"id", "z"}}, version.get<int>())).statut, 200);
+  EXPECT_EQ(muter("serveur", upsert("tardif", {{"id", "z"}}, 1)).statut, 409);
+}
+
 TEST_F(CollabSynchronisation, PublicationRejoueLaFileNonTiree) {
   ASSERT_EQ(muter("serveur", upsert("op-1", {{"id", "r1"}, {"nom", "Collab"}}, 3)).statut, 200);
   ASSERT_EQ(

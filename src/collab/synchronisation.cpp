@@ -427,6 +427,11 @@ Reponse traiterMutation(Verrouille<EtatServeur>& verrou, const Demande& requete,
   auto trouve = chercherEnregistrement(etat, table, lignes, id);
   std::uint64_t version = 1;
   json creeLe = iso8601(maintenant);
+  // Sent again after its id left the remembered operations (a phone that lost the answer, then stayed away): the
+  // record still carries the operation that last wrote it, so the change is known and not applied a second time.
+  if (trouve != lignes.end())
+    if (const json* o = membre(*trouve, "op_uuid"); o && o->is_string() && o->get_ref<const std::string&>() == op)
+      return reponseJson(200, {{"ok", true}, {"idempotent", true}, {"revision", etat.revision}});
   if (trouve != lignes.end()) {
     const std::uint64_t actuelle = entierNonNegatif(*trouve, "version_enregistrement").value_or(1);
     if (verifierVersions && base && *base < actuelle)
