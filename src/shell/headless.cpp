@@ -134,15 +134,19 @@ std::string servirHeadless(const OptionsHeadless& options, const bridge::Pont& p
   std::cout << "Adresse de l'interface avec son jeton (lisible par ce compte seul) : " << fichier.string() << std::endl;
   pret(*port);
   while (!arret.load()) {
-    if (!platform::attendreLisible(ecoute.socket, 200)) continue;
-    auto a = platform::accepter(ecoute.socket);
-    if (a.etat != platform::Acceptation::Connexion) continue;
-    // Each connection thread owns its copies: the table and options stay alive for it even once this function has
-    // returned and the process is on its way out.
-    try {
-      std::thread(servirConnexion, std::move(a.socket), options, *port, pont).detach();
-    } catch (...) {
-      // No thread: the connection closes and the client retries; the server keeps accepting.
+    // The wait only wakes us early: every connection waiting is taken after it, whatever it said, so that a
+    // readiness the poll missed delays a request by one wait at most instead of leaving it in the backlog until the
+    // next connection comes.
+    platform::attendreLisible(ecoute.socket, 200);
+    for (auto a = platform::accepter(ecoute.socket); a.etat == platform::Acceptation::Connexion;
+         a = platform::accepter(ecoute.socket)) {
+      // Each connection thread owns its copies: the table and options stay alive for it even once this function
+      // has returned and the process is on its way out.
+      try {
+        std::thread(servirConnexion, std::move(a.socket), options, *port, pont).detach();
+      } catch (...) {
+        // No thread: the connection closes and the client retries; the server keeps accepting.
+      }
     }
   }
   // The token dies with this process: its address is of no use to anyone any more.
