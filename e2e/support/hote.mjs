@@ -44,9 +44,23 @@ export async function demarrerHote({ env = {}, racine, port = 0 } = {}) {
     },
     stdio: ['ignore', 'pipe', 'pipe'],
   });
-  if (racine === undefined) processus.on('exit', () => rmSync(dossier, { recursive: true, force: true }));
+  if (racine === undefined) processus.on('exit', () => oublierDossier(dossier));
   const annonce = await adresseAnnoncee(processus);
   return { ...annonce, home, processus };
+}
+
+/**
+ * Removes a host's throw-away folder once it stopped. Under wine the process that exits is the loader, and what the
+ * program wrote last may still be landing while the folder goes: a removal that keeps failing leaves the folder in
+ * the temporary directory rather than failing the test that used it.
+ * @param {string} dossier
+ */
+function oublierDossier(dossier) {
+  try {
+    rmSync(dossier, { recursive: true, force: true, maxRetries: 5, retryDelay: 200 });
+  } catch {
+    // Left in the temporary directory.
+  }
 }
 
 /**
