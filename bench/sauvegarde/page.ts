@@ -91,6 +91,8 @@ async function lancer(
   const exportMs = performance.now() - t0;
   const blocageExport = arret();
   if (!issue.ok) throw new Error(issue.fenetre);
+  // Past the longest string the browser makes, the file's text comes out empty while the export says it succeeded.
+  if (!base64) throw new Error('The export reported success but handed the host an empty file');
   const octets = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
   const texte = new TextDecoder().decode(octets);
 
