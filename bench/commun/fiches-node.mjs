@@ -1,5 +1,6 @@
 // The record generator of the bench pages (fiches.ts), for node: it reads the modules' TypeScript definitions, so
 // it is bundled once by Vite into a temporary ES module and imported from there.
+import { mkdtemp, rm } from 'node:fs/promises';
 import { join } from 'node:path';
 import { tmpdir } from 'node:os';
 import { fileURLToPath, pathToFileURL } from 'node:url';
@@ -7,7 +8,7 @@ import { build } from 'vite';
 
 /** @returns {Promise<{ entreprise: (n: number, maintenant?: number) => Record<string, (Record<string, unknown> & { id: string })[]> }>} */
 export async function chargerFiches() {
-  const sortie = join(tmpdir(), 'korval-banc-fiches');
+  const sortie = await mkdtemp(join(tmpdir(), 'korval-banc-fiches-'));
   await build({
     configFile: false,
     logLevel: 'warn',
@@ -18,5 +19,9 @@ export async function chargerFiches() {
       rollupOptions: { output: { entryFileNames: 'fiches.mjs' } },
     },
   });
-  return import(pathToFileURL(join(sortie, 'fiches.mjs')).href);
+  try {
+    return await import(pathToFileURL(join(sortie, 'fiches.mjs')).href);
+  } finally {
+    await rm(sortie, { recursive: true, force: true });
+  }
 }
