@@ -25,6 +25,7 @@ const LIGNES = [
   ['Backup (export, derivation included)', 'sauvegarde', (r) => seul(r.export_ms)],
   ['Restore (derivation included)', 'sauvegarde', (r) => seul(r.restauration_ms)],
   ['Staff join to first list (4× slower CPU)', 'collaborateur', (r) => seul(r.join_ms)],
+  ['… of which sign-in tap to first list', 'collaborateur', (r) => seul(r.dont_connexion_a_liste_ms)],
 ];
 
 const nombre = (v) => v.toLocaleString('en-GB');
