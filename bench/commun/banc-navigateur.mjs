@@ -2,7 +2,7 @@
 // it in Debian's Chromium and runs the page's `window.__banc.lancer(...args)` (or another function it names), whose
 // result it returns.
 import { createServer } from 'node:http';
-import { readFile, writeFile } from 'node:fs/promises';
+import { mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { extname, join } from 'node:path';
 import { tmpdir } from 'node:os';
 import { build } from 'vite';
@@ -18,7 +18,8 @@ const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/cs
 // per phase (<file>-<title>.cpuprofile), so that setting up the data does not drown what is measured.
 export async function executerBanc(dossierPage, nom, args, fonction = 'lancer') {
   const profil = process.env.BANC_PROFIL;
-  const sortie = join(tmpdir(), `korval-banc-${nom}`);
+  // A folder of its own: the same bench may run at the same time from another worktree.
+  const sortie = await mkdtemp(join(tmpdir(), `korval-banc-${nom}-`));
   await build({
     root: dossierPage,
     base: './',
@@ -63,5 +64,8 @@ export async function executerBanc(dossierPage, nom, args, fonction = 'lancer') 
   } finally {
     await navigateur.close();
     serveur.close();
+    // A profile names lines of the built page: it is kept beside it.
+    if (profil) process.stderr.write(`Page construite : ${sortie}\n`);
+    else await rm(sortie, { recursive: true, force: true });
   }
 }

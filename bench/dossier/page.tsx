@@ -1,14 +1,12 @@
 // Runs inside Chromium: the real event file and planning screens over the real store holding N records, driven by
 // mesurer.mjs through window.__banc. Each time runs from mounting the screen to the first animation frame after
 // its figures (event file) or its items (planning) are in the page.
-import Dexie from 'dexie';
 import { flushSync } from 'react-dom';
 import { createRoot } from 'react-dom/client';
 import { module1, module2, module4, module5 } from '../../interface/data/modules/index.ts';
-import { base, fermerBase, NOM_BASE } from '../../interface/data/store/base.ts';
+import { base, fermerBase } from '../../interface/data/store/base.ts';
 import { enregistrerFiche } from '../../interface/data/store/fiches.ts';
 import { compterParModule, lireFichesParMode } from '../../interface/data/store/lecture.ts';
-import { recalculer } from '../../interface/data/modele/valeurs.ts';
 import type { DefinitionModule } from '../../interface/data/modele/types.ts';
 import { EcranDossier, type ProprietesDossier } from '../../interface/evenement/EcranDossier.tsx';
 import { construireDossier } from '../../interface/evenement/rentabilite.ts';
@@ -16,12 +14,10 @@ import { choisirEvenement } from '../../interface/evenement/selection.ts';
 import { ecrirePeriode } from '../../interface/planning/memoire.ts';
 import { EcranPlanning } from '../../interface/planning/EcranPlanning.tsx';
 import { elementsPlanning, grilleMois, placer } from '../../interface/planning/placement.ts';
+import { date, fichesModule } from '../commun/fiches.ts';
+import { image, mediane, p95 } from '../commun/mesures.ts';
+import { ecrireTables, remplirEntreprise, viderBase, type Repartition } from '../commun/remplir.ts';
 import '../../interface/kit/styles/base.css';
-
-const image = () => new Promise<void>((ok) => requestAnimationFrame(() => setTimeout(ok, 0)));
-const p95 = (v: number[]) => [...v].sort((a, b) => a - b)[Math.min(v.length - 1, Math.ceil(v.length * 0.95) - 1)];
-const mediane = (v: number[]) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
-const date = (i: number) => `${String((i % 28) + 1).padStart(2, '0')}/${String(((i >> 3) % 12) + 1).padStart(2, '0')}/${2026 + (i % 2)}`;
 
 // What the two screens are given by the root: the owner's device, reading the store (no collaborator tables).
 const CONTEXTE = {
@@ -31,31 +27,22 @@ const CONTEXTE = {
   ouvrirModule: () => undefined,
 } as unknown as ProprietesDossier;
 
-async function remplir(n: number) {
-  fermerBase();
-  await Dexie.delete(NOM_BASE);
+async function remplir(n: number, repartition: Repartition) {
+  if (repartition === 'entreprise') return remplirEntreprise(n);
+  await viderBase();
   const parModule = Math.ceil(n / 4);
   const maintenant = Date.now();
-  const ecrire = (def: DefinitionModule, f: (i: number) => Record<string, unknown>) =>
-    base()
-      .table(def.table)
-      .bulkPut(
-        Array.from({ length: parModule }, (_, i) => ({
-          ...recalculer(def, { ...def.exemples[i % def.exemples.length], ...f(i) }),
-          id: `${def.id}-${i}`,
-          op_uuid: `op-${def.id}-${i}`,
-          version_enregistrement: 1,
-          cree_le: new Date(maintenant - i * 1000).toISOString(),
-          modifie_le: new Date(maintenant - i * 1000).toISOString(),
-          est_exemple: false,
-          est_formation: false,
-        })),
-      );
   const eve = (i: number) => `EVE-B-${String(i % parModule).padStart(5, '0')}`;
-  await ecrire(module1, (i) => ({ numero_evenement: eve(i), date_evenement: date(i), quantite: 20 + (i % 300) }));
-  await ecrire(module2, (i) => ({ numero_evenement: eve(i * 7), date_preparation: date(i * 7), quantite: 20 + (i % 300) }));
-  await ecrire(module4, (i) => ({ numero_evenement: eve(i * 13), date_mission: date(i * 13), quantite: 2 + (i % 10) }));
-  await ecrire(module5, (i) => ({ numero_evenement: eve(i * 3), montant_mvt: 10000 + i }));
+  const ecrire = (def: DefinitionModule, valeurs: (i: number) => Record<string, unknown>) =>
+    [def.table, fichesModule(def, parModule, valeurs, maintenant)] as const;
+  await ecrireTables(
+    Object.fromEntries([
+      ecrire(module1, (i) => ({ numero_evenement: eve(i), date_evenement: date(i), quantite: 20 + (i % 300) })),
+      ecrire(module2, (i) => ({ numero_evenement: eve(i * 7), date_preparation: date(i * 7), quantite: 20 + (i % 300) })),
+      ecrire(module4, (i) => ({ numero_evenement: eve(i * 13), date_mission: date(i * 13), quantite: 2 + (i % 10) })),
+      ecrire(module5, (i) => ({ numero_evenement: eve(i * 3), montant_mvt: 10000 + i })),
+    ]),
+  );
 }
 
 // One record of modules 1, 2, 4 and 5 in turn saved as from its sheet: the kept tables are patched with it.
@@ -128,8 +115,9 @@ async function calculs(essais: number) {
   return { dossier_p95_ms: Math.round(p95(dossier) * 10) / 10, planning_mois_p95_ms: Math.round(p95(mois) * 10) / 10 };
 }
 
-async function lancer(n: number, essais: number) {
-  await remplir(n);
+/** repartition `entreprise`: a business's records (the scale benchmark) instead of a quarter in four modules. */
+async function lancer(n: number, essais: number, repartition: Repartition = 'propre') {
+  await remplir(n, repartition);
   const lecture_seule = await lecture(essais, [module1.table, module2.table, module4.table, module5.table]);
   const calculs_seuls = await calculs(essais);
   choisirEvenement('module1-7');
@@ -164,6 +152,7 @@ async function lancer(n: number, essais: number) {
   const moisMemoire = await mesurer(essais, (c) => <EcranPlanning {...c} telephone={false} />, pretMois, enMemoire);
   return {
     n,
+    repartition,
     essais,
     lecture_seule,
     calculs_seuls,

@@ -1,10 +1,11 @@
 // Runs inside Chromium: the real record workspace over the real store holding N events, driven by mesurer.mjs
 // through window.__banc. Times run from the user's input to the first animation frame after it (the repaint).
-import Dexie from 'dexie';
 import { flushSync } from 'react-dom';
 import { createRoot } from 'react-dom/client';
 import { module1 } from '../../interface/data/modules/evenements.ts';
-import { base, fermerBase, NOM_BASE } from '../../interface/data/store/base.ts';
+import { moduleParId } from '../../interface/data/modules/index.ts';
+import type { DefinitionModule } from '../../interface/data/modele/types.ts';
+import { base, fermerBase } from '../../interface/data/store/base.ts';
 import { lireFichesParMode } from '../../interface/data/store/lecture.ts';
 import { evaluerIndicateurs } from '../../interface/data/modele/indicateurs.ts';
 import { recalculer } from '../../interface/data/modele/valeurs.ts';
@@ -12,14 +13,12 @@ import { EspaceModule } from '../../interface/workspace/EspaceModule.tsx';
 import { texteRecherche } from '../../interface/workspace/liste/recherche.ts';
 import { trierFiches } from '../../interface/workspace/liste/tri.ts';
 import { ordonnerParModification } from '../../interface/workspace/source/source.ts';
+import { CLIENTS } from '../commun/fiches.ts';
+import { image, mediane, p95 } from '../commun/mesures.ts';
+import { remplirEntreprise, viderBase, type Repartition } from '../commun/remplir.ts';
 import '../../interface/kit/styles/base.css';
 
 const STATUTS = module1.champs.find((c) => c.cle === 'statut')!.options!;
-const CLIENTS = ['Famille Aubry', 'Société Orbis', 'M. & Mme Castel', 'Ambassade du Nord', 'Église Saint-Pierre', 'Comité Événements'];
-
-const image = () => new Promise<void>((ok) => requestAnimationFrame(() => setTimeout(ok, 0)));
-const p95 = (v: number[]) => [...v].sort((a, b) => a - b)[Math.min(v.length - 1, Math.ceil(v.length * 0.95) - 1)];
-const mediane = (v: number[]) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
 
 function evenement(i: number, maintenant: number) {
   return {
@@ -42,8 +41,7 @@ function evenement(i: number, maintenant: number) {
 }
 
 async function remplir(n: number) {
-  fermerBase();
-  await Dexie.delete(NOM_BASE);
+  await viderBase();
   const maintenant = Date.now();
   await base()
     .table(module1.table)
@@ -63,23 +61,29 @@ function saisir(champ: HTMLInputElement, valeur: string) {
  */
 type Acces = 'froide' | 'gardee' | 'modifiee';
 
-async function preparerAcces(acces: Acces, n: number, rang: number) {
+async function preparerAcces(acces: Acces, n: number, rang: number, def: DefinitionModule, repartition: Repartition) {
   if (acces === 'froide') fermerBase();
-  if (acces === 'modifiee') {
+  if (acces !== 'modifiee') return;
+  if (repartition === 'propre') {
     const f = evenement(rang % n, Date.now());
     await base()
       .table(module1.table)
       .put({ ...f, client_nom: `${f.client_nom} modifié ${rang}`, modifie_le: new Date().toISOString() });
+    return;
   }
+  const f = await base().table(def.table).get(`${def.id}-${rang}`);
+  await base()
+    .table(def.table)
+    .put({ ...f, observations: `${f.observations ?? ''} modifié ${rang}`, modifie_le: new Date().toISOString() });
 }
 
-async function ouvrir(conteneur: HTMLElement) {
+async function ouvrir(conteneur: HTMLElement, def: DefinitionModule) {
   const racine = createRoot(conteneur);
   const t0 = performance.now();
   flushSync(() =>
     racine.render(
       <EspaceModule
-        definition={module1}
+        definition={def}
         utilisateur="banc"
         role="proprietaire"
         devise="FCFA"
@@ -88,29 +92,39 @@ async function ouvrir(conteneur: HTMLElement) {
       />,
     ),
   );
-  while (!conteneur.querySelector('[data-testid="liste-module1"] tbody tr')) await new Promise((ok) => setTimeout(ok, 1));
+  while (!conteneur.querySelector(`[data-testid="liste-${def.id}"] tbody tr`)) await new Promise((ok) => setTimeout(ok, 1));
   await image();
   return { racine, ms: performance.now() - t0 };
 }
 
-async function lancer(n: number, requete: string, tours = 3) {
-  await remplir(n);
+/**
+ * By default N events in module 1; with `repartition: 'entreprise'` a business of N records over the five modules
+ * (the scale benchmark), whose list `module` is opened and searched.
+ */
+async function lancer(
+  n: number,
+  requete: string,
+  { repartition = 'propre', module = 'module1' }: { repartition?: Repartition; module?: string } = {},
+) {
+  const tours = 3;
+  const def = moduleParId(module)!;
+  const lignes = repartition === 'entreprise' ? (await remplirEntreprise(n))[def.table] : (await remplir(n), n);
   const conteneur = document.getElementById('root')!;
   const ouvertures: Record<Acces, number[]> = { froide: [], gardee: [], modifiee: [] };
   const frappes: number[] = [];
   const rendus: number[] = [];
   for (let tour = 0; tour < tours; tour++) {
     for (const acces of ['froide', 'gardee', 'modifiee'] as const) {
-      await preparerAcces(acces, n, tour);
+      await preparerAcces(acces, n, tour, def, repartition);
       console.profile(`ouverture-${acces}`);
-      const { racine, ms } = await ouvrir(conteneur);
+      const { racine, ms } = await ouvrir(conteneur, def);
       console.profileEnd(`ouverture-${acces}`);
       ouvertures[acces].push(ms);
       // Typing is measured on the kept list once its search texts are ready: read afresh by the cold opening just
       // before, they are prepared between frames after it shows, while the user reads the list.
       if (acces === 'gardee') {
         await new Promise((ok) => setTimeout(ok, 500 + n / 20));
-        const champ = conteneur.querySelector<HTMLInputElement>('[data-testid="recherche-module1"]')!;
+        const champ = conteneur.querySelector<HTMLInputElement>(`[data-testid="recherche-${def.id}"]`)!;
         console.profile('frappes');
         const taper = async (valeur: string) => {
           const t = performance.now();
@@ -129,6 +143,9 @@ async function lancer(n: number, requete: string, tours = 3) {
   const ms = (v: number[]) => Math.round(mediane(v));
   return {
     n,
+    repartition,
+    module: def.id,
+    lignes_liste: lignes,
     requete,
     ouverture_ms_mediane: ms(ouvertures.gardee),
     ouverture_apres_modification_ms_mediane: ms(ouvertures.modifiee),

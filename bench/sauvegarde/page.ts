@@ -1,10 +1,9 @@
 // Runs inside Chromium: the real backup path (read, derive, encrypt, write the file's Base64; then read the file,
 // decrypt, restore) over N records spread across the five module tables, driven by mesurer.mjs.
-import Dexie from 'dexie';
 import { uuidV4 } from '../../interface/data/identifiants.ts';
 import { recalculer } from '../../interface/data/modele/valeurs.ts';
 import { MODULES } from '../../interface/data/modules/index.ts';
-import { NOM_BASE, base, fermerBase, lireTable } from '../../interface/data/store/base.ts';
+import { base, lireTable } from '../../interface/data/store/base.ts';
 import { exporterSauvegarde, restaurerDepuisFichier } from '../../interface/exchange/sauvegarde/actions.ts';
 import { base64EnTranches } from '../../interface/exchange/octets.ts';
 import { chiffrerSauvegarde, dechiffrerSauvegarde } from '../../interface/exchange/sauvegarde/chiffrement.ts';
@@ -12,6 +11,7 @@ import { lireEnveloppe, octetsFichierSauvegarde } from '../../interface/exchange
 import { moteurWebCrypto } from '../../interface/exchange/sauvegarde/moteurs.ts';
 import { construireClair, restaurerSauvegarde } from '../../interface/exchange/sauvegarde/restauration.ts';
 import { lancerTravailleurRestauration } from '../../interface/exchange/sauvegarde/restaurationHorsPage.ts';
+import { remplirEntreprise, viderBase, type Repartition } from '../commun/remplir.ts';
 
 const PHRASE = 'Banc Pointe-Noire 2026';
 
@@ -38,9 +38,9 @@ function sonde() {
   };
 }
 
-async function remplir(n: number) {
-  fermerBase();
-  await Dexie.delete(NOM_BASE);
+async function remplir(n: number, repartition: Repartition = 'propre') {
+  if (repartition === 'entreprise') return remplirEntreprise(n);
+  await viderBase();
   const parModule = Math.ceil(n / MODULES.length);
   const maintenant = new Date().toISOString();
   for (const def of MODULES) {
@@ -59,8 +59,15 @@ async function remplir(n: number) {
   }
 }
 
-async function lancer(n: number) {
-  await remplir(n);
+/**
+ * With `repartition: 'entreprise'`, a business's records (the scale benchmark) instead of the same sample in each
+ * module; `etapes: false` leaves out the step-by-step run.
+ */
+async function lancer(
+  n: number,
+  { repartition = 'propre', etapes: parEtapes = true }: { repartition?: Repartition; etapes?: boolean } = {},
+) {
+  await remplir(n, repartition);
   const avant = await lireTable(MODULES[0].table);
 
   // What the probe sees on an idle page: on a loaded machine the thread is also held by the system's scheduling.
@@ -84,6 +91,8 @@ async function lancer(n: number) {
   const exportMs = performance.now() - t0;
   const blocageExport = arret();
   if (!issue.ok) throw new Error(issue.fenetre);
+  // Past the longest string the browser makes, the file's text comes out empty while the export says it succeeded.
+  if (!base64) throw new Error('The export reported success but handed the host an empty file');
   const octets = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
   const texte = new TextDecoder().decode(octets);
 
@@ -107,6 +116,7 @@ async function lancer(n: number) {
 
   return {
     n,
+    repartition,
     message: r.ecran,
     identiques: JSON.stringify(apres) === JSON.stringify(avant),
     repos_blocage: blocageRepos,
@@ -120,7 +130,7 @@ async function lancer(n: number) {
     restauration_hors_page: horsPage,
     fichier_octets: octets.length,
     fichier_mo: Number((octets.length / 1024 / 1024).toFixed(1)),
-    etapes_ms: await etapes(n),
+    etapes_ms: parEtapes ? await etapes(n) : undefined,
   };
 }
 

@@ -1,23 +1,20 @@
 // Runs inside Chromium: the real dashboard parts over the real store holding N records, driven by mesurer.mjs through
 // window.__banc. Each time runs from mounting the parts to the first animation frame after they are in the page.
 // Long tasks are collected from the mount until the twelve months are drawn.
-import Dexie from 'dexie';
 import { flushSync } from 'react-dom';
 import { createRoot } from 'react-dom/client';
 import { module1, module2, module3, module4, module5 } from '../../interface/data/modules/index.ts';
-import { base, fermerBase, NOM_BASE } from '../../interface/data/store/base.ts';
+import { base, fermerBase } from '../../interface/data/store/base.ts';
 import { enregistrerFiche } from '../../interface/data/store/fiches.ts';
 import { compterParModule, lireFichesParMode } from '../../interface/data/store/lecture.ts';
-import { recalculer } from '../../interface/data/modele/valeurs.ts';
 import type { DefinitionModule } from '../../interface/data/modele/types.ts';
 import { TableauDuJour, type ProprietesTableau } from '../../interface/tableau/TableauDuJour.tsx';
 import { alertesStock, aVenir, caisseDuMois, douzeMois, recouvrement } from '../../interface/tableau/regles.ts';
+import { date, fichesModule } from '../commun/fiches.ts';
+import { image, mediane, p95 } from '../commun/mesures.ts';
+import { ecrireTables, remplirEntreprise, viderBase, type Repartition } from '../commun/remplir.ts';
 import '../../interface/kit/styles/base.css';
 
-const image = () => new Promise<void>((ok) => requestAnimationFrame(() => setTimeout(ok, 0)));
-const p95 = (v: number[]) => [...v].sort((a, b) => a - b)[Math.min(v.length - 1, Math.ceil(v.length * 0.95) - 1)];
-const mediane = (v: number[]) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
-const date = (i: number) => `${String((i % 28) + 1).padStart(2, '0')}/${String(((i >> 3) % 12) + 1).padStart(2, '0')}/${2026 + (i % 2)}`;
 const AUJOURDHUI = new Date('2026-12-13T08:00:00');
 
 const CONTEXTE = {
@@ -30,32 +27,23 @@ const CONTEXTE = {
   maintenant: () => AUJOURDHUI,
 } as unknown as ProprietesTableau;
 
-async function remplir(n: number) {
-  fermerBase();
-  await Dexie.delete(NOM_BASE);
+async function remplir(n: number, repartition: Repartition) {
+  if (repartition === 'entreprise') return remplirEntreprise(n);
+  await viderBase();
   const parModule = Math.ceil(n / 5);
   const maintenant = Date.now();
-  const ecrire = (def: DefinitionModule, f: (i: number) => Record<string, unknown>) =>
-    base()
-      .table(def.table)
-      .bulkPut(
-        Array.from({ length: parModule }, (_, i) => ({
-          ...recalculer(def, { ...def.exemples[i % def.exemples.length], ...f(i) }),
-          id: `${def.id}-${i}`,
-          op_uuid: `op-${def.id}-${i}`,
-          version_enregistrement: 1,
-          cree_le: new Date(maintenant - i * 1000).toISOString(),
-          modifie_le: new Date(maintenant - i * 1000).toISOString(),
-          est_exemple: false,
-          est_formation: false,
-        })),
-      );
   const eve = (i: number) => `EVE-B-${String(i % parModule).padStart(5, '0')}`;
-  await ecrire(module1, (i) => ({ numero_evenement: eve(i), date_evenement: date(i), quantite: 20 + (i % 300) }));
-  await ecrire(module2, (i) => ({ numero_evenement: eve(i * 7), date_preparation: date(i * 7), quantite: 20 + (i % 300) }));
-  await ecrire(module3, (i) => ({ reference_article: `ART-${i}`, quantite_stock: i % 40, seuil_alerte: 10 }));
-  await ecrire(module4, (i) => ({ numero_evenement: eve(i * 13), date_mission: date(i * 13), quantite: 2 + (i % 10) }));
-  await ecrire(module5, (i) => ({ numero_evenement: eve(i * 3), date_mvt: date(i * 5), montant_mvt: 10000 + i }));
+  const ecrire = (def: DefinitionModule, valeurs: (i: number) => Record<string, unknown>) =>
+    [def.table, fichesModule(def, parModule, valeurs, maintenant)] as const;
+  await ecrireTables(
+    Object.fromEntries([
+      ecrire(module1, (i) => ({ numero_evenement: eve(i), date_evenement: date(i), quantite: 20 + (i % 300) })),
+      ecrire(module2, (i) => ({ numero_evenement: eve(i * 7), date_preparation: date(i * 7), quantite: 20 + (i % 300) })),
+      ecrire(module3, (i) => ({ reference_article: `ART-${i}`, quantite_stock: i % 40, seuil_alerte: 10 })),
+      ecrire(module4, (i) => ({ numero_evenement: eve(i * 13), date_mission: date(i * 13), quantite: 2 + (i % 10) })),
+      ecrire(module5, (i) => ({ numero_evenement: eve(i * 3), date_mvt: date(i * 5), montant_mvt: 10000 + i })),
+    ]),
+  );
 }
 
 const rouvrir = async () => {
@@ -136,8 +124,9 @@ async function calculs(essais: number) {
   };
 }
 
-async function lancer(n: number, essais: number) {
-  await remplir(n);
+/** repartition `entreprise`: a business's records (the scale benchmark) instead of a fifth in each module. */
+async function lancer(n: number, essais: number, repartition: Repartition = 'propre') {
+  await remplir(n, repartition);
   const calculs_seuls = await calculs(essais);
   // After sign-in: the dashboard's counts have read and kept every table (not timed), then the parts appear.
   const apres_comptages = await mesurer(essais, CONTEXTE, rouvrir, compterParModule);
@@ -145,7 +134,7 @@ async function lancer(n: number, essais: number) {
   const apres_enregistrement = await mesurer(essais, CONTEXTE, modifier);
   // Nothing kept: the database opened afresh, the parts read the five tables themselves.
   const sans_tables_gardees = await mesurer(essais, CONTEXTE, rouvrir);
-  return { n, essais, calculs_seuls, apres_comptages, apres_enregistrement, sans_tables_gardees };
+  return { n, repartition, essais, calculs_seuls, apres_comptages, apres_enregistrement, sans_tables_gardees };
 }
 
 (window as unknown as { __banc: unknown }).__banc = { lancer };
