@@ -52,6 +52,8 @@ bool delais(const Socket& s, int lectureMs, int ecritureMs);
 
 // Bytes read (0 at end of stream), or -1 on error/time-out.
 long lire(const Socket& s, char* tampon, std::size_t taille);
+// After lire() answered -1 on a non-blocking socket: true when nothing had arrived yet (try again later).
+bool rienEncoreALire();
 bool ecrireTout(const Socket& s, std::string_view donnees);
 
 // Waits until a connection may be accepted or timeoutMs elapses; true when ready.

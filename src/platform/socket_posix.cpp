@@ -21,6 +21,7 @@ void Socket::fermerNatif(intptr_t fd) { ::close(static_cast<int>(fd)); }
 
 std::string texteErreurSysteme(int code) { return std::strerror(code); }
 int derniereErreur() { return errno; }
+bool rienEncoreALire() { return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR; }
 
 ResultatSocket ecouterTcp(std::string_view adresseIpv4, std::uint16_t port, int attente) {
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);

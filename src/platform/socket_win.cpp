@@ -35,6 +35,10 @@ void Socket::fermerNatif(intptr_t fd) { ::closesocket(static_cast<SOCKET>(fd)); 
 
 std::string texteErreurSysteme(int code) { return messageSysteme(static_cast<unsigned long>(code)); }
 int derniereErreur() { return ::WSAGetLastError(); }
+bool rienEncoreALire() {
+  const int e = ::WSAGetLastError();
+  return e == WSAEWOULDBLOCK || e == WSAEINTR;
+}
 
 ResultatSocket ecouterTcp(std::string_view adresseIpv4, std::uint16_t port, int attente) {
   demarrerWinsock();

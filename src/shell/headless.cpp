@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -26,6 +27,9 @@ namespace {
 constexpr std::size_t kCorpsMax = 256u * 1024u * 1024u;  // saves carry whole files in Base64
 constexpr std::string_view kTypeTexte = "text/plain; charset=utf-8";
 constexpr std::string_view kRequeteInvalide = "Requête invalide";
+// Silence after which a request being read is given up, as the blocking reads' time-out had it.
+constexpr auto kSilenceMax = std::chrono::seconds(10);
+using Horloge = std::chrono::steady_clock;
 
 std::string entete(const collab::Requete& r, std::string_view nom) {
   return std::string(r.entete(nom).value_or(std::string_view()));
@@ -64,15 +68,32 @@ Refus refusInvocation(const collab::Requete& r, const OptionsHeadless& options, 
   return {};
 }
 
+// The request is read without blocking, with a look at the socket at least every 50 ms whatever the wait said: under
+// wine, a blocking read (and its time-out) now and then never saw a request that had arrived, and the page waited
+// until the host stopped. Answers are written blocking, with their time-outs.
+long lireSansBloquer(const platform::Socket& s, char* tampon, std::size_t taille) {
+  const auto limite = Horloge::now() + kSilenceMax;
+  for (;;) {
+    const long n = platform::lire(s, tampon, taille);
+    if (n >= 0 || !platform::rienEncoreALire()) return n;
+    const auto reste = std::chrono::duration_cast<std::chrono::milliseconds>(limite - Horloge::now()).count();
+    if (reste <= 0) return -1;
+    platform::attendreLisible(s, static_cast<int>(std::min<long long>(reste, 50)));
+  }
+}
+
 void servirConnexion(platform::Socket s, const OptionsHeadless& options, std::uint16_t port, const bridge::Pont& pont) {
   platform::delais(s, 10000, 10000);
+  const bool sansBloquer = platform::nonBloquant(s);
   // Only an invoke that passed its checks gets its body read; every other request is answered from its head.
   auto plafond = [&](const collab::Requete& r) -> std::size_t {
     if (cheminSeul(r.cible) != bridge::kCheminInvoke || refusInvocation(r, options, port).statut) return 0;
     return longueurAnnoncee(r).value_or(0);
   };
-  const auto lue =
-      collab::lireRequete([&](char* t, std::size_t n) { return platform::lire(s, t, n); }, plafond, kCorpsMax);
+  const auto lue = collab::lireRequete(
+      [&](char* t, std::size_t n) { return sansBloquer ? lireSansBloquer(s, t, n) : platform::lire(s, t, n); }, plafond,
+      kCorpsMax);
+  if (sansBloquer) platform::bloquant(s);
   if (!lue || lue->version.empty()) return repondre(s, 400, kTypeTexte, std::string(kRequeteInvalide));
   const collab::Requete& r = *lue;
   const std::string_view chemin = cheminSeul(r.cible);
