@@ -210,8 +210,11 @@ while (performance.now() < limite) {
 }
 await image();
 const n = performance.getEntriesByType('navigation')[0];
+// The page's own marks (korval-*) place its steps between the loading face and the usable one.
+const marques = Object.fromEntries(performance.getEntriesByType('mark')
+  .filter(m => m.name.startsWith('korval-')).map(m => [m.name.slice(7), Math.round(m.startTime)]));
 return JSON.stringify({dcl: Math.round(n.domContentLoadedEventEnd), load: Math.round(n.loadEventEnd),
-  peinture: Math.round(peinture), face: Math.round(performance.now()), fin: performance.now()});
+  peinture: Math.round(peinture), face: Math.round(performance.now()), marques, fin: performance.now()});
 )JS";
 
 // The line printed for kScriptMesure's result: `detail` is what the page returned, `totalMs` the process time from
