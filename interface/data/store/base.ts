@@ -7,7 +7,7 @@ import Dexie, { type Table } from 'dexie';
 import { MODULES } from '../modules/index';
 import { IDENTIFIANT_STOCKE } from '../produit';
 import type { DefinitionModule, EntreeJournal, LigneCle } from '../modele/types';
-import { middlewareCompteurs } from './compteurs';
+import { compteursInitiaux, middlewareCompteurs } from './compteurs';
 
 export const NOM_BASE = 'korval_' + IDENTIFIANT_STOCKE.replace(/[^A-Za-z0-9]/g, '_');
 export const VERSION_SCHEMA = 1;
@@ -39,6 +39,7 @@ export function base(): Dexie {
     instance = new Dexie(NOM_BASE);
     instance.version(VERSION_SCHEMA).stores(schemaBase());
     instance.use(middlewareCompteurs);
+    instance.on('populate', (tx) => tx.table('meta').bulkPut(compteursInitiaux()));
   }
   return instance;
 }

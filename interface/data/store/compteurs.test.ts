@@ -19,7 +19,6 @@ const reels = async () =>
 beforeEach(async () => {
   fermerBase();
   await Dexie.delete(NOM_BASE);
-  await lireComptages(base(), TABLES_MODULES); // a new database: every table counted once, at zero
 });
 
 describe('kept counts', () => {
@@ -74,6 +73,8 @@ describe('kept counts', () => {
   ];
 
   it('follow every kind of write and stay unchanged by a failed one', async () => {
+    await base().open();
+    expect(await kept()).toEqual([0, 0, 0, 0, 0]); // a new database knows its tables empty
     for (const [nom, etape] of etapes) {
       await etape();
       expect([nom, await kept()]).toEqual([nom, await reels()]);

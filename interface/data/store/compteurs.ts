@@ -5,7 +5,8 @@
 //
 // A count is of the records outside training (`est_formation` not true), as the module lists show them. A count
 // that cannot be followed (a partial range deleted) is removed: the next reader counts that table once, in a
-// transaction of its own, and stores the figure again. A whole table cleared is known to hold nothing.
+// transaction of its own, and stores the figure again (so does a database made before the counts were kept). A
+// whole table cleared, or a database just created, is known to hold nothing.
 import Dexie, {
   type DBCore,
   type DBCoreMutateRequest,
@@ -119,6 +120,11 @@ export const middlewareCompteurs: Middleware<DBCore> = {
     },
   }),
 };
+
+/** For the database's creation: every table is known to hold nothing, so no count ever needs the table read. */
+export function compteursInitiaux(): { cle: string; valeur: number }[] {
+  return TABLES_MODULES.map((t) => ({ cle: cleCompteur(t), valeur: 0 }));
+}
 
 /** The count of one table, from `meta`; counted and stored once when it is not known. */
 async function lireOuCompter(db: Dexie, table: string, connu: unknown): Promise<number> {
