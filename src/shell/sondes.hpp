@@ -94,10 +94,12 @@ if (fiches > 0) {
     r.onerror = () => ko(r.error);
   })));
   await new Promise((ok, ko) => {
-    const tx = db.transaction(tables, 'readwrite');
+    const tx = db.transaction([...tables, 'meta'], 'readwrite');
     tables.forEach((t, k) => {
       for (let i = 0; i < Math.ceil(fiches / tables.length); i++)
         tx.objectStore(t).put({ ...modeles[k][i % modeles[k].length], id: `fermeture-${t}-${i}`, op_uuid: `op-fermeture-${t}-${i}` });
+      // Written past the interface: the counts it keeps for these tables no longer hold, it counts them again.
+      tx.objectStore('meta').delete(`comptage:${t}`);
     });
     tx.oncomplete = ok;
     tx.onerror = () => ko(tx.error);
