@@ -7,6 +7,7 @@ import './racine/styles/accueil.css';
 
 const racine = document.getElementById('root')!;
 afficherChargement(racine);
+performance.mark('korval-chargement');
 
 // Evaluating the interface holds the main thread for a while: let the loading face reach the screen first. A page
 // that is not shown gets no frames, hence the timer.

@@ -12,10 +12,12 @@ static struct timespec debut;
 static void fini(GObject *o, GAsyncResult *r, gpointer d) {
   (void)d;
   JSCValue *v = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(o), r, NULL);
+  /* The page's own share (ms from navigation start), as the host's line gives it: the rest is process and view. */
+  long page = v ? (long)jsc_value_to_double(v) : -1;
   if (v) g_object_unref(v);
   struct timespec t;
   clock_gettime(CLOCK_MONOTONIC, &t);
-  printf("PEINTURE_MS %ld\n", (t.tv_sec - debut.tv_sec) * 1000 + (t.tv_nsec - debut.tv_nsec) / 1000000);
+  printf("PEINTURE_MS %ld PAGE_MS %ld\n", (t.tv_sec - debut.tv_sec) * 1000 + (t.tv_nsec - debut.tv_nsec) / 1000000, page);
   fflush(stdout);
 }
 
@@ -23,7 +25,7 @@ static void charge(WebKitWebView *v, WebKitLoadEvent e, gpointer d) {
   (void)d;
   if (e != WEBKIT_LOAD_FINISHED) return;
   webkit_web_view_call_async_javascript_function(
-      v, "await new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r))); return 1;", -1, NULL, NULL,
+      v, "await new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r))); return performance.now();", -1, NULL, NULL,
       NULL, NULL, fini, NULL);
 }
 

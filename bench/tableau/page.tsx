@@ -7,6 +7,8 @@ import { module1, module2, module3, module4, module5 } from '../../interface/dat
 import { base, fermerBase } from '../../interface/data/store/base.ts';
 import { enregistrerFiche } from '../../interface/data/store/fiches.ts';
 import { compterParModule, lireFichesParMode } from '../../interface/data/store/lecture.ts';
+import { cleCompteur } from '../../interface/data/store/compteurs.ts';
+import { TABLES_MODULES } from '../../interface/data/modules/index.ts';
 import type { DefinitionModule } from '../../interface/data/modele/types.ts';
 import { TableauDuJour, type ProprietesTableau } from '../../interface/tableau/TableauDuJour.tsx';
 import { alertesStock, aVenir, caisseDuMois, douzeMois, recouvrement } from '../../interface/tableau/regles.ts';
@@ -124,17 +126,39 @@ async function calculs(essais: number) {
   };
 }
 
+// The dashboard's record counts on a database opened afresh (as after a restart or a restore): read from the counts
+// kept with the writes, and counted from the tables when those are not known (a database made before the counts
+// were kept, counted once; it is also what every count cost when the counts read the tables).
+async function comptages(essais: number) {
+  const temps = async (avant: () => Promise<unknown>) => {
+    const t: number[] = [];
+    for (let i = 0; i < essais; i++) {
+      await rouvrir();
+      await avant();
+      const t0 = performance.now();
+      await compterParModule();
+      t.push(performance.now() - t0);
+    }
+    return { mediane_ms: Math.round(mediane(t) * 10) / 10, p95_ms: Math.round(p95(t) * 10) / 10 };
+  };
+  return {
+    gardes: await temps(async () => undefined),
+    recomptes_depuis_les_tables: await temps(() => base().table('meta').bulkDelete(TABLES_MODULES.map(cleCompteur))),
+  };
+}
+
 /** repartition `entreprise`: a business's records (the scale benchmark) instead of a fifth in each module. */
 async function lancer(n: number, essais: number, repartition: Repartition = 'propre') {
   await remplir(n, repartition);
   const calculs_seuls = await calculs(essais);
-  // After sign-in: the dashboard's counts have read and kept every table (not timed), then the parts appear.
+  const comptages_seuls = await comptages(Math.min(essais, 10));
+  // After sign-in: the dashboard's counts taken (not timed; they no longer read the tables), then the parts appear.
   const apres_comptages = await mesurer(essais, CONTEXTE, rouvrir, compterParModule);
   // A record saved between two visits: the kept tables are patched, the parts read them again.
   const apres_enregistrement = await mesurer(essais, CONTEXTE, modifier);
   // Nothing kept: the database opened afresh, the parts read the five tables themselves.
   const sans_tables_gardees = await mesurer(essais, CONTEXTE, rouvrir);
-  return { n, repartition, essais, calculs_seuls, apres_comptages, apres_enregistrement, sans_tables_gardees };
+  return { n, repartition, essais, calculs_seuls, comptages_seuls, apres_comptages, apres_enregistrement, sans_tables_gardees };
 }
 
 (window as unknown as { __banc: unknown }).__banc = { lancer };

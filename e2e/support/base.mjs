@@ -25,7 +25,7 @@ export function enveloppe(id, horodatage) {
 }
 
 /**
- * Puts rows, by table, into the page's database in one transaction.
+ * Puts rows, by table, into the page's database in one transaction, forgetting the counts kept for those tables.
  * @param {Page} page
  * @param {Record<string, object[]>} tables
  * @returns {Promise<void>}
@@ -41,8 +41,13 @@ export function ecrireTables(page, tables) {
         })
       );
       await new Promise((ok, ko) => {
-        const tx = db.transaction(Object.keys(tables), 'readwrite');
-        for (const [table, lignes] of Object.entries(tables)) for (const l of lignes) tx.objectStore(table).put(l);
+        const tx = db.transaction([...new Set([...Object.keys(tables), 'meta'])], 'readwrite');
+        for (const [table, lignes] of Object.entries(tables)) {
+          for (const l of lignes) tx.objectStore(table).put(l);
+          // Written past the interface, as an earlier version would have: the record counts it keeps for this
+          // table no longer hold, so it counts the table again.
+          if (table !== 'meta') tx.objectStore('meta').delete(`comptage:${table}`);
+        }
         tx.oncomplete = () => ok(undefined);
         tx.onerror = () => ko(tx.error);
       });

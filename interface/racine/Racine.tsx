@@ -1,13 +1,12 @@
 // The single top-level component: picks the face and composes the root's concerns (state and boot, session,
 // navigation, local collaboration, conflicts) into the four contexts the shell and the screens read. Rules live in
 // navigation/ and the use*Racine hooks; this file only connects them.
-import { useCallback, useEffect, useMemo, useReducer, useState } from 'react';
+import { lazy, Suspense, useCallback, useEffect, useMemo, useReducer, useState } from 'react';
 import { lireComptesVue } from '../access/comptes';
 import { useCollaborationPrincipal } from '../collaboration/principal/useCollaborationPrincipal';
 import { utilisateurActif } from '../data/journal/journal';
 import type { EntreeJournal } from '../data/modele/types';
 import { MODULES } from '../data/modules/index';
-import { FenetreConflits } from '../exchange/conflits/FenetreConflits';
 import { resoudreConflit } from '../exchange/conflits/resolution';
 import { demarrerCalendrier } from '../exchange/sauvegarde/auto/calendrier';
 import { estDuCompte, type ChoixConflit, type Conflit } from '../exchange/conflits/types';
@@ -19,11 +18,14 @@ import { Chargement, FaceConnexion, FaceInstallation, FaceRejoindre } from './fa
 import { etatNavigationInitial, reduireNavigation } from './navigation/etat';
 import { choisirFace } from './navigation/faces';
 import { ContexteAffichageReact, ContexteDonneesReact, ContexteNavigationReact, ContexteSessionReact } from './shell/contexte';
-import { Shell } from './shell/Shell';
+import { chargerShell } from './shell/chargeurShell';
 import { useContextesRacine } from './useContextesRacine';
 import { useEtatRacine } from './useEtatRacine';
 import { useRetour } from './useRetour';
 import { useSessionRacine } from './useSessionRacine';
+
+const Shell = lazy(() => chargerShell().then((m) => ({ default: m.Shell })));
+const FenetreConflits = lazy(() => chargerShell().then((m) => ({ default: m.FenetreConflits })));
 
 /** `demarrage`: the boot, when the caller started it before the first render so the database opens meanwhile. */
 export function Racine({ demarrage }: { demarrage?: Promise<ResultatDemarrage> } = {}) {
@@ -143,10 +145,12 @@ export function Racine({ demarrage }: { demarrage?: Promise<ResultatDemarrage> }
       <ContexteSessionReact.Provider value={contextes.session}>
         <ContexteAffichageReact.Provider value={contextes.affichage}>
           <ContexteDonneesReact.Provider value={contextes.donnees}>
-            <Shell />
-            {conflitsVisibles.length > 0 && (
-              <FenetreConflits file={conflitsVisibles} modules={MODULES} resoudre={resoudreTete} reporter={reporterConflits} />
-            )}
+            <Suspense fallback={<Chargement />}>
+              <Shell />
+              {conflitsVisibles.length > 0 && (
+                <FenetreConflits file={conflitsVisibles} modules={MODULES} resoudre={resoudreTete} reporter={reporterConflits} />
+              )}
+            </Suspense>
           </ContexteDonneesReact.Provider>
         </ContexteAffichageReact.Provider>
       </ContexteSessionReact.Provider>

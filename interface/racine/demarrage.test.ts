@@ -7,7 +7,6 @@ function deps(sur: Partial<DependancesDemarrage> = {}): DependancesDemarrage {
     lireComptes: async () => [{ id: 'p', identifiant: 'Awa', role: 'proprietaire', actif: true }],
     lireParametre: async () => ({ nomOrganisme: 'Saveurs de Pointe-Noire', paysCode: 'CM' }),
     lireMeta: async () => [{ code: '123456' }],
-    compter: async () => ({ module1: 3 }),
     sessionUid: () => 'p',
     etatServeur: async () =>
       '{"actif":true,"ip":"192.168.1.5","port":47820,"url_base":"http://192.168.1.5:47820","sessions":[],"revision":4}',
@@ -16,7 +15,7 @@ function deps(sur: Partial<DependancesDemarrage> = {}): DependancesDemarrage {
 }
 
 describe('demarrer', () => {
-  it('principal: signed-in account, merged profile, dialling code, invitations, server state and counts', async () => {
+  it('principal: signed-in account, merged profile, dialling code, invitations, server state', async () => {
     const r = await demarrer(deps());
     expect(r.choix).toMatchObject({ compte: { id: 'p' }, verrouille: false });
     expect(r.structure.nomOrganisme).toBe('Saveurs de Pointe-Noire');
@@ -24,7 +23,6 @@ describe('demarrer', () => {
     expect(r.telephoneEquipe).toBe('+237 ');
     expect(r.invitations).toHaveLength(1);
     expect(r.collaboration).toMatchObject({ actif: true, revision: 4 });
-    expect(r.comptages).toEqual({ module1: 3 });
   });
 
   it('collaborator: reads nothing from the local database', async () => {
@@ -39,14 +37,12 @@ describe('demarrer', () => {
     const panne = async () => {
       throw new Error('IndexedDB indisponible');
     };
-    const r = await demarrer(
-      deps({ detecter: panne, lireComptes: panne, lireParametre: panne, lireMeta: panne, compter: panne, etatServeur: panne }),
-    );
+    const r = await demarrer(deps({ detecter: panne, lireComptes: panne, lireParametre: panne, lireMeta: panne, etatServeur: panne }));
     expect(r.info.estCollaborateur).toBe(false);
     expect(r.choix.compte).toBeNull();
     expect(r.structure.nomOrganisme).toBe('Mon Entreprise');
     expect(r.telephoneEquipe).toBe('');
-    expect([r.invitations, r.comptages, r.collaboration.actif]).toEqual([[], {}, false]);
+    expect([r.invitations, r.collaboration.actif]).toEqual([[], false]);
   });
 
   it('outside a native host the server is not asked', async () => {

@@ -1,5 +1,6 @@
 // The boot sequence, with its reads passed in so it runs the same against the real database and in tests.
-// A read that fails never holds the page on its loading face: the step falls back to its empty value.
+// A read that fails never holds the page on its loading face: the step falls back to its empty value. Only what the
+// first face needs is read here, all at once; the dashboard's counts follow once that face is up.
 import type { InfoServeur } from '../collaboration/detection';
 import { paysDeStructure, fusionnerStructure, type Structure } from '../data/profil/structure';
 import { choisirCompteDemarrage, estCompte, type ChoixCompte, type CompteVue } from '../access/comptes';
@@ -10,7 +11,6 @@ export interface DependancesDemarrage {
   lireComptes(): Promise<unknown[]>;
   lireParametre(cle: string): Promise<unknown>;
   lireMeta(cle: string): Promise<unknown>;
-  compter(): Promise<Record<string, number>>;
   sessionUid(): string | null;
   /** Null outside a native host: a browser has no server of its own to ask about. */
   etatServeur: (() => Promise<unknown>) | null;
@@ -24,7 +24,6 @@ export interface ResultatDemarrage {
   telephoneEquipe: string;
   invitations: unknown[];
   collaboration: EtatCollaboration;
-  comptages: Record<string, number>;
 }
 
 async function ou<T>(promesse: () => Promise<T>, secours: T): Promise<T> {
@@ -45,26 +44,24 @@ export async function demarrer(d: DependancesDemarrage): Promise<ResultatDemarra
     telephoneEquipe: '',
     invitations: [],
     collaboration: COLLABORATION_INITIALE,
-    comptages: {},
   };
   // The collaborator's data lives on the principal: nothing of this device's database is read.
   if (info.estCollaborateur) return vide;
 
-  const comptes = (await ou(d.lireComptes, [] as unknown[])).filter(estCompte);
+  // Independent reads, issued together: the database answers them in one go while the host answers its own.
+  const etatServeur = d.etatServeur;
+  const [comptesLus, stockee, invitationsLues, collaboration] = await Promise.all([
+    ou(d.lireComptes, [] as unknown[]),
+    ou(() => d.lireParametre('structure'), undefined),
+    ou(() => d.lireMeta('invitations_equipe'), undefined),
+    etatServeur
+      ? ou(async () => lireEtatCollaboration(await etatServeur()), COLLABORATION_INITIALE)
+      : Promise.resolve(COLLABORATION_INITIALE),
+  ]);
+  const comptes = comptesLus.filter(estCompte);
   const choix = choisirCompteDemarrage(comptes, d.sessionUid());
-
-  const stockee = await ou(() => d.lireParametre('structure'), undefined);
   const structure = fusionnerStructure(stockee);
   const telephoneEquipe = stockee !== undefined && stockee !== null ? `${paysDeStructure(structure).indicatif} ` : '';
-
-  const invitationsLues = await ou(() => d.lireMeta('invitations_equipe'), undefined);
   const invitations = Array.isArray(invitationsLues) ? invitationsLues : [];
-
-  const etatServeur = d.etatServeur;
-  const collaboration = etatServeur
-    ? await ou(async () => lireEtatCollaboration(await etatServeur()), COLLABORATION_INITIALE)
-    : COLLABORATION_INITIALE;
-
-  const comptages = await ou(d.compter, {});
-  return { info, comptes, choix, structure, telephoneEquipe, invitations, collaboration, comptages };
+  return { info, comptes, choix, structure, telephoneEquipe, invitations, collaboration };
 }

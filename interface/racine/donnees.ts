@@ -28,7 +28,6 @@ export function dependancesReelles(): DependancesDemarrage {
     lireComptes: () => lireComptes(),
     lireParametre: (cle) => lireParametre(cle),
     lireMeta: (cle) => lireMeta(cle),
-    compter: () => compterParModule(),
     sessionUid: lireSessionUid,
     etatServeur: lecteurEtatServeur(),
   };

@@ -41,6 +41,16 @@ export function useEtatRacine(demarrage?: Promise<ResultatDemarrage>) {
   const reprendreCollaborateur = clientCollaborateur.reprendre;
   const preparerStockage = clientCollaborateur.stockage.preparer;
 
+  const recompter = useCallback(async () => {
+    const e = etatCourant.current;
+    try {
+      const comptages = e.info.estCollaborateur ? compterTables(MODULES, e.tables) : await compterParModule();
+      setEtat((x) => ({ ...x, comptages }));
+    } catch {
+      /* keep the last counts: a failed read must not blank the dashboard */
+    }
+  }, []);
+
   useEffect(() => {
     let vivant = true;
     void (demarrage ?? demarrer(dependancesReelles())).then(async (r) => {
@@ -62,23 +72,15 @@ export function useEtatRacine(demarrage?: Promise<ResultatDemarrage>) {
         telephoneEquipe: r.telephoneEquipe,
         invitations: r.invitations,
         collaboration: r.collaboration,
-        comptages: reprise?.ok ? compterTables(MODULES, e.tables) : r.comptages,
+        comptages: reprise?.ok ? compterTables(MODULES, e.tables) : e.comptages,
       }));
+      // The counts are not needed by the first face: read after it, from the counts kept with the writes.
+      if (!r.info.estCollaborateur) void recompter();
     });
     return () => {
       vivant = false;
     };
-  }, [demarrage, reprendreCollaborateur, preparerStockage]);
-
-  const recompter = useCallback(async () => {
-    const e = etatCourant.current;
-    try {
-      const comptages = e.info.estCollaborateur ? compterTables(MODULES, e.tables) : await compterParModule();
-      setEtat((x) => ({ ...x, comptages }));
-    } catch {
-      /* keep the last counts: a failed read must not blank the dashboard */
-    }
-  }, []);
+  }, [demarrage, reprendreCollaborateur, preparerStockage, recompter]);
 
   return { etat, setEtat, etatCourant, clientCollaborateur, recompter };
 }

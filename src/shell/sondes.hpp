@@ -94,10 +94,12 @@ if (fiches > 0) {
     r.onerror = () => ko(r.error);
   })));
   await new Promise((ok, ko) => {
-    const tx = db.transaction(tables, 'readwrite');
+    const tx = db.transaction([...tables, 'meta'], 'readwrite');
     tables.forEach((t, k) => {
       for (let i = 0; i < Math.ceil(fiches / tables.length); i++)
         tx.objectStore(t).put({ ...modeles[k][i % modeles[k].length], id: `fermeture-${t}-${i}`, op_uuid: `op-fermeture-${t}-${i}` });
+      // Written past the interface: the counts it keeps for these tables no longer hold, it counts them again.
+      tx.objectStore('meta').delete(`comptage:${t}`);
     });
     tx.oncomplete = ok;
     tx.onerror = () => ko(tx.error);
@@ -210,8 +212,11 @@ while (performance.now() < limite) {
 }
 await image();
 const n = performance.getEntriesByType('navigation')[0];
+// The page's own marks (korval-*) place its steps between the loading face and the usable one.
+const marques = Object.fromEntries(performance.getEntriesByType('mark')
+  .filter(m => m.name.startsWith('korval-')).map(m => [m.name.slice(7), Math.round(m.startTime)]));
 return JSON.stringify({dcl: Math.round(n.domContentLoadedEventEnd), load: Math.round(n.loadEventEnd),
-  peinture: Math.round(peinture), face: Math.round(performance.now()), fin: performance.now()});
+  peinture: Math.round(peinture), face: Math.round(performance.now()), marques, fin: performance.now()});
 )JS";
 
 // The line printed for kScriptMesure's result: `detail` is what the page returned, `totalMs` the process time from

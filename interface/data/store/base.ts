@@ -7,6 +7,7 @@ import Dexie, { type Table } from 'dexie';
 import { MODULES } from '../modules/index';
 import { IDENTIFIANT_STOCKE } from '../produit';
 import type { DefinitionModule, EntreeJournal, LigneCle } from '../modele/types';
+import { compteursInitiaux, middlewareCompteurs } from './compteurs';
 
 export const NOM_BASE = 'korval_' + IDENTIFIANT_STOCKE.replace(/[^A-Za-z0-9]/g, '_');
 export const VERSION_SCHEMA = 1;
@@ -37,6 +38,8 @@ export function base(): Dexie {
   if (!instance) {
     instance = new Dexie(NOM_BASE);
     instance.version(VERSION_SCHEMA).stores(schemaBase());
+    instance.use(middlewareCompteurs);
+    instance.on('populate', (tx) => tx.table('meta').bulkPut(compteursInitiaux()));
   }
   return instance;
 }

@@ -1,24 +1,20 @@
 // Reading module records by mode. Booleans are not IndexedDB keys, so the flags are filtered in memory.
 import Dexie from 'dexie';
-import { MODULES } from '../modules/index';
+import { MODULES, TABLES_MODULES } from '../modules/index';
 import type { Fiche } from '../modele/types';
 import { base, lireTable, NOM_BASE } from './base';
 import { appliquerChangements, lireChangements } from './changements';
+import { lireComptages } from './compteurs';
 
 /** Records of the current mode: training records in training mode, the others outside it. */
 export async function lireFichesParMode(table: string, formation: boolean): Promise<Fiche[]> {
   return (await lireTable<Fiche>(table)).filter((f) => (f.est_formation === true) === formation);
 }
 
-/**
- * Records whose est_formation is not set, per module id (home counts, snapshots, packages). The tables read are
- * kept, so the event file or the planning opened from the dashboard does not read them again.
- */
+/** Records whose est_formation is not set, per module id (home counts): the counts kept with the writes. */
 export async function compterParModule(): Promise<Record<string, number>> {
-  const comptes: Record<string, number> = {};
-  // One getAll per table: far quicker in browsers than a cursor walking a filter.
-  for (const def of MODULES) comptes[def.id] = (await lireFichesParModeGardees(def.table, false)).length;
-  return comptes;
+  const parTable = await lireComptages(base(), TABLES_MODULES);
+  return Object.fromEntries(MODULES.map((def) => [def.id, parTable[def.table]]));
 }
 
 // Whole-table reads kept for the home counts and the read-only screens that gather several modules (event file,

@@ -5,7 +5,7 @@ import { EcranInstallation } from '../../access/installation/EcranInstallation';
 import { EcranRejoindre, type ProprietesRejoindre } from '../../collaboration/collaborateur/EcranRejoindre';
 import { PRODUIT } from '../../data/produit';
 import type { Structure } from '../../data/profil/structure';
-import { prechargerEspaceModule } from '../ecrans/chargeurs';
+import { chargerShell, prechargerShell } from '../shell/chargeurShell';
 import type { CompteVue } from '../../access/comptes';
 import { CLASSE_CHARGEMENT, TEXTE_CHARGEMENT } from './chargement';
 
@@ -14,6 +14,7 @@ export function Chargement() {
 }
 
 function AvecEnTete({ children, testid }: { children: ReactNode; testid: string }) {
+  useEffect(prechargerShell, []);
   return (
     <div className="korval-face" data-testid={testid}>
       <header className="korval-face-entete">
@@ -46,6 +47,22 @@ export function FaceConnexion({ raison, comptes, surConnexion }: ProprietesConne
       <EcranConnexion comptes={comptes} raison={raison} onConnexion={(c) => surConnexion(c as CompteVue)} />
     </AvecEnTete>
   );
+}
+
+/** A staff phone also fetches the module workspace ahead, through the shell that brings its loader. */
+function prechargerEspaceModule(): () => void {
+  let arreter: (() => void) | null = null;
+  let fini = false;
+  chargerShell().then(
+    (m) => {
+      if (!fini) arreter = m.prechargerEspaceModule();
+    },
+    () => undefined,
+  );
+  return () => {
+    fini = true;
+    arreter?.();
+  };
 }
 
 export function FaceRejoindre(p: Omit<ProprietesRejoindre, 'titreApplication'>) {
