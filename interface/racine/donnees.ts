@@ -3,6 +3,7 @@ import { detecterModeCollaborateur } from '../collaboration/detection';
 import { lireJournalRecent } from '../data/journal/journal';
 import { lireComptes, lireMeta, lireParametre } from '../data/store/base';
 import { compterParModule, genererExemples } from '../data/store/exemples';
+import { garderTablesModules } from '../data/store/lecture';
 import { creerProprietaire } from '../access/proprietaire';
 import { dansHoteNatif, pontBureau, pluginMobile } from '../host/detection';
 import { lireSessionUid } from '../access/comptes';
@@ -33,4 +34,4 @@ export function dependancesReelles(): DependancesDemarrage {
   };
 }
 
-export { compterParModule, creerProprietaire, genererExemples, lireJournalRecent };
+export { compterParModule, creerProprietaire, garderTablesModules, genererExemples, lireJournalRecent };

@@ -7,7 +7,7 @@ import { compterTables } from '../collaboration/etat';
 import { MODULES } from '../data/modules/index';
 import { fusionnerStructure } from '../data/profil/structure';
 import { demarrer, type ResultatDemarrage } from './demarrage';
-import { compterParModule, dependancesReelles } from './donnees';
+import { compterParModule, dependancesReelles, garderTablesModules } from './donnees';
 import { ETAT_RACINE_INITIAL, type EtatRacine } from './etat';
 
 /** The collaborator client's view merged into the root's state; the counts follow the shown tables. */
@@ -74,8 +74,9 @@ export function useEtatRacine(demarrage?: Promise<ResultatDemarrage>) {
         collaboration: r.collaboration,
         comptages: reprise?.ok ? compterTables(MODULES, e.tables) : e.comptages,
       }));
-      // The counts are not needed by the first face: read after it, from the counts kept with the writes.
-      if (!r.info.estCollaborateur) void recompter();
+      // The counts are not needed by the first face: read after it, from the counts kept with the writes; then the
+      // tables are read ahead while the person signs in.
+      if (!r.info.estCollaborateur) void recompter().then(garderTablesModules);
     });
     return () => {
       vivant = false;

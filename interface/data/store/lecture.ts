@@ -92,3 +92,12 @@ export async function lireFichesParModeGardees(table: string, formation: boolean
   }
   return fiches;
 }
+
+/**
+ * Reads ahead every module table of the principal's records and keeps it, one table after the other. Started once
+ * the first face is up (a PIN takes seconds to type): the counts no longer read the tables, and the dashboard after
+ * sign-in, the event file and the lists then find them kept. A table that cannot be read is left to its screen.
+ */
+export async function garderTablesModules(): Promise<void> {
+  for (const def of MODULES) await lireFichesParModeGardees(def.table, false).catch(() => undefined);
+}
