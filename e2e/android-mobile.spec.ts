@@ -213,6 +213,8 @@ test('les sauvegardes automatiques passent par le module Android : activées, é
     { timeout: 60_000 },
   );
   await expect(page.getByTestId('echec-sauvegarde-auto')).toHaveCount(0);
+  // No closing backup is promised: Android stops an application without notice.
+  await expect(page.getByTestId('section-sauvegardes-auto')).toContainText('toutes les 24 h et une copie de sécurité');
   await page.screenshot({ path: test.info().outputPath('android-sauvegardes-auto.png'), fullPage: true });
   const [premier] = nosFichiers(principal);
   expect(nosFichiers(principal)).toEqual([premier]);

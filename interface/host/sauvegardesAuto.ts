@@ -30,6 +30,9 @@ export const hotePermetSauvegardesAuto = (): boolean => pontBureau() !== null ||
 /** Only the desktop reaches a second folder by its path; a phone reaches a USB key or a memory card otherwise. */
 export const hotePermetSecondDossier = (): boolean => pontBureau() !== null;
 
+/** The desktop window awaits the page's closing backup; Android stops an application without notice. */
+export const hoteSauvegardeALaFermeture = (): boolean => pontBureau() !== null;
+
 /** How the settings and messages name the device that keeps the key. */
 export const appareilDeLaCle = (): string => (pontBureau() === null && pluginAvecSauvegardes() ? 'cet appareil' : 'cet ordinateur');
 

@@ -2,7 +2,7 @@
 // happened last. The phrase is typed twice, as for a manual backup, and never kept: the host keeps the derived key.
 import { useState } from 'react';
 import { typeHote } from '../../../host/detection';
-import { hotePermetSauvegardesAuto, hotePermetSecondDossier } from '../../../host/sauvegardesAuto';
+import { hotePermetSauvegardesAuto, hotePermetSecondDossier, hoteSauvegardeALaFermeture } from '../../../host/sauvegardesAuto';
 import { phraseAcceptable } from '../chiffrement';
 import { AVERTISSEMENT_RETARD, sauvegardeEnRetard, texteDerniereSauvegarde } from './regles';
 import { activerSauvegardesAuto, choisirDossierSecondaire, desactiverSauvegardesAuto, sauvegarderMaintenant } from './service';
@@ -78,7 +78,7 @@ export function SectionSauvegardesAuto({ informer }: { informer(message: string)
           ) : null}
           <p className="korval-sauvegarde-note">
             {etat?.actif
-              ? 'Activées : une sauvegarde chiffrée au premier démarrage de chaque journée, toutes les 24 h, à la fermeture, et une copie de sécurité avant chaque restauration ou import. Chacune s’ouvre avec votre phrase secrète.'
+              ? `Activées : une sauvegarde chiffrée au premier démarrage de chaque journée, toutes les 24 h${hoteSauvegardeALaFermeture() ? ', à la fermeture,' : ''} et une copie de sécurité avant chaque restauration ou import. Chacune s’ouvre avec votre phrase secrète.`
               : 'Une sauvegarde chiffrée est faite chaque jour et avant chaque remplacement des données, sans y penser. Donnez une fois la phrase secrète : elle ouvrira chacune de ces sauvegardes.'}
           </p>
           {(!etat?.actif || saisie) && (
