@@ -81,7 +81,8 @@ file -b "$sortie/serveur-apk.so" | grep -qE 'ARM aarch64.*(static-pie|pie execut
 unzip -p "$apk" classes.dex >"$sortie/classes-apk.dex"
 dex=$(dexdump "$sortie/classes-apk.dex" 2>/dev/null)
 for m in saveFile printPdf openWhatsApp shareFile renderPdfPages startWifiServer stopWifiServer wifiServerStatus \
-  updateWifiSnapshot pullWifiMutations revokeWifiSession; do
+  updateWifiSnapshot pullWifiMutations revokeWifiSession writeAutoBackup listAutoBackups readAutoBackup \
+  removeAutoBackup keepAutoBackupKey autoBackupKey forgetAutoBackupKey; do
   grep -qE "name *: '$m'" <<<"$dex" || echec "méthode $m absente du dex"
 done
 grep -qF "'appeler'" <<<"$dex" || echec "point d'entrée du module natif absent"

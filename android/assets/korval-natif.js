@@ -33,6 +33,8 @@
     'saveFile', 'printPdf', 'openWhatsApp', 'shareFile', 'renderPdfPages',
     'startWifiServer', 'stopWifiServer', 'wifiServerStatus', 'updateWifiSnapshot', 'pullWifiMutations',
     'revokeWifiSession',
+    'writeAutoBackup', 'listAutoBackups', 'readAutoBackup', 'removeAutoBackup',
+    'keepAutoBackupKey', 'autoBackupKey', 'forgetAutoBackupKey',
   ];
   var plugin = {};
   operations.forEach(function (operation) {

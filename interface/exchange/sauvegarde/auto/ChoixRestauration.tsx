@@ -3,9 +3,9 @@
 // goes on to the pass-phrase window as a chosen file would.
 import { useEffect, useState } from 'react';
 import { usePiegeFocus } from '../../../kit/accessibilite/usePiegeFocus';
-import { listerSauvegardesAuto, lireSauvegardeAuto } from '../../../host/sauvegardesAuto';
+import { appareilDeLaCle, listerSauvegardesAuto, lireSauvegardeAuto } from '../../../host/sauvegardesAuto';
 import { dateHeure, plusRecentesDAbord, texteNature, type FichierAuto } from './regles';
-import { lireEtatSauvegardes } from './service';
+import { dossiersEcrits, lireEtatSauvegardes } from './service';
 import './sauvegardesAuto.css';
 
 interface Entree extends FichierAuto {
@@ -14,10 +14,10 @@ interface Entree extends FichierAuto {
 
 /** Both folders' files, newest first; a folder that cannot be read says so instead of hiding the others. */
 async function listerTout(): Promise<{ entrees: Entree[]; erreurs: string[] }> {
-  const { dossierSecondaire } = await lireEtatSauvegardes();
+  const etat = await lireEtatSauvegardes();
   const entrees: Entree[] = [];
   const erreurs: string[] = [];
-  for (const dossier of dossierSecondaire ? ['', dossierSecondaire] : ['']) {
+  for (const dossier of dossiersEcrits(etat)) {
     const r = await listerSauvegardesAuto(dossier);
     if (!r.ok) erreurs.push(r.erreur);
     else for (const f of plusRecentesDAbord(r.valeur)) entrees.push({ ...f, dossier });
@@ -69,7 +69,7 @@ export function ChoixRestauration({ fermer, choisirFichier, ouvrir }: Props) {
         {liste === null ? (
           <p role="status">Recherche des sauvegardes automatiques…</p>
         ) : liste.entrees.length === 0 ? (
-          <p>Aucune sauvegarde automatique sur cet ordinateur.</p>
+          <p>Aucune sauvegarde automatique sur {appareilDeLaCle()}.</p>
         ) : (
           <ul className="korval-choix-restauration" aria-label="Sauvegardes automatiques, la plus récente d'abord">
             {liste.entrees.map((e) => (

@@ -2,7 +2,7 @@
 // happened last. The phrase is typed twice, as for a manual backup, and never kept: the host keeps the derived key.
 import { useState } from 'react';
 import { typeHote } from '../../../host/detection';
-import { hotePermetSauvegardesAuto } from '../../../host/sauvegardesAuto';
+import { hotePermetSauvegardesAuto, hotePermetSecondDossier, hoteSauvegardeALaFermeture } from '../../../host/sauvegardesAuto';
 import { phraseAcceptable } from '../chiffrement';
 import { AVERTISSEMENT_RETARD, sauvegardeEnRetard, texteDerniereSauvegarde } from './regles';
 import { activerSauvegardesAuto, choisirDossierSecondaire, desactiverSauvegardesAuto, sauvegarderMaintenant } from './service';
@@ -78,7 +78,7 @@ export function SectionSauvegardesAuto({ informer }: { informer(message: string)
           ) : null}
           <p className="korval-sauvegarde-note">
             {etat?.actif
-              ? 'Activées : une sauvegarde chiffrée au premier démarrage de chaque journée, toutes les 24 h, à la fermeture, et une copie de sécurité avant chaque restauration ou import. Chacune s’ouvre avec votre phrase secrète.'
+              ? `Activées : une sauvegarde chiffrée au premier démarrage de chaque journée, toutes les 24 h${hoteSauvegardeALaFermeture() ? ', à la fermeture,' : ''} et une copie de sécurité avant chaque restauration ou import. Chacune s’ouvre avec votre phrase secrète.`
               : 'Une sauvegarde chiffrée est faite chaque jour et avant chaque remplacement des données, sans y penser. Donnez une fois la phrase secrète : elle ouvrira chacune de ces sauvegardes.'}
           </p>
           {(!etat?.actif || saisie) && (
@@ -151,32 +151,36 @@ export function SectionSauvegardesAuto({ informer }: { informer(message: string)
               </button>
             </div>
           )}
-          <form
-            className="korval-sauvegardes-auto-dossier"
-            onSubmit={(e) => {
-              e.preventDefault();
-              void choisirDossierSecondaire(valeurDossier).then(() => {
-                setDossier(null);
-                informer(
-                  valeurDossier.trim() ? `Second dossier de sauvegarde : ${valeurDossier.trim()}` : 'Second dossier de sauvegarde retiré.',
-                );
-              });
-            }}
-          >
-            <label className="korval-sauvegarde-champ">
-              <span>Second dossier (clé USB, dossier synchronisé), facultatif</span>
-              <input
-                type="text"
-                placeholder="Chemin complet, par exemple E:\Sauvegardes"
-                data-testid="input-dossier-secondaire"
-                value={valeurDossier}
-                onChange={(e) => setDossier(e.target.value)}
-              />
-            </label>
-            <button type="submit" className="korval-bouton" data-testid="btn-dossier-secondaire">
-              Enregistrer le dossier
-            </button>
-          </form>
+          {hotePermetSecondDossier() && (
+            <form
+              className="korval-sauvegardes-auto-dossier"
+              onSubmit={(e) => {
+                e.preventDefault();
+                void choisirDossierSecondaire(valeurDossier).then(() => {
+                  setDossier(null);
+                  informer(
+                    valeurDossier.trim()
+                      ? `Second dossier de sauvegarde : ${valeurDossier.trim()}`
+                      : 'Second dossier de sauvegarde retiré.',
+                  );
+                });
+              }}
+            >
+              <label className="korval-sauvegarde-champ">
+                <span>Second dossier (clé USB, dossier synchronisé), facultatif</span>
+                <input
+                  type="text"
+                  placeholder="Chemin complet, par exemple E:\Sauvegardes"
+                  data-testid="input-dossier-secondaire"
+                  value={valeurDossier}
+                  onChange={(e) => setDossier(e.target.value)}
+                />
+              </label>
+              <button type="submit" className="korval-bouton" data-testid="btn-dossier-secondaire">
+                Enregistrer le dossier
+              </button>
+            </form>
+          )}
           {occupe && (
             <p className="korval-sauvegarde-etape" role="status">
               <span className="korval-sauvegarde-roue" aria-hidden="true" />

@@ -1,6 +1,7 @@
-// Automatic backups end to end in the page's code, against a stand-in for the desktop host's folder commands: the
-// files open with the phrase through the normal restore, the second folder's failure is said and recovers, a restore
-// is preceded by its safety copy (or refused without one), and switching off forgets the key.
+// Automatic backups end to end in the page's code, against a stand-in for the desktop host's folder commands, and
+// for the Android plug-in's operations in front of the same folders: the files open with the phrase through the
+// normal restore, the second folder's failure is said and recovers, a restore is preceded by its safety copy (or
+// refused without one), and switching off forgets the key.
 import 'fake-indexeddb/auto';
 import Dexie from 'dexie';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
@@ -16,10 +17,12 @@ import {
   choisirDossierSecondaire,
   desactiverSauvegardesAuto,
   lireEtatSauvegardes,
-  MESSAGE_CLE_ALTEREE,
+  messageCleAlteree,
   oublierEtatEnMemoire,
   sauvegarderMaintenant,
+  verifierCalendrier,
 } from './service';
+import { hotePermetSauvegardesAuto } from '../../../host/sauvegardesAuto';
 
 const [T1] = TABLES_MODULES;
 const PHRASE = 'manioc et safou';
@@ -50,6 +53,11 @@ function hoteFactice() {
         d.set(String(a.nomFichier), Buffer.from(String(a.contenuBase64), 'base64').toString('latin1'));
         return `${String(a.dossier) || '/home/awa/Documents/KORVAL Festivo Pro/Sauvegardes'}/${String(a.nomFichier)}`;
       }
+      case 'sauvegarde_auto_lire': {
+        const texte = dossier(a).get(String(a.nom));
+        if (texte === undefined) throw `Sauvegarde introuvable : ${String(a.nom)}`;
+        return texte;
+      }
       case 'sauvegarde_auto_lister':
         return [...dossier(a).keys()].map((nom) => ({ nom, octets: 1 }));
       case 'sauvegarde_auto_supprimer':
@@ -67,14 +75,48 @@ function hoteFactice() {
   };
 }
 
-let hote: ReturnType<typeof hoteFactice>;
+type Hote = ReturnType<typeof hoteFactice>;
+
+/**
+ * The Android plug-in over the same folders: the desktop's arguments, its refusals, and answers as objects in the
+ * shapes the plug-in's JVM tests pin (android/…/logique/ReglesSauvegardesAuto.java); no second folder by path.
+ */
+function commePlugin(h: Hote) {
+  const op =
+    (commande: string, enObjet: (v: unknown) => object) =>
+    async (a: Record<string, unknown> = {}) => {
+      if (a.dossier) throw `Second dossier indisponible sur Android : ${String(a.dossier)}`;
+      return enObjet(await h.invoke(commande, a));
+    };
+  const vide = () => ({});
+  return {
+    writeAutoBackup: op('sauvegarde_auto_ecrire', (path) => ({ path })),
+    listAutoBackups: op('sauvegarde_auto_lister', (l) => ({
+      files: (l as { nom: string; octets: number }[]).map((f) => ({ name: f.nom, bytes: f.octets })),
+    })),
+    readAutoBackup: op('sauvegarde_auto_lire', (text) => ({ text })),
+    removeAutoBackup: op('sauvegarde_auto_supprimer', vide),
+    keepAutoBackupKey: op('sauvegarde_auto_retenir_cle', vide),
+    autoBackupKey: op('sauvegarde_auto_cle', (c) => (c ? { key: (c as { cle: string }).cle, salt: (c as { sel: string }).sel } : {})),
+    forgetAutoBackupKey: op('sauvegarde_auto_oublier_cle', vide),
+  };
+}
+
+const installer = (genre: 'bureau' | 'android', h: Hote) => {
+  (globalThis as { window?: unknown }).window =
+    genre === 'bureau'
+      ? { korvalHote: { invoke: h.invoke } }
+      : { Capacitor: { isNativePlatform: () => true, Plugins: { KorvalNative: commePlugin(h) } } };
+};
+
+let hote: Hote;
 
 beforeEach(async () => {
   fermerBase();
   await Dexie.delete(NOM_BASE);
   oublierEtatEnMemoire();
   hote = hoteFactice();
-  (globalThis as { window?: unknown }).window = { korvalHote: { invoke: hote.invoke } };
+  installer('bureau', hote);
 });
 
 afterEach(() => {
@@ -84,6 +126,57 @@ afterEach(() => {
 const clients = async () => (await lireTable<{ client_nom: string }>(T1)).map((f) => f.client_nom).sort();
 
 describe('sauvegardes automatiques', { timeout: 60_000 }, () => {
+  it('sur Android, le seul dossier Sauvegardes ; un module natif plus ancien, sans ces opérations, laisse la fonction éteinte', async () => {
+    installer('android', hote);
+    await activerSauvegardesAuto(PHRASE, PHRASE);
+    // A second folder kept in the settings (typed before, or by another host) is neither written nor refused there.
+    await choisirDossierSecondaire('/media/awa/CLE USB');
+    hote.dossiers.set('/media/awa/CLE USB', new Map());
+    expect(await sauvegarderMaintenant('auto', { maintenant: () => 5_000 })).toEqual({
+      ok: true,
+      message: 'Sauvegarde automatique écrite dans /home/awa/Documents/KORVAL Festivo Pro/Sauvegardes.',
+    });
+    expect(hote.dossiers.get('/media/awa/CLE USB')!.size).toBe(0);
+    expect((await lireEtatSauvegardes()).echec).toBe('');
+    expect((await desactiverSauvegardesAuto()).message).toBe(
+      'Sauvegardes automatiques désactivées : la clé gardée sur cet appareil est effacée.',
+    );
+
+    const { autoBackupKey: _absente, ...ancien } = commePlugin(hote);
+    (globalThis as { window?: unknown }).window = { Capacitor: { isNativePlatform: () => true, Plugins: { KorvalNative: ancien } } };
+    await activerSauvegardesAuto(PHRASE, PHRASE);
+    expect(hotePermetSauvegardesAuto()).toBe(false);
+    expect(await verifierCalendrier('demarrage')).toBeNull();
+    expect(hote.cle.valeur).toBeNull();
+  });
+
+  it('dit l’absence du second dossier, garde la copie principale, et réussit à l’occasion suivante', async () => {
+    await activerSauvegardesAuto(PHRASE, PHRASE);
+    await choisirDossierSecondaire('/media/awa/CLE USB');
+    const r = await sauvegarderMaintenant('auto', { maintenant: () => 1_000_000 });
+    expect(r?.message).toBe(
+      'Copie dans le second dossier (/media/awa/CLE USB) impossible : Dossier de sauvegarde introuvable : /media/awa/CLE USB. Nouvel essai à la prochaine sauvegarde.',
+    );
+    expect((await lireEtatSauvegardes()).echec).toBe(r?.message);
+    expect(hote.dossiers.get('')!.size).toBe(1);
+
+    hote.dossiers.set('/media/awa/CLE USB', new Map());
+    expect((await sauvegarderMaintenant('auto', { maintenant: () => 2_000_000 }))?.ok).toBe(true);
+    expect([...hote.dossiers.get('/media/awa/CLE USB')!.keys()]).toEqual(['fsv-sauvegarde-2000000-auto.korval.json']);
+    expect((await lireEtatSauvegardes()).echec).toBe('');
+
+    hote.pleine(true);
+    const plein = await sauvegarderMaintenant('auto', { maintenant: () => 3_000_000 });
+    expect(plein?.message).toBe(
+      'Sauvegarde automatique impossible : le dossier Sauvegardes : Écriture fichier impossible : No space left on device. Nouvel essai à la prochaine occasion.',
+    );
+    expect(await lireEtatSauvegardes()).toMatchObject({ derniereAuto: 2_000_000, dernierEchec: 3_000_000 });
+  });
+});
+
+describe.each(['bureau', 'android'] as const)('sauvegardes automatiques par l’hôte %s', { timeout: 60_000 }, (genre) => {
+  beforeEach(() => installer(genre, hote));
+
   it('écrit un fichier ordinaire que la phrase ouvre, sans jamais donner la phrase à l’hôte', async () => {
     expect((await activerSauvegardesAuto('court', 'court')).ok).toBe(false);
     expect((await activerSauvegardesAuto(PHRASE, `${PHRASE}!`)).message).toBe(
@@ -114,7 +207,7 @@ describe('sauvegardes automatiques', { timeout: 60_000 }, () => {
     const gardee = hote.cle.valeur!;
     hote.cle.valeur = { ...gardee, cle: Buffer.alloc(32, 7).toString('base64') };
     expect((await sauvegarderMaintenant('auto'))?.message).toBe(
-      `Sauvegarde automatique impossible : ${MESSAGE_CLE_ALTEREE}. Nouvel essai à la prochaine occasion.`,
+      `Sauvegarde automatique impossible : ${messageCleAlteree()}. Nouvel essai à la prochaine occasion.`,
     );
     expect(hote.dossiers.get('')!.size).toBe(1);
     hote.cle.valeur = gardee;
@@ -123,29 +216,6 @@ describe('sauvegardes automatiques', { timeout: 60_000 }, () => {
     expect(hote.cle.valeur).toBeNull();
     expect(await sauvegarderMaintenant('auto')).toBeNull();
     expect(hote.dossiers.get('')!.size).toBe(1);
-  });
-
-  it('dit l’absence du second dossier, garde la copie principale, et réussit à l’occasion suivante', async () => {
-    await activerSauvegardesAuto(PHRASE, PHRASE);
-    await choisirDossierSecondaire('/media/awa/CLE USB');
-    const r = await sauvegarderMaintenant('auto', { maintenant: () => 1_000_000 });
-    expect(r?.message).toBe(
-      'Copie dans le second dossier (/media/awa/CLE USB) impossible : Dossier de sauvegarde introuvable : /media/awa/CLE USB. Nouvel essai à la prochaine sauvegarde.',
-    );
-    expect((await lireEtatSauvegardes()).echec).toBe(r?.message);
-    expect(hote.dossiers.get('')!.size).toBe(1);
-
-    hote.dossiers.set('/media/awa/CLE USB', new Map());
-    expect((await sauvegarderMaintenant('auto', { maintenant: () => 2_000_000 }))?.ok).toBe(true);
-    expect([...hote.dossiers.get('/media/awa/CLE USB')!.keys()]).toEqual(['fsv-sauvegarde-2000000-auto.korval.json']);
-    expect((await lireEtatSauvegardes()).echec).toBe('');
-
-    hote.pleine(true);
-    const plein = await sauvegarderMaintenant('auto', { maintenant: () => 3_000_000 });
-    expect(plein?.message).toBe(
-      'Sauvegarde automatique impossible : le dossier Sauvegardes : Écriture fichier impossible : No space left on device. Nouvel essai à la prochaine occasion.',
-    );
-    expect(await lireEtatSauvegardes()).toMatchObject({ derniereAuto: 2_000_000, dernierEchec: 3_000_000 });
   });
 
   it('prend une copie de sécurité avant une restauration, et ne restaure pas sans elle', async () => {

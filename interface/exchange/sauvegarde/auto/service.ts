@@ -5,9 +5,11 @@ import { lireParametre, ecrireParametre } from '../../../data/store/base';
 import { jetonPont } from '../../../host/pont';
 import { DOSSIER_APPLICATION } from '../../../host/dossierApplication';
 import {
+  appareilDeLaCle,
   cleRetenue,
   ecrireSauvegardeAuto,
   hotePermetSauvegardesAuto,
+  hotePermetSecondDossier,
   listerSauvegardesAuto,
   oublierCle,
   retenirCle,
@@ -109,15 +111,15 @@ async function empreinte(cle: Uint8Array, sel: Uint8Array): Promise<string> {
   return Array.from(h.subarray(0, 8), (b) => b.toString(16).padStart(2, '0')).join('');
 }
 
-export const MESSAGE_CLE_ALTEREE =
-  'la clé gardée sur cet ordinateur est altérée, réactivez les sauvegardes automatiques avec votre phrase secrète';
+export const messageCleAlteree = () =>
+  `la clé gardée sur ${appareilDeLaCle()} est altérée, réactivez les sauvegardes automatiques avec votre phrase secrète`;
 
 /** Switching off, or before a new phrase: the kept key is forgotten in both cases. */
 export async function desactiverSauvegardesAuto(): Promise<Issue> {
   const r = await oublierCle();
   if (!r.ok) return { ok: false, message: `La clé de sauvegarde n'a pas pu être effacée : ${r.erreur}` };
   await changer({ actif: false, echec: '' });
-  return { ok: true, message: 'Sauvegardes automatiques désactivées : la clé gardée sur cet ordinateur est effacée.' };
+  return { ok: true, message: `Sauvegardes automatiques désactivées : la clé gardée sur ${appareilDeLaCle()} est effacée.` };
 }
 
 export async function choisirDossierSecondaire(dossier: string): Promise<void> {
@@ -139,6 +141,10 @@ async function ecrireDepuisLaPage(base64: string, dossiers: string[], nom: strin
   }
   return ecrits;
 }
+
+/** The main folder, then the owner's second one where the host reaches folders by path. */
+export const dossiersEcrits = (e: Pick<EtatSauvegardesAuto, 'dossierSecondaire'>): string[] =>
+  e.dossierSecondaire && hotePermetSecondDossier() ? ['', e.dossierSecondaire] : [''];
 
 const nomDossier = (d: string) => (d === '' ? 'le dossier Sauvegardes' : `le second dossier (${d})`);
 
@@ -170,10 +176,11 @@ async function unePasse(nature: NatureAuto, { maintenant = Date.now, signal, due
   };
   const cle = await cleRetenue();
   if (!cle.ok) return echouer(cle.erreur);
-  if ('aucune' in cle.valeur) return echouer('la clé de sauvegarde est absente de cet ordinateur, réactivez les sauvegardes automatiques');
-  if (e.empreinteCle && (await empreinte(cle.valeur.cle, cle.valeur.sel)) !== e.empreinteCle) return echouer(MESSAGE_CLE_ALTEREE);
+  if ('aucune' in cle.valeur)
+    return echouer(`la clé de sauvegarde est absente de ${appareilDeLaCle()}, réactivez les sauvegardes automatiques`);
+  if (e.empreinteCle && (await empreinte(cle.valeur.cle, cle.valeur.sel)) !== e.empreinteCle) return echouer(messageCleAlteree());
   const nom = nomFichierAuto(ms, nature);
-  const dossiers = e.dossierSecondaire ? ['', e.dossierSecondaire] : [''];
+  const dossiers = dossiersEcrits(e);
   let reponse: ReponseAuto;
   try {
     reponse = await sauvegarderHorsPage(

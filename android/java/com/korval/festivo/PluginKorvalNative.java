@@ -12,6 +12,7 @@ import com.korval.festivo.logique.Base64Souple;
 import com.korval.festivo.logique.ClientTuyau;
 import com.korval.festivo.logique.NomsFichiers;
 import com.korval.festivo.logique.OperationsWifi;
+import com.korval.festivo.logique.ReglesSauvegardesAuto;
 import java.io.File;
 import java.io.FileOutputStream;
 import java.util.List;
@@ -70,6 +71,13 @@ final class PluginKorvalNative {
         case "updateWifiSnapshot": valeur = updateWifiSnapshot(a); break;
         case "pullWifiMutations": valeur = pullWifiMutations(a); break;
         case "revokeWifiSession": valeur = revokeWifiSession(a); break;
+        case "writeAutoBackup": valeur = writeAutoBackup(a); break;
+        case "listAutoBackups": valeur = listAutoBackups(a); break;
+        case "readAutoBackup": valeur = readAutoBackup(a); break;
+        case "removeAutoBackup": valeur = removeAutoBackup(a); break;
+        case "keepAutoBackupKey": valeur = keepAutoBackupKey(a); break;
+        case "autoBackupKey": valeur = autoBackupKey(a); break;
+        case "forgetAutoBackupKey": valeur = forgetAutoBackupKey(a); break;
         default: throw new IllegalArgumentException("Opération " + operation + " absente du module natif.");
       }
       reponse.put("ok", true).put("valeur", valeur);
@@ -237,6 +245,84 @@ final class PluginKorvalNative {
   private String wifi(String operation, JSONObject a) throws JSONException {
     Object r = wifiBrut(operation, a);
     return r instanceof String ? (String) r : "{}";
+  }
+
+  // ------------------------------------------------------------------ automatic backups
+  // The desktop commands' arguments and refusals; the answers are objects, as every operation's.
+
+  private static String dossierApp(JSONObject a) {
+    ReglesSauvegardesAuto.dossierExige(ArgumentsPlugin.texte(a, "dossier"));
+    return ArgumentsPlugin.texteOu(a, "dossierApp", NomsFichiers.DOSSIER_PAR_DEFAUT);
+  }
+
+  JSONObject writeAutoBackup(JSONObject a) throws Exception {
+    String dossierApp = dossierApp(a);
+    String nom = ReglesSauvegardesAuto.nomExige(ArgumentsPlugin.texte(a, "nomFichier"));
+    byte[] octets = Base64Souple.decoder(ArgumentsPlugin.texte(a, "contenuBase64"));
+    try {
+      return new JSONObject().put("path", DossierSauvegardes.ecrire(activite, dossierApp, nom, octets));
+    } catch (java.io.IOException io) {
+      throw new java.io.IOException("Écriture fichier impossible : " + io.getMessage());
+    }
+  }
+
+  JSONObject listAutoBackups(JSONObject a) throws Exception {
+    List<String> noms = new java.util.ArrayList<>();
+    List<Long> tailles = new java.util.ArrayList<>();
+    try {
+      for (DossierSauvegardes.Fichier f : DossierSauvegardes.lister(activite, dossierApp(a))) {
+        noms.add(f.nom);
+        tailles.add(f.octets);
+      }
+    } catch (java.io.IOException io) {
+      throw new java.io.IOException("Lecture du dossier impossible : " + io.getMessage());
+    }
+    return ReglesSauvegardesAuto.liste(noms, tailles);
+  }
+
+  JSONObject readAutoBackup(JSONObject a) throws Exception {
+    String dossierApp = dossierApp(a);
+    String nom = ArgumentsPlugin.texte(a, "nom");
+    byte[] octets = DossierSauvegardes.lire(activite, dossierApp, nom);
+    if (!ReglesSauvegardesAuto.asciiSeulement(octets)) throw new java.io.IOException("Sauvegarde illisible : " + nom);
+    return new JSONObject().put("text", new String(octets, java.nio.charset.StandardCharsets.US_ASCII));
+  }
+
+  JSONObject removeAutoBackup(JSONObject a) throws Exception {
+    DossierSauvegardes.supprimer(activite, dossierApp(a), ArgumentsPlugin.texte(a, "nom"));
+    return new JSONObject();
+  }
+
+  JSONObject keepAutoBackupKey(JSONObject a) throws Exception {
+    byte[] cle = Base64Souple.decoder(ArgumentsPlugin.texte(a, "cle"));
+    byte[] sel = Base64Souple.decoder(ArgumentsPlugin.texte(a, "sel"));
+    try {
+      CleSauvegarde.retenir(activite, cle, sel);
+    } catch (java.security.GeneralSecurityException e) {
+      throw new IllegalStateException("Le système a refusé de protéger la clé de sauvegarde.");
+    } finally {
+      java.util.Arrays.fill(cle, (byte) 0);
+    }
+    return new JSONObject();
+  }
+
+  JSONObject autoBackupKey(JSONObject a) throws Exception {
+    byte[][] cle;
+    try {
+      cle = CleSauvegarde.lire(activite);
+    } catch (java.security.GeneralSecurityException | java.io.IOException e) {
+      throw new IllegalStateException(com.korval.festivo.logique.EnveloppeCle.ILLISIBLE);
+    }
+    return ReglesSauvegardesAuto.cle(cle);
+  }
+
+  JSONObject forgetAutoBackupKey(JSONObject a) throws Exception {
+    try {
+      CleSauvegarde.oublier(activite);
+    } catch (java.security.GeneralSecurityException e) {
+      throw new IllegalStateException("Suppression de la clé impossible : " + e.getMessage());
+    }
+    return new JSONObject();
   }
 
   // ------------------------------------------------------------------ main thread
