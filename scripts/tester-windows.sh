@@ -65,12 +65,12 @@ echo "== Bout en bout : korval-festivo.exe --headless sous wine, Chromium de Deb
 # sauvegardes-auto.spec.ts: the automatic backups' files and their key sealed with DPAPI as wine runs it.
 # One test at a time: every host runs under the same wineserver, and once, with two at a time, a reload of the shell
 # tests' page was reset while the backups' test stopped its host (not seen again in a rerun).
-# Two more tries for a test that fails: under wine, a request to the host now and then goes unseen by the host's
-# socket (answered only at its 10 s read limit, or, before the listener took every waiting connection after each
-# wait, never), more often in a prefix made minutes before and on a loaded machine; never on Linux. A test that
-# passes only on a later try is printed as "flaky", not hidden.
+# One more try for a test that fails. Under wine, a request to the host now and then got no answer until the test's
+# end (6 tests in 80 on a loaded machine, in prefixes made minutes before). The host now accepts every waiting
+# connection after each wait and reads without blocking: 1 test in 100 since, a page held on its loading face; its
+# cause is not found. A test that passes only on its second try is printed as "flaky", not hidden.
 KORVAL_BINAIRE="$PWD/tests/win/korval-wine.sh" KORVAL_DELAI_ANNONCE_MS=40000 npx playwright test --config e2e/playwright.config.ts \
-  --workers 1 --retries 2 e2e/hote.spec.ts e2e/collaboration.spec.ts e2e/shell.spec.ts e2e/sauvegardes-auto.spec.ts
+  --workers 1 --retries 1 e2e/hote.spec.ts e2e/collaboration.spec.ts e2e/shell.spec.ts e2e/sauvegardes-auto.spec.ts
 
 echo "== Programme d'installation sous wine"
 bash tests/win/installateur-wine.sh

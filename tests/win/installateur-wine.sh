@@ -103,7 +103,7 @@ printf '#!/bin/sh\nexport WINEPREFIX="%s" WINEDEBUG=-all WINEDLLOVERRIDES="mscor
 chmod +x "$lanceur"
 # The same tries as the Windows stage's end-to-end run, for the same wine socket stalls (scripts/tester-windows.sh).
 KORVAL_BINAIRE="$lanceur" KORVAL_DELAI_ANNONCE_MS=40000 npx playwright test --config e2e/playwright.config.ts \
-  --retries 2 e2e/hote.spec.ts --reporter=dot
+  --retries 1 e2e/hote.spec.ts --reporter=dot
 
 echo "== Application ouverte : désinstallation et installation refusées (code 4), rien de modifié"
 "$lanceur" --headless --ui-port 0 >"$travail/hote.log" 2>&1 &
