@@ -126,6 +126,38 @@ TEST_F(DossierTemporaire, Base64InvalideNeToucheRienAuDisque) {
   EXPECT_FALSE(fs::exists(racine_ / "home" / "Documents"));
 }
 
+// A page that could not build the whole text sends an empty or cut one: with the length it expects, nothing is
+// written, and the previous file of that name stays as it was.
+TEST_F(DossierTemporaire, ContenuDUneAutreLongueurQueLAttendueNEstPasEcrit) {
+  const fs::path fichier = racine_ / "home" / "Documents" / "KORVAL Festivo Pro" / "s.korval.json";
+  auto avec = [&](const std::string& base64, json attendus) {
+    return table_.executer("enregistrer_fichier_local", {{"dossierApp", "KORVAL Festivo Pro"},
+                                                         {"nomFichier", "s.korval.json"},
+                                                         {"contenuBase64", base64},
+                                                         {"ouvrirApres", false},
+                                                         {"octetsAttendus", attendus}});
+  };
+  ASSERT_TRUE(avec("SGVsbG8=", 5).ok);
+  const struct {
+    const char* base64;
+    json attendus;
+    const char* erreur;
+  } cas[] = {
+      {"", 5, "Contenu incomplet : 0 octets reçus sur 5 attendus, rien n'a été écrit"},
+      {"SGVs", 5, "Contenu incomplet : 3 octets reçus sur 5 attendus, rien n'a été écrit"},
+      {"SGVsbG8=", 4, "Contenu incomplet : 5 octets reçus sur 4 attendus, rien n'a été écrit"},
+      {"SGVsbG8=", -5, "Argument invalide : octetsAttendus (attendu : entier positif)"},
+      {"SGVsbG8=", "5", "Argument invalide : octetsAttendus (attendu : entier positif)"},
+  };
+  for (const auto& c : cas) {
+    const auto r = avec(c.base64, c.attendus);
+    EXPECT_FALSE(r.ok) << c.base64;
+    EXPECT_EQ(r.erreur, c.erreur);
+  }
+  EXPECT_EQ(lire(fichier), "Hello");
+  EXPECT_EQ(fichiers(), std::vector<fs::path>{fichier});
+}
+
 TEST_F(DossierTemporaire, NomsHostilesRestentDansLeDossierDeLApplication) {
   const fs::path documents = racine_ / "home" / "Documents";
   const std::string dossiers[] = {"../../..", "/", "..", "Élan/Équipe", "C:\\Windows"};

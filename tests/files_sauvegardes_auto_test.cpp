@@ -151,6 +151,20 @@ TEST_F(SauvegardesAuto, UnEchecDEcritureNeLaissePasDeFichier) {
   EXPECT_EQ(std::distance(fs::directory_iterator(principal()), fs::directory_iterator()), 1);
 }
 
+// An empty text where a whole backup was expected is refused before the disk is touched: a file of ours left empty
+// would count as a day's backup when rotation chooses which older ones to remove.
+TEST_F(SauvegardesAuto, UneSauvegardeIncompleteNEstPasEcrite) {
+  const std::string nom = "fsv-sauvegarde-1700000000000-auto.korval.json";
+  auto r = appeler("sauvegarde_auto_ecrire", {{"nomFichier", nom}, {"contenuBase64", ""}, {"octetsAttendus", 568}});
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.erreur, "Contenu incomplet : 0 octets reçus sur 568 attendus, rien n'a été écrit");
+  EXPECT_FALSE(fs::exists(principal()));
+  r = appeler("sauvegarde_auto_ecrire",
+              {{"nomFichier", nom}, {"contenuBase64", files::encoderBase64("{}")}, {"octetsAttendus", 2}});
+  ASSERT_TRUE(r.ok) << r.erreur;
+  EXPECT_EQ(platform::lireFichier(principal() / nom), "{}");
+}
+
 TEST_F(SauvegardesAuto, CleGardeeEnPriveRenduePuisOubliee) {
   EXPECT_TRUE(appeler("sauvegarde_auto_cle", json::object()).valeur.is_null());
   const std::string cle(32, '\x07'), sel(16, '\x2a');

@@ -13,6 +13,19 @@ const ALPHABET = Uint8Array.from('ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrst
 const TRANCHE_BASE64 = 3 * 512 * 1024;
 const ascii = new TextDecoder('latin1');
 
+export const CAUSE_TROP_VOLUMINEUX = 'les données sont trop volumineuses pour un seul fichier sur cet appareil';
+
+/**
+ * The text would be longer than the longest string the engine allows. Some engines then give a shorter or empty
+ * text instead of failing: handed on as it is, that would write an empty file and report it as saved.
+ */
+export class ErreurTropVolumineux extends Error {
+  constructor() {
+    super(CAUSE_TROP_VOLUMINEUX);
+    this.name = 'ErreurTropVolumineux';
+  }
+}
+
 /** Standard Base64 of the bytes, written slice by slice into one buffer and read out as text once. */
 export async function base64EnTranches(octets: Uint8Array, pause: () => Promise<void> = ceder): Promise<string> {
   const n = octets.length;
@@ -37,7 +50,15 @@ export async function base64EnTranches(octets: Uint8Array, pause: () => Promise<
     const v = (octets[i] << 16) | (octets[i + 1] << 8);
     sortie.set([ALPHABET[v >> 18], ALPHABET[(v >> 12) & 63], ALPHABET[(v >> 6) & 63], 61], p);
   }
-  return ascii.decode(sortie);
+  let texte: string;
+  try {
+    texte = ascii.decode(sortie);
+  } catch (e) {
+    if (e instanceof RangeError) throw new ErreurTropVolumineux();
+    throw e;
+  }
+  if (texte.length !== sortie.length) throw new ErreurTropVolumineux();
+  return texte;
 }
 
 /** UTF-8 bytes of a text as Base64 (package files, small enough to encode at once). */

@@ -7,6 +7,9 @@ const BLANCS = new Set([' ', '\t', '\n', '\f', '\r']);
 
 export const ERREUR_BASE64 = 'Caractère base64 invalide';
 
+/** The Base64 text's length for `n` bytes, padding included. */
+export const longueurBase64 = (n: number): number => Math.ceil(n / 3) * 4;
+
 /** The decoded bytes, or null when a character is outside the alphabet. */
 export function decoderBase64Souple(texte: string): Uint8Array<ArrayBuffer> | null {
   const octets = new Uint8Array(Math.ceil((texte.length * 3) / 4));

@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { decoderBase64Souple } from './base64';
 import { DOSSIER_APPLICATION, nomDossierApplication } from './dossierApplication';
-import { enregistrerFichier } from './enregistrement';
+import { enregistrerFichier, MESSAGE_CONTENU_INCOMPLET } from './enregistrement';
 import { installerNavigateur, rejet } from './fauxNavigateur';
 
 beforeEach(() => vi.useFakeTimers());
@@ -37,6 +37,19 @@ describe('Base64 souple', () => {
 });
 
 describe('enregistrerFichier', () => {
+  it('ne remet à aucun hôte un texte qui ne contient pas le fichier entier, et donne sa longueur au bureau', async () => {
+    const nav = installerNavigateur('bureau', { bureau: () => '/docs/s.korval.json' });
+    for (const b64 of ['', 'SGVs', 'SGVsbG8=SGVs']) {
+      expect(await enregistrerFichier('s.korval.json', 'application/json', b64, false, 5)).toEqual({
+        ok: false,
+        message: MESSAGE_CONTENU_INCOMPLET,
+      });
+    }
+    expect(nav.appelsBureau).toEqual([]);
+    expect((await enregistrerFichier('s.korval.json', 'application/json', 'SGVsbG8=', false, 5)).ok).toBe(true);
+    expect(nav.appelsBureau.map((a) => a.args.octetsAttendus)).toEqual([5]);
+  });
+
   it.each(['bureau', 'bureau-interne', 'bureau+mobile'] as const)('hôte de bureau (%s)', async (genre) => {
     const nav = installerNavigateur(genre, {
       bureau: () => '/home/t/Documents/KORVAL Festivo Pro/devis.pdf',

@@ -1,7 +1,7 @@
 // Saving a file the interface produced: into the user's documents through the desktop host, through the mobile
 // plug-in when packaged for it, or as a browser download in a collaborator's browser.
 import { appelerBureau, appelerMobile, champ, estTexte, fenetreNavigateur } from './appel';
-import { decoderBase64Souple, ERREUR_BASE64 } from './base64';
+import { decoderBase64Souple, ERREUR_BASE64, longueurBase64 } from './base64';
 import { texteErreur } from './detection';
 import { DOSSIER_APPLICATION } from './dossierApplication';
 
@@ -15,17 +15,27 @@ export interface ResultatEnregistrement {
 /** The object URL outlives the click a little: some browsers start reading the blob only after it returns. */
 export const DELAI_LIBERATION_MS = 1500;
 
+export const MESSAGE_CONTENU_INCOMPLET = "Échec d'enregistrement : le contenu à écrire est incomplet, rien n'a été écrit.";
+
+/**
+ * `octetsAttendus`: the file's length, when the caller knows it. A text that cannot hold that many bytes goes to no
+ * host, and the desktop host refuses to write any other number of bytes.
+ */
 export async function enregistrerFichier(
   nomFichier: string,
   typeMedia: string,
   contenuBase64: string,
   ouvrirApres = false,
+  octetsAttendus?: number,
 ): Promise<ResultatEnregistrement> {
+  if (octetsAttendus !== undefined && contenuBase64.length !== longueurBase64(octetsAttendus))
+    return { ok: false, message: MESSAGE_CONTENU_INCOMPLET };
   const bureau = await appelerBureau('enregistrer_fichier_local', {
     dossierApp: DOSSIER_APPLICATION,
     nomFichier,
     contenuBase64,
     ouvrirApres,
+    ...(octetsAttendus === undefined ? {} : { octetsAttendus }),
   });
   if (bureau) {
     if (!bureau.ok) return { ok: false, message: `Échec d'enregistrement Windows : ${bureau.erreur}` };

@@ -86,9 +86,9 @@ export const cleRetenue = () =>
     (m) => ('key' in m || 'salt' in m ? { cle: m.key, sel: m.salt } : null),
   );
 
-/** The written file's full path. */
-export const ecrireSauvegardeAuto = (dossier: string, nomFichier: string, contenuBase64: string) =>
-  appeler('sauvegarde_auto_ecrire', { ...dans(dossier), nomFichier, contenuBase64 }, texte, (m) => m.path);
+/** The written file's full path; the desktop host writes nothing unless the Base64 decodes to `octetsAttendus` bytes. */
+export const ecrireSauvegardeAuto = (dossier: string, nomFichier: string, contenuBase64: string, octetsAttendus: number) =>
+  appeler('sauvegarde_auto_ecrire', { ...dans(dossier), nomFichier, contenuBase64, octetsAttendus }, texte, (m) => m.path);
 
 export const listerSauvegardesAuto = (dossier: string) =>
   appeler(

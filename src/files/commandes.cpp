@@ -1,6 +1,6 @@
 #include "files/commandes.hpp"
 
-#include "files/base64.hpp"
+#include "files/contenu.hpp"
 #include "files/ecriture.hpp"
 #include "files/lien_externe.hpp"
 #include "files/nom_sur.hpp"
@@ -24,8 +24,9 @@ void enregistrerCommandes(bridge::TableCommandes& table, Ouvreur ouvreur) {
                   const std::string dossier = assainirNom(a["dossierApp"].get<std::string>(), kDossierParDefaut);
                   const std::string fichier = assainirNom(a["nomFichier"].get<std::string>(), kFichierParDefaut);
                   // Decoded before the disk is touched: a bad content leaves no folder behind.
-                  const auto octets = decoderBase64Souple(a["contenuBase64"].get<std::string>());
-                  if (!octets) return bridge::Resultat::echec(std::string(kErreurBase64));
+                  std::string erreur;
+                  const auto octets = contenuRecu(a, erreur);
+                  if (!octets) return bridge::Resultat::echec(erreur);
                   auto r = enregistrerDans(platform::racineDocuments(), dossier, fichier, *octets);
                   // The file is saved whatever happens next: a viewer that fails to start is not a failed save.
                   if (r.ok && a["ouvrirApres"].get<bool>()) (void)ouvreur(r.valeur.get<std::string>());

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "files/base64.hpp"
+#include "files/contenu.hpp"
 #include "files/ecriture.hpp"
 #include "files/nom_sur.hpp"
 #include "platform/fichier.hpp"
@@ -41,6 +42,27 @@ std::optional<Dossier> dossierDemande(const nlohmann::json& a, const LieuxSauveg
     return std::nullopt;
   }
   return Dossier{chemin, false};
+}
+
+// Where a backup of ours is written: a name of ours, in the main folder or the owner's second.
+std::optional<Dossier> dossierEcriture(const nlohmann::json& a, const LieuxSauvegardes& lieux, std::string& erreur) {
+  const std::string nom = a["nomFichier"].get<std::string>();
+  if (!nomSauvegardeAuto(nom)) {
+    erreur = "Nom de sauvegarde refusé : " + nom;
+    return std::nullopt;
+  }
+  return dossierDemande(a, lieux, erreur);
+}
+
+// The main folder is made when first written; the path of the file in it, or nullopt with the error.
+std::optional<fs::path> preparer(const Dossier& dossier, const nlohmann::json& a, std::string& erreur) {
+  std::error_code ec;
+  if (dossier.principal) fs::create_directories(dossier.chemin, ec);
+  if (ec) {
+    erreur = "Création dossier impossible : " + ec.message();
+    return std::nullopt;
+  }
+  return dossier.chemin / a["nomFichier"].get<std::string>();
 }
 
 // Only a plain file of ours: a link or a folder under one of our names is left alone.
@@ -86,21 +108,18 @@ void enregistrerCommandesSauvegardes(bridge::TableCommandes& table, std::functio
   table.ajouter("sauvegarde_auto_ecrire",
                 avecArgs({{"nomFichier", TypeArgument::Texte}, {"contenuBase64", TypeArgument::Texte}}),
                 [lieux](const nlohmann::json& a) {
-                  const std::string nom = a["nomFichier"].get<std::string>();
-                  if (!nomSauvegardeAuto(nom)) return Resultat::echec("Nom de sauvegarde refusé : " + nom);
                   std::string erreur;
-                  const auto dossier = dossierDemande(a, lieux(), erreur);
+                  const auto dossier = dossierEcriture(a, lieux(), erreur);
                   if (!dossier) return Resultat::echec(erreur);
-                  const auto octets = decoderBase64Souple(a["contenuBase64"].get<std::string>());
-                  if (!octets) return Resultat::echec(std::string(kErreurBase64));
-                  std::error_code ec;
-                  if (dossier->principal) fs::create_directories(dossier->chemin, ec);
-                  if (ec) return Resultat::echec("Création dossier impossible : " + ec.message());
-                  const fs::path chemin = dossier->chemin / nom;
+                  // Decoded and measured before the disk is touched.
+                  const auto octets = contenuRecu(a, erreur);
+                  if (!octets) return Resultat::echec(erreur);
+                  const auto chemin = preparer(*dossier, a, erreur);
+                  if (!chemin) return Resultat::echec(erreur);
                   // Encrypted, and nobody else's business: readable by this user only where the disk keeps modes.
-                  if (auto r = platform::ecrireFichierAtomique(chemin, *octets, {.prive = true}); !r)
+                  if (auto r = platform::ecrireFichierAtomique(*chemin, *octets, {.prive = true}); !r)
                     return Resultat::echec("Écriture fichier impossible : " + r.erreur);
-                  return Resultat::succes(texteChemin(chemin));
+                  return Resultat::succes(texteChemin(*chemin));
                 });
 
   table.ajouter("sauvegarde_auto_lister", kArgsDossier, [lieux](const nlohmann::json& a) {

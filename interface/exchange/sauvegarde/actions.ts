@@ -1,10 +1,16 @@
 // What the backup window's two buttons do, from the pass phrase to the sentence shown. Each step reports itself so
 // the window can say what it is waiting for: the key derivation alone takes a noticeable moment.
 import { enregistrerFichier, type ResultatEnregistrement } from '../../host/enregistrement';
-import { base64EnTranches } from '../octets';
+import { base64EnTranches, ErreurTropVolumineux } from '../octets';
 import { chiffrerSauvegarde, phraseAcceptable } from './chiffrement';
 import { nomFichierSauvegarde, octetsFichierSauvegarde } from './enveloppe';
-import { MESSAGE_ECHEC_SAUVEGARDE, MESSAGE_PHRASE_COURTE, type EtapeSauvegarde, type IssueSauvegarde } from './issues';
+import {
+  MESSAGE_ECHEC_SAUVEGARDE,
+  MESSAGE_PHRASE_COURTE,
+  MESSAGE_SAUVEGARDE_TROP_GRANDE,
+  type EtapeSauvegarde,
+  type IssueSauvegarde,
+} from './issues';
 import { construireClair } from './restauration';
 import { restaurerTexte } from './restaurationFichier';
 import { lancerTravailleurRestauration, restaurerHorsPage, type TravailleurRestauration } from './restaurationHorsPage';
@@ -17,20 +23,23 @@ export {
   MESSAGE_RESTAURATION_MUETTE,
   MESSAGE_PHRASE_COURTE,
   MESSAGE_RESTAURATION_IMPOSSIBLE,
+  MESSAGE_SAUVEGARDE_TROP_GRANDE,
   TEXTES_ETAPES,
   type EtapeSauvegarde,
   type IssueSauvegarde,
 } from './issues';
 
 export interface DependancesSauvegarde {
-  enregistrer(nom: string, type: string, base64: string): Promise<ResultatEnregistrement>;
+  /** `octets`: the file's length, which the Base64 must hold exactly. */
+  enregistrer(nom: string, type: string, base64: string, octets: number): Promise<ResultatEnregistrement>;
   iterations?: number;
   maintenant?(): Date;
 }
 
-const DEPENDANCES: DependancesSauvegarde = { enregistrer: (n, t, b) => enregistrerFichier(n, t, b, false) };
+const DEPENDANCES: DependancesSauvegarde = { enregistrer: (n, t, b, o) => enregistrerFichier(n, t, b, false, o) };
 
 function texteException(e: unknown): string {
+  if (e instanceof ErreurTropVolumineux) return MESSAGE_SAUVEGARDE_TROP_GRANDE;
   const m = e instanceof Error ? e.message : typeof e === 'string' ? e : '';
   return m || MESSAGE_ECHEC_SAUVEGARDE;
 }
@@ -50,8 +59,9 @@ export async function exporterSauvegarde(
     surEtape('chiffrement');
     const enveloppe = await chiffrerSauvegarde(clair, phrase, d.iterations);
     surEtape('ecriture');
-    const contenu = await base64EnTranches(await octetsFichierSauvegarde(enveloppe));
-    enregistrement = await d.enregistrer(nomFichierSauvegarde(maintenant.getTime()), 'application/json', contenu);
+    const octets = await octetsFichierSauvegarde(enveloppe);
+    const contenu = await base64EnTranches(octets);
+    enregistrement = await d.enregistrer(nomFichierSauvegarde(maintenant.getTime()), 'application/json', contenu, octets.length);
   } catch (e) {
     return { ok: false, fenetre: texteException(e) };
   }

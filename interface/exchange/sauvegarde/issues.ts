@@ -5,6 +5,8 @@ import type { ResultatRestauration } from './restauration';
 export const MESSAGE_PHRASE_COURTE = 'La phrase secrète doit contenir au moins 6 caractères.';
 export const MESSAGE_RESTAURATION_IMPOSSIBLE = 'Phrase secrète incorrecte ou fichier de sauvegarde invalide.';
 export const MESSAGE_ECHEC_SAUVEGARDE = 'Échec de la sauvegarde.';
+export const MESSAGE_SAUVEGARDE_TROP_GRANDE =
+  "Sauvegarde impossible : les données sont trop volumineuses pour un seul fichier sur cet appareil. Aucun fichier n'a été écrit.";
 export const MESSAGE_ITERATIONS_REFUSEES =
   "Fichier de sauvegarde refusé : il demande un nombre d'itérations de dérivation autre que les 600 000 de ce " +
   "format. Aucune donnée n'a été modifiée.";

@@ -1,11 +1,17 @@
 import Dexie from 'dexie';
-import { beforeEach, describe, expect, it } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { EntreeJournal } from '../../data/modele/types';
 import { TABLES_MODULES } from '../../data/modules/index';
 import { NOM_BASE, base, ecrireMeta, fermerBase, lireParametre, lireTable } from '../../data/store/base';
 import { enregistrerFiche, supprimerFiches } from '../../data/store/fiches';
 import { lireTombstones } from '../../data/store/tombstones';
-import { exporterSauvegarde, MESSAGE_PHRASE_COURTE, MESSAGE_RESTAURATION_IMPOSSIBLE, restaurerDepuisFichier } from './actions';
+import {
+  exporterSauvegarde,
+  MESSAGE_PHRASE_COURTE,
+  MESSAGE_RESTAURATION_IMPOSSIBLE,
+  MESSAGE_SAUVEGARDE_TROP_GRANDE,
+  restaurerDepuisFichier,
+} from './actions';
 import { ajouterPiecesManquantes, lirePiecesStockees } from '../../data/store/piecesFacturation';
 import { construireClair, restaurerSauvegarde } from './restauration';
 
@@ -165,4 +171,29 @@ describe('from the window', { timeout: 30_000 }, () => {
     });
     expect(issue).toEqual({ ok: true, ecran: "Échec d'enregistrement Windows : disque plein" });
   });
+
+  it('hands the host the whole file and its length, or nothing and a failure when the engine cannot hold its text', async () => {
+    await remplir();
+    const recus: [string, number][] = [];
+    const d = {
+      enregistrer: async (nom: string, _t: string, b64: string, octets: number) => {
+        recus.push([b64, octets]);
+        return { ok: true, message: `Fichier enregistré dans : /docs/${nom}`, chemin: nom };
+      },
+      iterations: 1000,
+    };
+    expect((await exporterSauvegarde({}, 'secret-123', undefined, d)).ok).toBe(true);
+    const [b64, octets] = recus[0];
+    expect(Buffer.from(b64, 'base64')).toHaveLength(octets);
+
+    // The engine's longest string, set below this file's text: some engines then give an empty text.
+    const decode = TextDecoder.prototype.decode;
+    vi.spyOn(TextDecoder.prototype, 'decode').mockImplementation(function (this: TextDecoder, o) {
+      return o && o.byteLength > b64.length / 2 ? '' : decode.call(this, o);
+    });
+    expect(await exporterSauvegarde({}, 'secret-123', undefined, d)).toEqual({ ok: false, fenetre: MESSAGE_SAUVEGARDE_TROP_GRANDE });
+    expect(recus).toHaveLength(1);
+  });
 });
+
+afterEach(() => vi.restoreAllMocks());

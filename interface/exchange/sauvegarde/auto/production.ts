@@ -30,15 +30,22 @@ async function structureEnregistree(): Promise<unknown> {
   return (await lireParametre('structure')) ?? {};
 }
 
+/** `octets`: the file's length, which the host checks against what the Base64 decodes to before writing. */
+export interface FichierAuto {
+  base64: string;
+  octets: number;
+}
+
 export async function fichierSauvegardeAuto(
   cle: Uint8Array,
   sel: Uint8Array,
   maintenant: Date,
   moteur: MoteurCrypto = moteurDisponible(),
-): Promise<string> {
+): Promise<FichierAuto> {
   const clair = await construireClair(await structureEnregistree(), maintenant);
   const iv = aleatoire(OCTETS_IV);
   const donnees = await moteur.chiffrer(cle, iv, new TextEncoder().encode(JSON.stringify(clair)));
   const enveloppe = { version: VERSION_ENVELOPPE, algorithme: ALGORITHME, kdf: KDF, iterations: ITERATIONS_SAUVEGARDE, sel, iv, donnees };
-  return base64EnTranches(await octetsFichierSauvegarde(enveloppe));
+  const octets = await octetsFichierSauvegarde(enveloppe);
+  return { base64: await base64EnTranches(octets), octets: octets.length };
 }

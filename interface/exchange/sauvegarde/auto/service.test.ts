@@ -4,14 +4,14 @@
 // refused without one), and switching off forgets the key.
 import 'fake-indexeddb/auto';
 import Dexie from 'dexie';
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { TABLES_MODULES } from '../../../data/modules/index';
 import { NOM_BASE, base, fermerBase, lireTable } from '../../../data/store/base';
 import { enregistrerFiche } from '../../../data/store/fiches';
 import { restaurerDepuisFichier } from '../actions';
 import { lireEnveloppe } from '../enveloppe';
 import { restaurerTexte } from '../restaurationFichier';
-import { lireNomAuto } from './regles';
+import { lireNomAuto, nomFichierAuto } from './regles';
 import {
   activerSauvegardesAuto,
   choisirDossierSecondaire,
@@ -50,7 +50,10 @@ function hoteFactice() {
       case 'sauvegarde_auto_ecrire': {
         const d = dossier(a);
         if (disquePlein) throw 'Écriture fichier impossible : No space left on device';
-        d.set(String(a.nomFichier), Buffer.from(String(a.contenuBase64), 'base64').toString('latin1'));
+        const octets = Buffer.from(String(a.contenuBase64), 'base64');
+        if (octets.length !== a.octetsAttendus)
+          throw `Contenu incomplet : ${octets.length} octets reçus sur ${String(a.octetsAttendus)} attendus`;
+        d.set(String(a.nomFichier), octets.toString('latin1'));
         return `${String(a.dossier) || '/home/awa/Documents/KORVAL Festivo Pro/Sauvegardes'}/${String(a.nomFichier)}`;
       }
       case 'sauvegarde_auto_lire': {
@@ -121,6 +124,7 @@ beforeEach(async () => {
 
 afterEach(() => {
   delete (globalThis as { window?: unknown }).window;
+  vi.restoreAllMocks();
 });
 
 const clients = async () => (await lireTable<{ client_nom: string }>(T1)).map((f) => f.client_nom).sort();
@@ -251,5 +255,34 @@ describe.each(['bureau', 'android'] as const)('sauvegardes automatiques par l’
     );
     expect(await clients()).toEqual(['Actuel', 'Ancien']);
     expect(await base().table('journal').count()).toBeGreaterThan(0);
+  });
+
+  it('une sauvegarde trop grande pour le texte du moteur échoue sans rien écrire ni rien retirer, et bloque la restauration', async () => {
+    await activerSauvegardesAuto(PHRASE, PHRASE);
+    await enregistrerFiche(T1, { client_nom: 'Mariage Loemba' }, 'awa');
+    const jour = 86_400_000;
+    // Twelve days of good files: a backup written now would rotate five of them away.
+    for (let j = 1; j <= 12; j++) hote.dossiers.get('')!.set(nomFichierAuto(20 * jour - j * jour, 'auto'), 'bonne');
+    const avant = [...hote.dossiers.get('')!.keys()].sort();
+    vi.spyOn(TextDecoder.prototype, 'decode').mockImplementation(() => '');
+
+    const r = await sauvegarderMaintenant('auto', { maintenant: () => 20 * jour });
+    expect(r).toMatchObject({
+      ok: false,
+      message:
+        'Sauvegarde automatique impossible : les données sont trop volumineuses pour un seul fichier sur cet appareil. Nouvel essai à la prochaine occasion.',
+    });
+    expect([...hote.dossiers.get('')!.keys()].sort()).toEqual(avant);
+    expect(await lireEtatSauvegardes()).toMatchObject({ derniere: null, dernierEchec: 20 * jour });
+
+    const refus = await restaurerDepuisFichier('{}', PHRASE, 'awa');
+    expect(!refus.ok && refus.fenetre).toMatch(/^Copie de sécurité impossible .*: les données sont trop volumineuses pour un seul fichier/);
+    expect(await clients()).toEqual(['Mariage Loemba']);
+    expect([...hote.dossiers.get('')!.keys()].sort()).toEqual(avant);
+
+    // Once the text holds, the same folder is written and rotated.
+    vi.restoreAllMocks();
+    expect((await sauvegarderMaintenant('auto', { maintenant: () => 20 * jour }))?.ok).toBe(true);
+    expect(hote.dossiers.get('')!.size).toBeLessThan(avant.length);
   });
 });

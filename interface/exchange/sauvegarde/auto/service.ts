@@ -18,7 +18,7 @@ import {
 import { phraseAcceptable } from '../chiffrement';
 import { MESSAGE_PHRASE_COURTE } from '../issues';
 import { sauvegarderHorsPage } from './horsPage';
-import { deriverCleAuto } from './production';
+import { deriverCleAuto, type FichierAuto } from './production';
 import {
   dossierDuChemin,
   fichiersARetirer,
@@ -133,10 +133,10 @@ async function tourner(dossier: string, maintenant: number): Promise<void> {
   for (const nom of fichiersARetirer(liste.valeur, maintenant)) await supprimerSauvegardeAuto(dossier, nom);
 }
 
-async function ecrireDepuisLaPage(base64: string, dossiers: string[], nom: string): Promise<Ecrit[]> {
+async function ecrireDepuisLaPage({ base64, octets }: FichierAuto, dossiers: string[], nom: string): Promise<Ecrit[]> {
   const ecrits: Ecrit[] = [];
   for (const dossier of dossiers) {
-    const r = await ecrireSauvegardeAuto(dossier, nom, base64);
+    const r = await ecrireSauvegardeAuto(dossier, nom, base64, octets);
     ecrits.push(r.ok ? { dossier, ok: true, texte: r.valeur } : { dossier, ok: false, texte: r.erreur });
   }
   return ecrits;
@@ -200,7 +200,7 @@ async function unePasse(nature: NatureAuto, { maintenant = Date.now, signal, due
   }
   if ('autreBase' in reponse) return echouer('base de données inaccessible');
   if ('erreur' in reponse) return echouer(reponse.erreur);
-  const ecrits = 'base64' in reponse ? await ecrireDepuisLaPage(reponse.base64, dossiers, nom) : reponse.ecrits;
+  const ecrits = 'base64' in reponse ? await ecrireDepuisLaPage(reponse, dossiers, nom) : reponse.ecrits;
   const principal = ecrits.find((x) => x.dossier === '');
   if (!principal?.ok) return echouer(`${nomDossier('')} : ${principal?.texte ?? 'non écrit'}`);
   for (const x of ecrits) if (x.ok) await tourner(x.dossier, ms);

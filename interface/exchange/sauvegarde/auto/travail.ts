@@ -3,7 +3,7 @@
 // restore, it first proves that it sees the page's database: a thread with an empty database of its own would
 // write empty backups that rotation would in time keep instead of the good ones.
 import { lireMeta } from '../../../data/store/base';
-import { fichierSauvegardeAuto } from './production';
+import { fichierSauvegardeAuto, type FichierAuto } from './production';
 
 export const CLE_MARQUE_SAUVEGARDE_AUTO = 'marque_sauvegarde_auto';
 
@@ -28,7 +28,7 @@ export interface Ecrit {
   texte: string;
 }
 
-export type ReponseAuto = { autreBase: true } | { erreur: string } | { base64: string } | { ecrits: Ecrit[] };
+export type ReponseAuto = { autreBase: true } | { erreur: string } | FichierAuto | { ecrits: Ecrit[] };
 
 export type Invoquer = (commande: string, args: Record<string, unknown>) => Promise<{ ok: boolean; texte: string }>;
 
@@ -59,20 +59,21 @@ export async function traiterDemandeAuto(
   } catch {
     return { autreBase: true };
   }
-  let base64: string;
+  let fichier: FichierAuto;
   try {
-    base64 = await fichierSauvegardeAuto(d.cle, d.sel, new Date(d.maintenantMs));
+    fichier = await fichierSauvegardeAuto(d.cle, d.sel, new Date(d.maintenantMs));
   } catch (e) {
     return { erreur: e instanceof Error && e.message ? e.message : 'lecture ou chiffrement des données impossible' };
   }
-  if (!invoquer) return { base64 };
+  if (!invoquer) return fichier;
   const ecrits: Ecrit[] = [];
   for (const dossier of d.dossiers) {
     const r = await invoquer('sauvegarde_auto_ecrire', {
       dossierApp: d.dossierApp,
       dossier,
       nomFichier: d.nomFichier,
-      contenuBase64: base64,
+      contenuBase64: fichier.base64,
+      octetsAttendus: fichier.octets,
     });
     ecrits.push({ dossier, ...r });
   }
