@@ -158,6 +158,28 @@ TEST_F(DossierTemporaire, ContenuDUneAutreLongueurQueLAttendueNEstPasEcrit) {
   EXPECT_EQ(fichiers(), std::vector<fs::path>{fichier});
 }
 
+// A file in pieces lands where the same names would put it in one call, and replaces that file whole.
+TEST_F(DossierTemporaire, EnMorceauxSousLeMemeNomAssaini) {
+  const std::string dossier = "../Élan/Équipe", nom = "../../Sauvegarde*?.korval.json";
+  const auto entier = enregistrer(dossier, nom, "YW5jaWVu");
+  ASSERT_TRUE(entier.ok) << entier.erreur;
+  auto morceau = [&](const std::string& base64, int position) {
+    return table_.executer("enregistrer_fichier_local_morceau", {{"dossierApp", dossier},
+                                                                 {"nomFichier", nom},
+                                                                 {"contenuBase64", base64},
+                                                                 {"position", position},
+                                                                 {"octetsAttendus", 5}});
+  };
+  auto r = morceau("SGVs", 0);
+  ASSERT_TRUE(r.ok) << r.erreur;
+  EXPECT_EQ(lire(entier.valeur.get<std::string>()), "ancien");
+  r = morceau("bG8=", 3);
+  ASSERT_TRUE(r.ok) << r.erreur;
+  EXPECT_EQ(r.valeur, entier.valeur);
+  EXPECT_EQ(lire(entier.valeur.get<std::string>()), "Hello");
+  EXPECT_EQ(fichiers(), std::vector<fs::path>{entier.valeur.get<std::string>()});
+}
+
 TEST_F(DossierTemporaire, NomsHostilesRestentDansLeDossierDeLApplication) {
   const fs::path documents = racine_ / "home" / "Documents";
   const std::string dossiers[] = {"../../..", "/", "..", "Élan/Équipe", "C:\\Windows"};

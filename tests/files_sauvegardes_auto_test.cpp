@@ -165,6 +165,54 @@ TEST_F(SauvegardesAuto, UneSauvegardeIncompleteNEstPasEcrite) {
   EXPECT_EQ(platform::lireFichier(principal() / nom), "{}");
 }
 
+// A backup too large for one call: pieces in order make the file under its name with the last one; a piece out of
+// place or past the announced length drops what came before and leaves the previous file of that name alone.
+TEST_F(SauvegardesAuto, UnGrandFichierArriveEnMorceauxDansLOrdre) {
+  const std::string nom = "fsv-sauvegarde-1700000000000-auto.korval.json";
+  auto morceau = [&](const std::string& octets, int position, int total, const std::string& n = "") {
+    return appeler("sauvegarde_auto_ecrire_morceau", {{"nomFichier", n.empty() ? nom : n},
+                                                      {"contenuBase64", files::encoderBase64(octets)},
+                                                      {"position", position},
+                                                      {"octetsAttendus", total}});
+  };
+  ASSERT_TRUE(morceau("vieux", 0, 5).ok);
+  ASSERT_TRUE(morceau("abc", 0, 8).ok);
+  EXPECT_EQ(platform::lireFichier(principal() / nom), "vieux");  // nothing under the name before the last piece
+  ASSERT_TRUE(morceau("abc", 0, 8).ok);                          // a save started again drops the leftover
+  auto r = morceau("defg", 3, 8);
+  ASSERT_TRUE(r.ok) << r.erreur;
+  EXPECT_TRUE(r.valeur.is_null());
+  r = morceau("h", 7, 8);
+  ASSERT_TRUE(r.ok) << r.erreur;
+  EXPECT_EQ(fs::path(r.valeur.get<std::string>()), principal() / nom);
+  EXPECT_EQ(platform::lireFichier(principal() / nom), "abcdefgh");
+  EXPECT_EQ(fs::status(principal() / nom).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(std::distance(fs::directory_iterator(principal()), fs::directory_iterator()), 1);
+
+  const struct {
+    const char* octets;
+    int position;
+    const char* erreur;
+  } fautes[] = {
+      {"defg", 2, "Morceau inattendu : il commence à l'octet 2, le fichier en a 3, rien n'a été écrit"},
+      {"defg", 4, "Morceau inattendu : il commence à l'octet 4, le fichier en a 3, rien n'a été écrit"},
+      {"defghi", 3, "Contenu trop long : 9 octets reçus sur 8 attendus, rien n'a été écrit"},
+  };
+  for (const auto& f : fautes) {
+    ASSERT_TRUE(morceau("ABC", 0, 8).ok);
+    r = morceau(f.octets, f.position, 8);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.erreur, f.erreur);
+    EXPECT_EQ(std::distance(fs::directory_iterator(principal()), fs::directory_iterator()), 1);
+    EXPECT_EQ(platform::lireFichier(principal() / nom), "abcdefgh");
+  }
+  EXPECT_EQ(morceau("d", 3, 8).erreur,
+            "Morceau inattendu : il commence à l'octet 3, le fichier en a 0, rien n'a été écrit");
+  EXPECT_EQ(morceau("x", 0, 1, "../fsv-sauvegarde-1-auto.korval.json").erreur,
+            "Nom de sauvegarde refusé : ../fsv-sauvegarde-1-auto.korval.json");
+}
+
 TEST_F(SauvegardesAuto, CleGardeeEnPriveRenduePuisOubliee) {
   EXPECT_TRUE(appeler("sauvegarde_auto_cle", json::object()).valeur.is_null());
   const std::string cle(32, '\x07'), sel(16, '\x2a');

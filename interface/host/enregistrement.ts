@@ -2,7 +2,8 @@
 // plug-in when packaged for it, or as a browser download in a collaborator's browser.
 import { appelerBureau, appelerMobile, champ, estTexte, fenetreNavigateur } from './appel';
 import { decoderBase64Souple, ERREUR_BASE64, longueurBase64 } from './base64';
-import { texteErreur } from './detection';
+import { pontBureau, texteErreur } from './detection';
+import { envoyerParMorceaux, OCTETS_PAR_MORCEAU } from './morceaux';
 import { DOSSIER_APPLICATION } from './dossierApplication';
 
 export interface ResultatEnregistrement {
@@ -55,6 +56,34 @@ export async function enregistrerFichier(
     return { ok: true, chemin, message: `Fichier enregistré dans : ${chemin}` };
   }
   return telechargerDansNavigateur(fenetreNavigateur(), nomFichier, typeMedia, contenuBase64);
+}
+
+/**
+ * A file too large for one call, in pieces, through the desktop host: null where there is none (the caller then
+ * saves it the ordinary way, and fails there if it is too large for one text).
+ */
+export async function enregistrerParMorceaux(
+  nomFichier: string,
+  octets: Uint8Array,
+  encoder: (o: Uint8Array) => Promise<string>,
+): Promise<ResultatEnregistrement | null> {
+  if (!pontBureau()) return null;
+  const r = await envoyerParMorceaux(
+    octets,
+    async (contenuBase64, position, octetsAttendus) =>
+      (await appelerBureau('enregistrer_fichier_local_morceau', {
+        dossierApp: DOSSIER_APPLICATION,
+        nomFichier,
+        contenuBase64,
+        position,
+        octetsAttendus,
+      })) ?? { hote: 'bureau', ok: false, erreur: 'pont de bureau indisponible' },
+    encoder,
+    OCTETS_PAR_MORCEAU,
+  );
+  if (!r.ok) return { ok: false, message: `Échec d'enregistrement Windows : ${r.erreur}` };
+  const chemin = String(r.valeur);
+  return { ok: true, chemin, message: `Fichier enregistré dans : ${chemin}` };
 }
 
 /** Offers the bytes as a download under the file name; the temporary object URL is released 1.5 s later. */

@@ -90,6 +90,16 @@ export const cleRetenue = () =>
 export const ecrireSauvegardeAuto = (dossier: string, nomFichier: string, contenuBase64: string, octetsAttendus: number) =>
   appeler('sauvegarde_auto_ecrire', { ...dans(dossier), nomFichier, contenuBase64, octetsAttendus }, texte, (m) => m.path);
 
+/**
+ * Any desktop command, answered as text (the written file's path for a write), for the writer the backup worker
+ * shares with the page.
+ */
+export async function invocationBureau(commande: string, args: Record<string, unknown>): Promise<{ ok: boolean; texte: string }> {
+  const r = await appelerBureau(commande, args);
+  if (!r) return { ok: false, texte: MESSAGE_SANS_HOTE };
+  return r.ok ? { ok: true, texte: String(r.valeur) } : { ok: false, texte: r.erreur };
+}
+
 export const listerSauvegardesAuto = (dossier: string) =>
   appeler(
     'sauvegarde_auto_lister',

@@ -1,8 +1,12 @@
 #include "files/commandes.hpp"
 
+#include <filesystem>
+#include <system_error>
+
 #include "files/contenu.hpp"
 #include "files/ecriture.hpp"
 #include "files/lien_externe.hpp"
+#include "files/morceaux.hpp"
 #include "files/nom_sur.hpp"
 #include "platform/documents.hpp"
 #include "platform/ouvrir.hpp"
@@ -31,6 +35,22 @@ void enregistrerCommandes(bridge::TableCommandes& table, Ouvreur ouvreur) {
                   // The file is saved whatever happens next: a viewer that fails to start is not a failed save.
                   if (r.ok && a["ouvrirApres"].get<bool>()) (void)ouvreur(r.valeur.get<std::string>());
                   return r;
+                });
+  // The same file in pieces (a backup too large for one call), with the same names and folder.
+  table.ajouter("enregistrer_fichier_local_morceau",
+                {{"dossierApp", TypeArgument::Texte},
+                 {"nomFichier", TypeArgument::Texte},
+                 {"contenuBase64", TypeArgument::Texte}},
+                [](const nlohmann::json& a) {
+                  const std::string dossier = assainirNom(a["dossierApp"].get<std::string>(), kDossierParDefaut);
+                  const std::string fichier = assainirNom(a["nomFichier"].get<std::string>(), kFichierParDefaut);
+                  std::error_code ec;
+                  std::filesystem::path dossierApp =
+                      std::filesystem::absolute(platform::racineDocuments() / dossier, ec);
+                  if (ec) dossierApp = platform::racineDocuments() / dossier;
+                  std::filesystem::create_directories(dossierApp, ec);
+                  if (ec) return bridge::Resultat::echec("Création dossier impossible : " + ec.message());
+                  return ecrireMorceau(dossierApp / fichier, false, a);
                 });
   table.ajouter("ouvrir_url_externe", {{"url", TypeArgument::Texte}}, [ouvreur](const nlohmann::json& a) {
     const std::string url = a["url"].get<std::string>();

@@ -6,6 +6,7 @@
 #include "files/base64.hpp"
 #include "files/contenu.hpp"
 #include "files/ecriture.hpp"
+#include "files/morceaux.hpp"
 #include "files/nom_sur.hpp"
 #include "platform/fichier.hpp"
 #include "platform/secret.hpp"
@@ -120,6 +121,16 @@ void enregistrerCommandesSauvegardes(bridge::TableCommandes& table, std::functio
                   if (auto r = platform::ecrireFichierAtomique(*chemin, *octets, {.prive = true}); !r)
                     return Resultat::echec("Écriture fichier impossible : " + r.erreur);
                   return Resultat::succes(texteChemin(*chemin));
+                });
+
+  table.ajouter("sauvegarde_auto_ecrire_morceau",
+                avecArgs({{"nomFichier", TypeArgument::Texte}, {"contenuBase64", TypeArgument::Texte}}),
+                [lieux](const nlohmann::json& a) {
+                  std::string erreur;
+                  const auto dossier = dossierEcriture(a, lieux(), erreur);
+                  const auto chemin = dossier ? preparer(*dossier, a, erreur) : std::nullopt;
+                  if (!chemin) return Resultat::echec(erreur);
+                  return ecrireMorceau(*chemin, true, a);
                 });
 
   table.ajouter("sauvegarde_auto_lister", kArgsDossier, [lieux](const nlohmann::json& a) {

@@ -33,6 +33,11 @@ struct ResultatEcriture {
 ResultatEcriture ecrireFichierAtomique(const std::filesystem::path& fichier, std::string_view contenu,
                                        OptionsEcriture options = {});
 
+// Puts a finished temporary file under its final name, as ecrireFichierAtomique does with its own: the source's
+// bytes are flushed, then it is renamed over the target (the old file or the new one, never a mix), then the folder
+// is flushed. Both must be in the same folder. The source is removed on failure.
+ResultatEcriture remplacerFichier(const std::filesystem::path& source, const std::filesystem::path& cible);
+
 // Appends with one write call. On failure the file is cut back to its previous length: a full disk that took only
 // part of the bytes leaves no piece of them behind.
 ResultatEcriture ajouterAuFichier(const std::filesystem::path& fichier, std::string_view contenu);

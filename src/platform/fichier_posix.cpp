@@ -103,6 +103,16 @@ ResultatEcriture ecrireFichierAtomique(const std::filesystem::path& fichier, std
   return {};
 }
 
+ResultatEcriture remplacerFichier(const std::filesystem::path& source, const std::filesystem::path& cible) {
+  auto r = viderSurDisque(source);
+  if (r && ::rename(source.c_str(), cible.c_str()) != 0) r = echecSysteme(errno);
+  if (!r) {
+    ::unlink(source.c_str());
+    return r;
+  }
+  return viderSurDisque(dossierDe(cible));
+}
+
 ResultatEcriture ajouterAuFichier(const std::filesystem::path& fichier, std::string_view contenu) {
   const int fd = ouvrirEnCreantDossiers(fichier, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC);
   if (fd < 0) return echecSysteme(errno);

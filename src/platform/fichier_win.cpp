@@ -124,6 +124,13 @@ ResultatEcriture ecrireFichierAtomique(const std::filesystem::path& fichier, std
   return {};
 }
 
+ResultatEcriture remplacerFichier(const std::filesystem::path& source, const std::filesystem::path& cible) {
+  auto r = viderSurDisque(source);
+  if (r && !remplacer(source, cible)) r = echec(GetLastError());
+  if (!r) DeleteFileW(source.c_str());
+  return r;
+}
+
 ResultatEcriture ajouterAuFichier(const std::filesystem::path& fichier, std::string_view contenu) {
   // FILE_APPEND_DATA alone: each write goes to the end of the file, whoever else appends. Appends of this process
   // also take turns: wine emulates that mode with a seek then a write, and two threads could land on one offset.

@@ -1,6 +1,7 @@
 // What the backup window's two buttons do, from the pass phrase to the sentence shown. Each step reports itself so
 // the window can say what it is waiting for: the key derivation alone takes a noticeable moment.
-import { enregistrerFichier, type ResultatEnregistrement } from '../../host/enregistrement';
+import { enregistrerFichier, enregistrerParMorceaux, type ResultatEnregistrement } from '../../host/enregistrement';
+import { OCTETS_PAR_MORCEAU } from '../../host/morceaux';
 import { base64EnTranches, ErreurTropVolumineux } from '../octets';
 import { chiffrerSauvegarde, phraseAcceptable } from './chiffrement';
 import { nomFichierSauvegarde, octetsFichierSauvegarde } from './enveloppe';
@@ -32,11 +33,16 @@ export {
 export interface DependancesSauvegarde {
   /** `octets`: the file's length, which the Base64 must hold exactly. */
   enregistrer(nom: string, type: string, base64: string, octets: number): Promise<ResultatEnregistrement>;
+  /** A file too large for one call, in pieces; null when this host cannot take it so. */
+  enregistrerGrand?(nom: string, octets: Uint8Array): Promise<ResultatEnregistrement | null>;
   iterations?: number;
   maintenant?(): Date;
 }
 
-const DEPENDANCES: DependancesSauvegarde = { enregistrer: (n, t, b, o) => enregistrerFichier(n, t, b, false, o) };
+const DEPENDANCES: DependancesSauvegarde = {
+  enregistrer: (n, t, b, o) => enregistrerFichier(n, t, b, false, o),
+  enregistrerGrand: (n, o) => enregistrerParMorceaux(n, o, base64EnTranches),
+};
 
 function texteException(e: unknown): string {
   if (e instanceof ErreurTropVolumineux) return MESSAGE_SAUVEGARDE_TROP_GRANDE;
@@ -60,8 +66,9 @@ export async function exporterSauvegarde(
     const enveloppe = await chiffrerSauvegarde(clair, phrase, d.iterations);
     surEtape('ecriture');
     const octets = await octetsFichierSauvegarde(enveloppe);
-    const contenu = await base64EnTranches(octets);
-    enregistrement = await d.enregistrer(nomFichierSauvegarde(maintenant.getTime()), 'application/json', contenu, octets.length);
+    const nom = nomFichierSauvegarde(maintenant.getTime());
+    const grand = octets.length > OCTETS_PAR_MORCEAU && d.enregistrerGrand ? await d.enregistrerGrand(nom, octets) : null;
+    enregistrement = grand ?? (await d.enregistrer(nom, 'application/json', await base64EnTranches(octets), octets.length));
   } catch (e) {
     return { ok: false, fenetre: texteException(e) };
   }

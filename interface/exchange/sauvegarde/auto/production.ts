@@ -2,6 +2,7 @@
 // owner's phrase and is kept by the host; each file has a fresh IV and carries the key's salt, so it is a normal
 // backup file that the phrase opens in any installation.
 import { lireParametre } from '../../../data/store/base';
+import { OCTETS_PAR_MORCEAU } from '../../../host/morceaux';
 import { base64EnTranches } from '../../octets';
 import { ALGORITHME, ITERATIONS_SAUVEGARDE, KDF, octetsFichierSauvegarde, VERSION_ENVELOPPE } from '../enveloppe';
 import { moteurDisponible, type MoteurCrypto } from '../moteurs';
@@ -30,11 +31,11 @@ async function structureEnregistree(): Promise<unknown> {
   return (await lireParametre('structure')) ?? {};
 }
 
-/** `octets`: the file's length, which the host checks against what the Base64 decodes to before writing. */
-export interface FichierAuto {
-  base64: string;
-  octets: number;
-}
+/**
+ * `octets`: the file's length, which the host checks against what the Base64 decodes to before writing. `grand`:
+ * a file too large for one call, whose bytes go to the host in pieces.
+ */
+export type FichierAuto = { base64: string; octets: number } | { grand: Uint8Array };
 
 export async function fichierSauvegardeAuto(
   cle: Uint8Array,
@@ -47,5 +48,6 @@ export async function fichierSauvegardeAuto(
   const donnees = await moteur.chiffrer(cle, iv, new TextEncoder().encode(JSON.stringify(clair)));
   const enveloppe = { version: VERSION_ENVELOPPE, algorithme: ALGORITHME, kdf: KDF, iterations: ITERATIONS_SAUVEGARDE, sel, iv, donnees };
   const octets = await octetsFichierSauvegarde(enveloppe);
+  if (octets.length > OCTETS_PAR_MORCEAU) return { grand: octets };
   return { base64: await base64EnTranches(octets), octets: octets.length };
 }

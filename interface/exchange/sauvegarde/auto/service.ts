@@ -2,12 +2,14 @@
 // rotation of each folder, and what the owner is told. Never throws: every failure becomes the sentence shown, and
 // the next occasion tries again.
 import { lireParametre, ecrireParametre } from '../../../data/store/base';
+import { pontBureau } from '../../../host/detection';
 import { jetonPont } from '../../../host/pont';
 import { DOSSIER_APPLICATION } from '../../../host/dossierApplication';
 import {
   appareilDeLaCle,
   cleRetenue,
   ecrireSauvegardeAuto,
+  invocationBureau,
   hotePermetSauvegardesAuto,
   hotePermetSecondDossier,
   listerSauvegardesAuto,
@@ -18,6 +20,7 @@ import {
 import { phraseAcceptable } from '../chiffrement';
 import { MESSAGE_PHRASE_COURTE } from '../issues';
 import { sauvegarderHorsPage } from './horsPage';
+import { CAUSE_TROP_VOLUMINEUX } from '../../octets';
 import { deriverCleAuto, type FichierAuto } from './production';
 import {
   dossierDuChemin,
@@ -28,7 +31,7 @@ import {
   type NatureAuto,
   type Occasion,
 } from './regles';
-import type { Ecrit, ReponseAuto } from './travail';
+import { ecrireDansLesDossiers, type Ecrit, type ReponseAuto } from './travail';
 
 export interface EtatSauvegardesAuto {
   actif: boolean;
@@ -133,10 +136,18 @@ async function tourner(dossier: string, maintenant: number): Promise<void> {
   for (const nom of fichiersARetirer(liste.valeur, maintenant)) await supprimerSauvegardeAuto(dossier, nom);
 }
 
-async function ecrireDepuisLaPage({ base64, octets }: FichierAuto, dossiers: string[], nom: string): Promise<Ecrit[]> {
+/**
+ * The file the worker handed back, into each folder. Only the desktop host takes a file in pieces: on Android one
+ * too large for one call is refused before anything is written.
+ */
+async function ecrireDepuisLaPage(fichier: FichierAuto, dossiers: string[], nom: string): Promise<Ecrit[]> {
+  if ('grand' in fichier) {
+    if (pontBureau()) return ecrireDansLesDossiers(fichier, DOSSIER_APPLICATION, dossiers, nom, invocationBureau);
+    return dossiers.map((dossier) => ({ dossier, ok: false, texte: CAUSE_TROP_VOLUMINEUX }));
+  }
   const ecrits: Ecrit[] = [];
   for (const dossier of dossiers) {
-    const r = await ecrireSauvegardeAuto(dossier, nom, base64, octets);
+    const r = await ecrireSauvegardeAuto(dossier, nom, fichier.base64, fichier.octets);
     ecrits.push(r.ok ? { dossier, ok: true, texte: r.valeur } : { dossier, ok: false, texte: r.erreur });
   }
   return ecrits;
@@ -200,7 +211,7 @@ async function unePasse(nature: NatureAuto, { maintenant = Date.now, signal, due
   }
   if ('autreBase' in reponse) return echouer('base de données inaccessible');
   if ('erreur' in reponse) return echouer(reponse.erreur);
-  const ecrits = 'base64' in reponse ? await ecrireDepuisLaPage(reponse, dossiers, nom) : reponse.ecrits;
+  const ecrits = 'fichier' in reponse ? await ecrireDepuisLaPage(reponse.fichier, dossiers, nom) : reponse.ecrits;
   const principal = ecrits.find((x) => x.dossier === '');
   if (!principal?.ok) return echouer(`${nomDossier('')} : ${principal?.texte ?? 'non écrit'}`);
   for (const x of ecrits) if (x.ok) await tourner(x.dossier, ms);

@@ -3,6 +3,8 @@
 // restore, it first proves that it sees the page's database: a thread with an empty database of its own would
 // write empty backups that rotation would in time keep instead of the good ones.
 import { lireMeta } from '../../../data/store/base';
+import { envoyerParMorceaux, OCTETS_PAR_MORCEAU } from '../../../host/morceaux';
+import { base64EnTranches } from '../../octets';
 import { fichierSauvegardeAuto, type FichierAuto } from './production';
 
 export const CLE_MARQUE_SAUVEGARDE_AUTO = 'marque_sauvegarde_auto';
@@ -28,7 +30,7 @@ export interface Ecrit {
   texte: string;
 }
 
-export type ReponseAuto = { autreBase: true } | { erreur: string } | FichierAuto | { ecrits: Ecrit[] };
+export type ReponseAuto = { autreBase: true } | { erreur: string } | { fichier: FichierAuto } | { ecrits: Ecrit[] };
 
 export type Invoquer = (commande: string, args: Record<string, unknown>) => Promise<{ ok: boolean; texte: string }>;
 
@@ -65,17 +67,32 @@ export async function traiterDemandeAuto(
   } catch (e) {
     return { erreur: e instanceof Error && e.message ? e.message : 'lecture ou chiffrement des données impossible' };
   }
-  if (!invoquer) return fichier;
+  if (!invoquer) return { fichier };
+  return { ecrits: await ecrireDansLesDossiers(fichier, d.dossierApp, d.dossiers, d.nomFichier, invoquer) };
+}
+
+/** One file into each folder, in one call or, too large for one, in pieces. */
+export async function ecrireDansLesDossiers(
+  fichier: FichierAuto,
+  dossierApp: string,
+  dossiers: string[],
+  nomFichier: string,
+  invoquer: Invoquer,
+): Promise<Ecrit[]> {
   const ecrits: Ecrit[] = [];
-  for (const dossier of d.dossiers) {
-    const r = await invoquer('sauvegarde_auto_ecrire', {
-      dossierApp: d.dossierApp,
-      dossier,
-      nomFichier: d.nomFichier,
-      contenuBase64: fichier.base64,
-      octetsAttendus: fichier.octets,
-    });
+  for (const dossier of dossiers) {
+    const cible = { dossierApp, dossier, nomFichier };
+    const r =
+      'base64' in fichier
+        ? await invoquer('sauvegarde_auto_ecrire', { ...cible, contenuBase64: fichier.base64, octetsAttendus: fichier.octets })
+        : await envoyerParMorceaux(
+            fichier.grand,
+            (contenuBase64, position, octetsAttendus) =>
+              invoquer('sauvegarde_auto_ecrire_morceau', { ...cible, contenuBase64, position, octetsAttendus }),
+            base64EnTranches,
+            OCTETS_PAR_MORCEAU,
+          );
     ecrits.push({ dossier, ...r });
   }
-  return { ecrits };
+  return ecrits;
 }
