@@ -4,9 +4,10 @@
 const MIO = 1024 * 1024;
 
 /**
- * The largest backup this application can write: the export hands the file to the host as one Base64 text, and
- * Chromium's longest text is 2^29 − 24 characters, so no file of ours goes past 3/4 of that, 384 Mio (about 65,000
- * records at the 59 Mio per 10,000 records the indented format takes). Anything larger is not one of ours.
+ * The largest backup this application writes and reads: the restore reads the chosen file as one text, and
+ * Chromium's longest text is 2^29 − 24 characters, of which 384 Mio (about 65,000 records at the 59 Mio per 10,000
+ * records the indented format takes) leaves room. The export refuses to write a larger file (the desktop host
+ * could take it in pieces) since no restore of this version would open it. Anything larger is not one of ours.
  */
 export const TAILLE_MAX_SAUVEGARDE = 384 * MIO;
 

@@ -3,7 +3,8 @@
 // those of JSON.stringify(envelope, null, 2) with the arrays as plain integer lists; they are produced slice by slice
 // because the ciphertext of a large backup makes tens of megabytes of text. In memory the three byte lists stay
 // typed arrays.
-import { ceder } from '../octets';
+import { ceder, ErreurTropVolumineux } from '../octets';
+import { refusTailleFichier } from '../tailleFichier';
 import { MESSAGE_ITERATIONS_REFUSEES } from './issues';
 
 export const ITERATIONS_SAUVEGARDE = 600_000;
@@ -83,6 +84,15 @@ export async function octetsFichierSauvegarde(e: EnveloppeSauvegarde, pause: () 
   }
   ecrire(encodeur.encode('}'));
   return sortie;
+}
+
+/**
+ * The file's bytes, unless the restore would refuse a file of that size: such a file would be reported as a
+ * backup and, among automatic ones, kept by rotation in place of older files that open.
+ */
+export function exigerRelisible(octets: Uint8Array): Uint8Array {
+  if (refusTailleFichier(octets.length, 'sauvegarde')) throw new ErreurTropVolumineux();
+  return octets;
 }
 
 /** `refus`: a sentence of its own for a file refused for a stated reason; without it the file is just invalid. */

@@ -7,7 +7,8 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { TABLES_MODULES } from '../../data/modules/index';
 import { NOM_BASE, fermerBase, lireTable } from '../../data/store/base';
 import { enregistrerFiche } from '../../data/store/fiches';
-import { exporterSauvegarde } from './actions';
+import { refusTailleFichier } from '../tailleFichier';
+import { exporterSauvegarde, MESSAGE_SAUVEGARDE_TROP_GRANDE } from './actions';
 import { restaurerTexte } from './restaurationFichier';
 import { nomFichierAuto } from './auto/regles';
 import { activerSauvegardesAuto, oublierEtatEnMemoire, sauvegarderMaintenant } from './auto/service';
@@ -17,6 +18,10 @@ vi.mock('../../host/morceaux', async (original) => ({
   ...(await original<typeof import('../../host/morceaux')>()),
   OCTETS_PAR_MORCEAU: 1024,
 }));
+vi.mock('../tailleFichier', async (original) => {
+  const vrai = await original<typeof import('../tailleFichier')>();
+  return { ...vrai, refusTailleFichier: vi.fn(vrai.refusTailleFichier) };
+});
 
 const [T1] = TABLES_MODULES;
 const PHRASE = 'manioc et safou';
@@ -118,5 +123,17 @@ describe('sauvegardes trop grandes pour un seul appel', { timeout: 60_000 }, () 
     expect((await sauvegarderMaintenant('auto', { maintenant: () => 20 * jour }))?.ok).toBe(true);
     expect(hote.morceaux.length).toBeGreaterThan(2);
     await rouvrir(hote.fichiers.get(nomFichierAuto(20 * jour, 'auto'))!);
+  });
+
+  it('un fichier que la restauration refuserait pour sa taille n’est pas écrit', async () => {
+    expect((await activerSauvegardesAuto(PHRASE, PHRASE)).ok).toBe(true);
+    vi.mocked(refusTailleFichier).mockReturnValue('Fichier trop volumineux');
+    expect(await exporterSauvegarde({}, PHRASE)).toEqual({ ok: false, fenetre: MESSAGE_SAUVEGARDE_TROP_GRANDE });
+    expect((await sauvegarderMaintenant('auto'))?.message).toBe(
+      'Sauvegarde automatique impossible : les données sont trop volumineuses pour un seul fichier sur cet appareil. Nouvel essai à la prochaine occasion.',
+    );
+    expect(hote.morceaux).toEqual([]);
+    expect(hote.fichiers.size).toBe(0);
+    vi.mocked(refusTailleFichier).mockRestore();
   });
 });
