@@ -133,12 +133,12 @@ test('a hostile iteration count is refused before deriving, an oversize file bef
   }
 
   // One byte over the largest backup this application writes, as a hole: nothing real to read, and any read shows.
-  const creux = fichierCreux(384 * 1024 * 1024 + 1);
+  const creux = fichierCreux(1024 * 1024 * 1024 + 1);
   const veille = await surveillerLectures(creux.chemin);
   try {
     await page.getByTestId('input-restaurer-sauvegarde').setInputFiles(creux.chemin);
     await expect(modal.getByRole('alert')).toHaveText(
-      "Fichier trop volumineux (385 Mo) : une sauvegarde ne dépasse pas 384 Mo. Le fichier n'a pas été lu et aucune donnée n'a été modifiée.",
+      "Fichier trop volumineux (1 025 Mo) : une sauvegarde ne dépasse pas 1 024 Mo. Le fichier n'a pas été lu et aucune donnée n'a été modifiée.",
     );
     await expect(page.getByTestId('input-phrase-sauvegarde')).toBeDisabled();
     await expect(page.getByTestId('confirmer-sauvegarde')).toBeDisabled();

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 
 #include "files/base64.hpp"
 #include "files/sauvegardes_auto.hpp"
@@ -91,6 +92,20 @@ TEST_F(SauvegardesAuto, EcritListeLitEtSupprimeDansSonDossier) {
   auto lu = appeler("sauvegarde_auto_lire", {{"nom", nom}});
   ASSERT_TRUE(lu.ok) << lu.erreur;
   EXPECT_EQ(lu.valeur, "{\"version\": 1}");
+  // A range at a time, as a file too large for one answer is read: short at the end, empty past it.
+  for (const auto& [position, longueur, attendu] :
+       {std::tuple{0, 5, "{\"ver"}, std::tuple{5, 5, "sion\""}, std::tuple{10, 5, ": 1}"}, std::tuple{14, 5, ""}}) {
+    auto plage = appeler("sauvegarde_auto_lire", {{"nom", nom}, {"position", position}, {"longueur", longueur}});
+    ASSERT_TRUE(plage.ok) << plage.erreur;
+    EXPECT_EQ(plage.valeur, attendu) << position;
+  }
+  for (const nlohmann::json& mauvais :
+       {nlohmann::json{{"position", -1}, {"longueur", 5}}, nlohmann::json{{"position", 0}},
+        nlohmann::json{{"position", 0}, {"longueur", 17 * 1024 * 1024}}}) {
+    auto args = mauvais;
+    args["nom"] = nom;
+    EXPECT_FALSE(appeler("sauvegarde_auto_lire", args).ok) << mauvais.dump();
+  }
 
   ASSERT_TRUE(appeler("sauvegarde_auto_supprimer", {{"nom", nom}}).ok);
   EXPECT_FALSE(fs::exists(principal() / nom));

@@ -10,14 +10,14 @@ describe('the size a chosen file may have', () => {
     [
       'sauvegarde',
       TAILLE_MAX_SAUVEGARDE + 1,
-      "Fichier trop volumineux (385 Mo) : une sauvegarde ne dépasse pas 384 Mo. Le fichier n'a pas été lu et aucune donnée n'a été modifiée.",
+      "Fichier trop volumineux (1 025 Mo) : une sauvegarde ne dépasse pas 1 024 Mo. Le fichier n'a pas été lu et aucune donnée n'a été modifiée.",
     ],
     [
       'paquet',
       TAILLE_MAX_PAQUET + 1,
       "Fichier trop volumineux (129 Mo) : un paquet de synchronisation ne dépasse pas 128 Mo. Le fichier n'a pas été lu et aucune donnée n'a été modifiée.",
     ],
-    ['sauvegarde', 2 ** 53, expect.stringMatching(/^Fichier trop volumineux \(8589934592 Mo\)/)],
+    ['sauvegarde', 2 ** 53, expect.stringMatching(/^Fichier trop volumineux \(8 589 934 592 Mo\)/)],
   ] as const)('%s of %d bytes', (nature, octets, attendu) => {
     expect(refusTailleFichier(octets, nature)).toEqual(attendu);
   });

@@ -1,15 +1,16 @@
-// The size a chosen file may have before the page reads it. Reading is what costs: the whole text sits in memory,
-// then its copies and what is parsed from it, so a file refused here is never opened.
+// The size a chosen file may have before the page reads it. Reading is what costs: a package's whole text sits in
+// memory, then its copies and what is parsed from it, so a file refused here is never opened.
+import { grouperChiffres } from '../data/formats/montants';
 
 const MIO = 1024 * 1024;
 
 /**
- * The largest backup this application writes and reads: the restore reads the chosen file as one text, and
- * Chromium's longest text is 2^29 − 24 characters, of which 384 Mio (about 65,000 records at the 59 Mio per 10,000
- * records the indented format takes) leaves room. The export refuses to write a larger file (the desktop host
- * could take it in pieces) since no restore of this version would open it. Anything larger is not one of ours.
+ * The largest backup this application writes and reads: 1 Gio, about 175,000 records at the 59 Mio per 10,000
+ * records the indented format takes. It is read a piece at a time and holds about a sixth of its size once read,
+ * then the records themselves; the export refuses to write a larger file since no restore would open it. Anything
+ * larger is not one of ours.
  */
-export const TAILLE_MAX_SAUVEGARDE = 384 * MIO;
+export const TAILLE_MAX_SAUVEGARDE = 1024 * MIO;
 
 /**
  * A package is the records as indented JSON, about 1 kio per record: 128 Mio holds over 100,000 records,
@@ -30,7 +31,7 @@ const LIMITES: Record<NatureFichier, { octets: number; nom: string }> = {
  */
 function enMo(octets: number): string {
   const mo = octets / MIO;
-  const texte = mo >= 10 ? String(Math.ceil(mo)) : (Math.ceil(mo * 10) / 10).toFixed(1).replace('.', ',');
+  const texte = mo >= 10 ? grouperChiffres(String(Math.ceil(mo))) : (Math.ceil(mo * 10) / 10).toFixed(1).replace('.', ',');
   return `${texte} Mo`;
 }
 

@@ -112,5 +112,12 @@ export const listerSauvegardesAuto = (dossier: string) =>
 export const lireSauvegardeAuto = (dossier: string, nom: string) =>
   appeler('sauvegarde_auto_lire', { ...dans(dossier), nom }, texte, (m) => m.text);
 
+/** Up to `longueur` bytes of an automatic backup from `position`, as text (ours are ASCII): the desktop only. */
+export const lirePlageSauvegardeAuto = (dossier: string, nom: string, position: number, longueur: number) =>
+  appeler('sauvegarde_auto_lire', { ...dans(dossier), nom, position, longueur }, texte);
+
+/** The plug-in reads a file whole; the desktop host a range at a time. */
+export const hoteLitParPlages = (): boolean => pontBureau() !== null;
+
 export const supprimerSauvegardeAuto = (dossier: string, nom: string) =>
   appeler('sauvegarde_auto_supprimer', { ...dans(dossier), nom }, rien, () => true);

@@ -5,6 +5,7 @@ import { ModalSauvegarde, type ModeSauvegarde } from '../exchange/sauvegarde/Mod
 import { ChoixRestauration } from '../exchange/sauvegarde/auto/ChoixRestauration';
 import { hotePermetSauvegardesAuto } from '../host/sauvegardesAuto';
 import { refusTailleFichier } from '../exchange/tailleFichier';
+import { sourceFichier, type SourceSauvegarde } from '../exchange/sauvegarde/source';
 import type { ResultatRestauration } from '../exchange/sauvegarde/restauration';
 import { Icone } from '../kit/icone/Icone';
 import { fusionnerStructure, type Structure } from '../data/profil/structure';
@@ -23,29 +24,25 @@ export interface RacineSauvegarde {
 
 export function BlocSauvegarde({ c, annoncer }: { c: RacineSauvegarde; annoncer(message: string): void }) {
   const [mode, setMode] = useState<ModeSauvegarde>('export');
-  const [texteFichier, setTexteFichier] = useState('');
+  const [fichier, setFichier] = useState<SourceSauvegarde | null>(null);
   const [refusFichier, setRefusFichier] = useState('');
   // Where automatic backups are made, restoring starts from their list; elsewhere straight from a file.
   const [choix, setChoix] = useState(false);
   const entree = useRef<HTMLInputElement>(null);
 
-  const ouvrir = (m: ModeSauvegarde, texte = '', refus = '') => {
+  const ouvrir = (m: ModeSauvegarde, source: SourceSauvegarde | null = null, refus = '') => {
     setChoix(false);
     setMode(m);
-    setTexteFichier(texte);
+    setFichier(source);
     setRefusFichier(refus);
     c.basculerSauvegarde(true);
   };
 
-  const choisirFichier = async (fichier: File) => {
-    // The size is known without reading a byte: a file too large for a backup is never read.
-    const refus = refusTailleFichier(fichier.size, 'sauvegarde');
-    if (refus) return ouvrir('restauration', '', refus);
-    try {
-      ouvrir('restauration', await fichier.text());
-    } catch {
-      ouvrir('restauration', '');
-    }
+  // The size is known without reading a byte: a file too large for a backup is never read. The others are read a
+  // piece at a time once the phrase is given.
+  const choisirFichier = (f: File) => {
+    const refus = refusTailleFichier(f.size, 'sauvegarde');
+    ouvrir('restauration', refus ? null : sourceFichier(f), refus ?? '');
   };
 
   const surIssue = async (message: string, r?: ResultatRestauration) => {
@@ -79,22 +76,22 @@ export function BlocSauvegarde({ c, annoncer }: { c: RacineSauvegarde; annoncer(
         aria-label="Restaurer sauvegarde"
         data-testid="input-restaurer-sauvegarde"
         onChange={(e) => {
-          const fichier = e.target.files?.[0];
+          const choisi = e.target.files?.[0];
           e.target.value = '';
-          if (fichier) void choisirFichier(fichier);
+          if (choisi) choisirFichier(choisi);
         }}
       />
       {choix && (
         <ChoixRestauration
           fermer={() => setChoix(false)}
           choisirFichier={() => entree.current?.click()}
-          ouvrir={(texte, refus) => ouvrir('restauration', texte, refus)}
+          ouvrir={(source, refus) => ouvrir('restauration', source, refus)}
         />
       )}
       {c.sauvegardeOuverte && (
         <ModalSauvegarde
           mode={mode}
-          texteFichier={texteFichier}
+          fichier={fichier}
           refusFichier={refusFichier}
           structure={c.structure}
           utilisateur={utilisateurActif(c.compte.identifiant)}

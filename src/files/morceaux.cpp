@@ -10,7 +10,6 @@
 
 namespace korval::files {
 
-namespace {
 std::optional<std::uint64_t> entierPositif(const nlohmann::json& args, const char* nom) {
   const auto v = args.find(nom);
   if (v == args.end()) return std::nullopt;
@@ -18,7 +17,6 @@ std::optional<std::uint64_t> entierPositif(const nlohmann::json& args, const cha
   if (v->is_number_integer() && v->get<std::int64_t>() >= 0) return static_cast<std::uint64_t>(v->get<std::int64_t>());
   return std::nullopt;
 }
-}  // namespace
 
 std::filesystem::path temporaireMorceaux(const std::filesystem::path& cible) {
   return platform::nomTemporaire(cible, "morceaux");

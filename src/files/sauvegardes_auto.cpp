@@ -18,8 +18,10 @@ namespace fs = std::filesystem;
 using bridge::Resultat;
 using bridge::TypeArgument;
 
-// The largest backup the page can write (its one Base64 text), so the largest one worth reading back.
+// The largest file read back in one call (one text in the answer); larger backups are read a range at a time.
 constexpr std::uintmax_t kOctetsMaxLecture = std::uintmax_t{384} * 1024 * 1024;
+// The largest range of one call: a few megabytes keep each answer a short moment for both sides.
+constexpr std::uint64_t kOctetsMaxPlage = std::uint64_t{16} * 1024 * 1024;
 
 fs::path depuisUtf8(std::string_view s) { return fs::path(std::u8string(s.begin(), s.end())); }
 
@@ -163,8 +165,19 @@ void enregistrerCommandesSauvegardes(bridge::TableCommandes& table, std::functio
     const fs::path chemin = dossier->chemin / nom;
     std::error_code ec;
     if (!fichierDeSauvegarde(chemin)) return Resultat::echec("Sauvegarde introuvable : " + nom);
-    if (fs::file_size(chemin, ec) > kOctetsMaxLecture || ec) return Resultat::echec("Sauvegarde illisible : " + nom);
-    auto texte = platform::lireFichier(chemin);
+    std::optional<std::string> texte;
+    if (a.contains("position") || a.contains("longueur")) {
+      const auto position = entierPositif(a, "position");
+      const auto longueur = entierPositif(a, "longueur");
+      if (!position || !longueur || *longueur > kOctetsMaxPlage)
+        return Resultat::echec(
+            "Arguments invalides : position et longueur (attendu : entiers positifs, longueur au plus " +
+            std::to_string(kOctetsMaxPlage) + ")");
+      texte = platform::lireFichier(chemin, *position, static_cast<std::size_t>(*longueur));
+    } else {
+      if (fs::file_size(chemin, ec) > kOctetsMaxLecture || ec) return Resultat::echec("Sauvegarde illisible : " + nom);
+      texte = platform::lireFichier(chemin);
+    }
     // Our files are ASCII JSON; anything else is not one of ours and could not cross the bridge as text.
     if (!texte || !asciiSeulement(*texte)) return Resultat::echec("Sauvegarde illisible : " + nom);
     return Resultat::succes(std::move(*texte));

@@ -2,6 +2,7 @@
 // Files on disk, the few ways the host touches them: whole replacement, append, flush, read. POSIX calls in
 // fichier_posix.cpp, Win32 in fichier_win.cpp, with the same guarantees.
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -47,6 +48,10 @@ ResultatEcriture ajouterAuFichier(const std::filesystem::path& fichier, std::str
 ResultatEcriture viderSurDisque(const std::filesystem::path& chemin);
 
 std::optional<std::string> lireFichier(const std::filesystem::path& fichier);
+
+// At most `longueur` bytes from `debut` (fewer at the end of the file, none past it): a file too large to read whole
+// is read a range at a time.
+std::optional<std::string> lireFichier(const std::filesystem::path& fichier, std::uint64_t debut, std::size_t longueur);
 
 // Temporary name beside `fichier` for a replacement: hidden, unique, never the name of a real file of ours.
 std::filesystem::path nomTemporaire(const std::filesystem::path& fichier, std::string_view suffixeAleatoire);

@@ -146,4 +146,25 @@ std::optional<std::string> lireFichier(const std::filesystem::path& fichier) {
   return s;
 }
 
+std::optional<std::string> lireFichier(const std::filesystem::path& fichier, std::uint64_t debut,
+                                       std::size_t longueur) {
+  const int fd = ::open(fichier.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::string r(longueur, '\0');
+  std::size_t lus = 0;
+  while (lus < longueur) {
+    const ssize_t n = ::pread(fd, r.data() + lus, longueur - lus, static_cast<off_t>(debut + lus));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    lus += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  r.resize(lus);
+  return r;
+}
+
 }  // namespace korval::platform

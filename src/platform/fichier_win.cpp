@@ -179,4 +179,25 @@ std::optional<std::string> lireFichier(const std::filesystem::path& fichier) {
   }
 }
 
+std::optional<std::string> lireFichier(const std::filesystem::path& fichier, std::uint64_t debut,
+                                       std::size_t longueur) {
+  Poignee h(CreateFileW(fichier.c_str(), GENERIC_READ, kPartageTotal, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                        nullptr));
+  if (!h.valide()) return std::nullopt;
+  LARGE_INTEGER position;
+  position.QuadPart = static_cast<LONGLONG>(debut);
+  if (!SetFilePointerEx(h.h, position, nullptr, FILE_BEGIN)) return std::nullopt;
+  std::string r(longueur, '\0');
+  std::size_t lus = 0;
+  while (lus < longueur) {
+    const DWORD demande = static_cast<DWORD>((std::min)(longueur - lus, std::size_t{1} << 20));
+    DWORD lu = 0;
+    if (!ReadFile(h.h, r.data() + lus, demande, &lu, nullptr)) return std::nullopt;
+    if (lu == 0) break;
+    lus += lu;
+  }
+  r.resize(lus);
+  return r;
+}
+
 }  // namespace korval::platform

@@ -5,14 +5,15 @@ import { useEffect, useRef, useState } from 'react';
 import { usePiegeFocus } from '../../kit/accessibilite/usePiegeFocus';
 import { exporterSauvegarde, restaurerDepuisFichier, TEXTES_ETAPES, type EtapeSauvegarde, type IssueSauvegarde } from './actions';
 import type { ResultatRestauration } from './restauration';
+import type { SourceSauvegarde } from './source';
 import './sauvegarde.css';
 
 export type ModeSauvegarde = 'export' | 'restauration';
 
 interface Props {
   mode: ModeSauvegarde;
-  /** The chosen file's text (restore mode). */
-  texteFichier: string;
+  /** The chosen file, read once the phrase is given (restore mode). */
+  fichier: SourceSauvegarde | null;
   /** Why the chosen file was not read (restore mode): the window shows it and offers only to close. */
   refusFichier?: string;
   /** The profile held in memory, written into an export. */
@@ -26,7 +27,7 @@ interface Props {
 
 const MESSAGE_CONFIRMATION = 'Les deux saisies de la phrase secrète ne correspondent pas.';
 
-export function ModalSauvegarde({ mode, texteFichier, refusFichier = '', structure, utilisateur, fermer, surIssue }: Props) {
+export function ModalSauvegarde({ mode, fichier, refusFichier = '', structure, utilisateur, fermer, surIssue }: Props) {
   const [phrase, setPhrase] = useState('');
   // A backup is only as good as the phrase remembered: creating one asks for it twice, a typo would lock it for good.
   const [confirmation, setConfirmation] = useState('');
@@ -62,7 +63,7 @@ export function ModalSauvegarde({ mode, texteFichier, refusFichier = '', structu
 
   const confirmer = async () => {
     if (occupe || refuse) return;
-    if (!exporter && texteFichier === '') return;
+    if (!exporter && fichier === null) return;
     if (exporter && phrase.length >= 6 && confirmation !== phrase) {
       setErreur(MESSAGE_CONFIRMATION);
       return;
@@ -75,7 +76,7 @@ export function ModalSauvegarde({ mode, texteFichier, refusFichier = '', structu
     try {
       issue = exporter
         ? await exporterSauvegarde(structure, phrase, setEtape)
-        : await restaurerDepuisFichier(texteFichier, phrase, utilisateur, setEtape, undefined, controleur.signal);
+        : await restaurerDepuisFichier(fichier!, phrase, utilisateur, setEtape, undefined, controleur.signal);
     } finally {
       setEtape(null);
       setAnnulation(null);

@@ -13,8 +13,9 @@ import {
   type IssueSauvegarde,
 } from './issues';
 import { construireClair } from './restauration';
-import { restaurerTexte } from './restaurationFichier';
+import { restaurerSource } from './restaurationFichier';
 import { lancerTravailleurRestauration, restaurerHorsPage, type TravailleurRestauration } from './restaurationHorsPage';
+import type { SourceSauvegarde } from './source';
 import { copieDeSecurite, type Issue } from './auto/service';
 
 export {
@@ -84,7 +85,7 @@ export async function exporterSauvegarde(
  * on, a safety copy of the data about to be replaced comes first, and a restore that cannot have one does not run.
  */
 export async function restaurerDepuisFichier(
-  texte: string,
+  source: SourceSauvegarde,
   phrase: string,
   utilisateur: string,
   surEtape: (e: EtapeSauvegarde) => void = () => undefined,
@@ -97,7 +98,7 @@ export async function restaurerDepuisFichier(
   const securite = await copie();
   if (securite && !securite.ok) return { ok: false, fenetre: securite.message };
   return (
-    (await restaurerHorsPage(texte, phrase, utilisateur, surEtape, { lancer, signal })) ??
-    restaurerTexte(texte, phrase, utilisateur, surEtape, { annulee: () => signal?.aborted === true })
+    (await restaurerHorsPage(source, phrase, utilisateur, surEtape, { lancer, signal })) ??
+    restaurerSource(source, phrase, utilisateur, surEtape, { annulee: () => signal?.aborted === true })
   );
 }

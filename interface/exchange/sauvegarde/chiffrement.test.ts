@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { chiffrerSauvegarde, dechiffrerSauvegarde, ERREUR_PHRASE_COURTE } from './chiffrement';
-import { ITERATIONS_SAUVEGARDE, lireEnveloppe, nomFichierSauvegarde, octetsFichierSauvegarde, type EnveloppeSauvegarde } from './enveloppe';
+import { ITERATIONS_SAUVEGARDE, nomFichierSauvegarde, octetsFichierSauvegarde, type EnveloppeSauvegarde } from './enveloppe';
+import { lireEnveloppe } from './lectureEnveloppe';
 import { MESSAGE_ITERATIONS_REFUSEES } from './issues';
 import { moteurSansWebCrypto, moteurWebCrypto } from './moteurs';
 

@@ -10,6 +10,8 @@ export const MESSAGE_SAUVEGARDE_TROP_GRANDE =
 export const MESSAGE_ITERATIONS_REFUSEES =
   "Fichier de sauvegarde refusé : il demande un nombre d'itérations de dérivation autre que les 600 000 de ce " +
   "format. Aucune donnée n'a été modifiée.";
+export const messageLectureImpossible = (cause: string) =>
+  `Lecture du fichier de sauvegarde impossible (${cause}) : aucune donnée n'a été modifiée.`;
 export const MESSAGE_RESTAURATION_ANNULEE = "Restauration annulée : aucune donnée n'a été modifiée.";
 export const MESSAGE_RESTAURATION_MUETTE =
   "La restauration ne répondait plus et a été interrompue : aucune donnée n'a été modifiée. " +

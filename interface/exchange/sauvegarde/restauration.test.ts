@@ -1,6 +1,7 @@
 import Dexie from 'dexie';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { EntreeJournal } from '../../data/modele/types';
+import { sourceTexte } from './source';
 import { TABLES_MODULES } from '../../data/modules/index';
 import { NOM_BASE, base, ecrireMeta, fermerBase, lireParametre, lireTable } from '../../data/store/base';
 import { enregistrerFiche, supprimerFiches } from '../../data/store/fiches';
@@ -139,7 +140,7 @@ describe('from the window', { timeout: 30_000 }, () => {
       ecran: 'Sauvegarde chiffrée AES-256-GCM créée. Fichier enregistré dans : /docs/fsv-sauvegarde-1796128379482.korval.json',
     });
     await enregistrerFiche(T1, { client_nom: 'Créée après' }, 'awa');
-    const r = await restaurerDepuisFichier(texte, 'secret-123', 'awa');
+    const r = await restaurerDepuisFichier(sourceTexte(texte), 'secret-123', 'awa');
     expect(r).toMatchObject({ ok: true, ecran: 'Sauvegarde restaurée : 5 module(s), 3 fiche(s).' });
     expect(await tout()).toEqual(avant);
   });
@@ -152,13 +153,13 @@ describe('from the window', { timeout: 30_000 }, () => {
     const avant = await tout();
     const abime = texte.replace(/"donnees": \[\n {4}(\d+)/, (_, n) => `"donnees": [\n    ${(Number(n) + 1) % 256}`);
     expect(abime).not.toBe(texte);
-    expect(await restaurerDepuisFichier(texte, '12345', 'awa')).toEqual({ ok: false, fenetre: MESSAGE_PHRASE_COURTE });
+    expect(await restaurerDepuisFichier(sourceTexte(texte), '12345', 'awa')).toEqual({ ok: false, fenetre: MESSAGE_PHRASE_COURTE });
     for (const [t, p] of [
       [texte, 'secret-124'],
       [abime, 'secret-123'],
       ['{"pas":"une sauvegarde"}', 'secret-123'],
     ]) {
-      expect(await restaurerDepuisFichier(t, p, 'awa')).toEqual({ ok: false, fenetre: MESSAGE_RESTAURATION_IMPOSSIBLE });
+      expect(await restaurerDepuisFichier(sourceTexte(t), p, 'awa')).toEqual({ ok: false, fenetre: MESSAGE_RESTAURATION_IMPOSSIBLE });
     }
     expect(await tout()).toEqual(avant);
   });

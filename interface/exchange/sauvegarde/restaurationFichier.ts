@@ -1,9 +1,16 @@
 // A restore from the backup file's text, from the envelope to the sentence shown. It runs in the restore worker,
 // or in the page where no worker can reach the page's database.
 import { dechiffrerSauvegarde } from './chiffrement';
-import { lireEnveloppe } from './enveloppe';
-import { MESSAGE_RESTAURATION_ANNULEE, MESSAGE_RESTAURATION_IMPOSSIBLE, type EtapeSauvegarde, type IssueSauvegarde } from './issues';
+import { lireEnveloppe, type LectureEnveloppe } from './lectureEnveloppe';
+import {
+  messageLectureImpossible,
+  MESSAGE_RESTAURATION_ANNULEE,
+  MESSAGE_RESTAURATION_IMPOSSIBLE,
+  type EtapeSauvegarde,
+  type IssueSauvegarde,
+} from './issues';
 import { restaurerSauvegarde, type OptionsRestauration } from './restauration';
+import { ErreurLecture, lireSource, type SourceSauvegarde } from './source';
 
 /** The page's one-time mark that the restore worker reads back to prove it sees the page's database. */
 export const CLE_MARQUE_RESTAURATION = 'marque_restauration';
@@ -12,10 +19,10 @@ const ANNULEE: IssueSauvegarde = { ok: true, ecran: MESSAGE_RESTAURATION_ANNULEE
 
 /**
  * Every failure after the file was read is the one sentence, whatever its cause: nothing says whether the phrase
- * or the bytes were wrong. Only a file refused for what it asks of the reader says so.
+ * or the bytes were wrong. Only a file refused for what it asks of the reader, or one that could not be read, says so.
  */
-export async function restaurerTexte(
-  texte: string,
+export async function restaurerLecture(
+  lire: () => LectureEnveloppe | Promise<LectureEnveloppe>,
   phrase: string,
   utilisateur: string,
   surEtape: (e: EtapeSauvegarde) => void,
@@ -24,7 +31,7 @@ export async function restaurerTexte(
   const annulee = options.annulee ?? (() => false);
   try {
     surEtape('lecture');
-    const lu = await lireEnveloppe(texte);
+    const lu = await lire();
     if (!lu.ok) return { ok: false, fenetre: lu.refus ?? MESSAGE_RESTAURATION_IMPOSSIBLE };
     if (annulee()) return ANNULEE;
     surEtape('dechiffrement');
@@ -37,7 +44,14 @@ export async function restaurerTexte(
       ecran: `Sauvegarde restaurée : ${r.tablesRestaurees} module(s), ${r.lignesRestaurees} fiche(s).`,
       restauration: r,
     };
-  } catch {
-    return annulee() ? ANNULEE : { ok: false, fenetre: MESSAGE_RESTAURATION_IMPOSSIBLE };
+  } catch (e) {
+    if (annulee()) return ANNULEE;
+    return { ok: false, fenetre: e instanceof ErreurLecture ? messageLectureImpossible(e.message) : MESSAGE_RESTAURATION_IMPOSSIBLE };
   }
 }
+
+type Suite = [phrase: string, utilisateur: string, surEtape: (e: EtapeSauvegarde) => void, options?: OptionsRestauration];
+
+export const restaurerTexte = (texte: string, ...suite: Suite) => restaurerLecture(() => lireEnveloppe(texte), ...suite);
+
+export const restaurerSource = (source: SourceSauvegarde, ...suite: Suite) => restaurerLecture(() => lireSource(source), ...suite);

@@ -9,9 +9,10 @@ import {
   MESSAGE_RESTAURATION_MUETTE,
   restaurerDepuisFichier,
 } from './actions';
-import { MESSAGE_RESTAURATION_DEJA_FAITE } from './issues';
-import { CLE_MARQUE_RESTAURATION, restaurerTexte } from './restaurationFichier';
+import { messageLectureImpossible, MESSAGE_RESTAURATION_DEJA_FAITE } from './issues';
+import { CLE_MARQUE_RESTAURATION, restaurerSource } from './restaurationFichier';
 import { restaurerHorsPage, type TravailleurRestauration } from './restaurationHorsPage';
+import { ErreurLecture, sourceTexte } from './source';
 import { recepteurRestauration, type DemandeRestauration, type MessageRestauration } from './travailleurRestauration';
 
 const [T1, T2] = TABLES_MODULES;
@@ -75,48 +76,48 @@ async function fichier() {
       return { ok: true, message: nom, chemin: nom };
     },
   });
-  return Buffer.from(b64, 'base64').toString('utf8');
+  return sourceTexte(Buffer.from(b64, 'base64').toString('utf8'));
 }
 
 // Every restored file takes a derivation of 600,000 iterations, a second or more each on a loaded machine.
 describe('restore in its own thread', { timeout: 30_000 }, () => {
   it('the worker that sees the page database restores from the slices it received', async () => {
-    const texte = await fichier();
+    const source = await fichier();
     const avant = await tout();
     await base().table(T1).clear();
     await base().table(T2).put({ id: 's2', designation: 'Créée après' });
     const t = travailleur();
     const etapes: string[] = [];
-    const r = await restaurerHorsPage(texte, 'secret-123', 'awa', (e) => etapes.push(e), {
+    const r = await restaurerHorsPage(source, 'secret-123', 'awa', (e) => etapes.push(e), {
       lancer: t.lancer,
-      caracteresParMorceau: 10_000,
+      octetsParMorceau: 10_000,
     });
     expect(r).toMatchObject({ ok: true, ecran: 'Sauvegarde restaurée : 5 module(s), 51 fiche(s).' });
     expect(await tout()).toEqual(avant);
     expect(etapes).toEqual(['lecture', 'dechiffrement', 'restauration']);
-    expect(t.recus.filter((d) => 'morceau' in d)).toHaveLength(Math.ceil(texte.length / 10_000));
+    expect(t.recus.filter((d) => 'morceau' in d)).toHaveLength(Math.ceil(source.taille! / 10_000));
     expect(await lireMeta(CLE_MARQUE_RESTAURATION)).toBeUndefined();
   });
 
   it('a worker that sees another database changes nothing, and the window restores in the page', async () => {
-    const texte = await fichier();
+    const source = await fichier();
     const avant = await tout();
     await base().table(T1).clear();
     const apres = await tout();
     const autre = () => travailleur({ lireMarque: async () => undefined });
-    expect(await restaurerHorsPage(texte, 'secret-123', 'awa', () => undefined, { lancer: autre().lancer })).toBeNull();
+    expect(await restaurerHorsPage(source, 'secret-123', 'awa', () => undefined, { lancer: autre().lancer })).toBeNull();
     expect(await tout()).toEqual(apres);
-    expect(await restaurerDepuisFichier(texte, 'secret-123', 'awa', undefined, autre().lancer)).toMatchObject({ ok: true });
+    expect(await restaurerDepuisFichier(source, 'secret-123', 'awa', undefined, autre().lancer)).toMatchObject({ ok: true });
     expect(await tout()).toEqual(avant);
     expect(await lireMeta(CLE_MARQUE_RESTAURATION)).toBeUndefined();
   });
 
   it('a worker lost after it started gives the failure sentence and is not run again in the page', async () => {
-    const texte = await fichier();
+    const source = await fichier();
     await base().table(T1).clear();
     const avant = await tout();
     const t = travailleur({ planterApresDemarrage: true });
-    expect(await restaurerDepuisFichier(texte, 'secret-123', 'awa', undefined, t.lancer)).toEqual({
+    expect(await restaurerDepuisFichier(source, 'secret-123', 'awa', undefined, t.lancer)).toEqual({
       ok: false,
       fenetre: MESSAGE_RESTAURATION_IMPOSSIBLE,
     });
@@ -124,15 +125,36 @@ describe('restore in its own thread', { timeout: 30_000 }, () => {
     expect(await lireMeta(CLE_MARQUE_RESTAURATION)).toBeUndefined();
   });
 
+  it('a file that cannot be read to its end changes nothing and says why, in the thread or in the page', async () => {
+    const source = await fichier();
+    await base().table(T1).clear();
+    const avant = await tout();
+    const retiree = (apres: number) => ({
+      lire: async (debut: number, longueur: number) => {
+        if (debut >= apres) throw new ErreurLecture('clé USB retirée');
+        return source.lire(debut, longueur);
+      },
+    });
+    const attendu = { ok: false, fenetre: messageLectureImpossible('clé USB retirée') };
+    const t = travailleur();
+    expect(
+      await restaurerHorsPage(retiree(20_000), 'secret-123', 'awa', () => undefined, { lancer: t.lancer, octetsParMorceau: 10_000 }),
+    ).toEqual(attendu);
+    expect(t.recus.filter((d) => 'morceau' in d)).toHaveLength(2);
+    expect(await restaurerSource(retiree(0), 'secret-123', 'awa', () => undefined)).toEqual(attendu);
+    expect(await tout()).toEqual(avant);
+    expect(await lireMeta(CLE_MARQUE_RESTAURATION)).toBeUndefined();
+  });
+
   it('a worker that falls silent is given up, and the window says whether the data was written', async () => {
-    const texte = await fichier();
+    const source = await fichier();
     const attendu = await tout();
     await base().table(T1).clear();
     const avant = await tout();
     const silence = { delaiSilence: 1000 };
 
     const muet = travailleur({ muet: 'tout' });
-    expect(await restaurerHorsPage(texte, 'secret-123', 'awa', () => undefined, { lancer: muet.lancer, ...silence })).toEqual({
+    expect(await restaurerHorsPage(source, 'secret-123', 'awa', () => undefined, { lancer: muet.lancer, ...silence })).toEqual({
       ok: false,
       fenetre: MESSAGE_RESTAURATION_MUETTE,
     });
@@ -141,7 +163,7 @@ describe('restore in its own thread', { timeout: 30_000 }, () => {
 
     // Dead between its commit and its report (its beats stop with it): the restore stands, the profile comes back.
     const tardif = travailleur({ muet: 'issue' });
-    expect(await restaurerHorsPage(texte, 'secret-123', 'awa', () => undefined, { lancer: tardif.lancer, ...silence })).toEqual({
+    expect(await restaurerHorsPage(source, 'secret-123', 'awa', () => undefined, { lancer: tardif.lancer, ...silence })).toEqual({
       ok: true,
       ecran: MESSAGE_RESTAURATION_DEJA_FAITE,
       restauration: { tablesRestaurees: 0, lignesRestaurees: 0, structure: { nomOrganisme: 'Saveurs du Kouilou' } },
@@ -150,20 +172,20 @@ describe('restore in its own thread', { timeout: 30_000 }, () => {
   });
 
   it('a cancelled restore ends the thread, or stops the page between batches, and changes nothing', async () => {
-    const texte = await fichier();
+    const source = await fichier();
     await base().table(T1).clear();
     const avant = await tout();
 
     const arret = new AbortController();
     const muet = travailleur({ muet: 'tout' });
-    const enCours = restaurerHorsPage(texte, 'secret-123', 'awa', () => undefined, { lancer: muet.lancer, signal: arret.signal });
+    const enCours = restaurerHorsPage(source, 'secret-123', 'awa', () => undefined, { lancer: muet.lancer, signal: arret.signal });
     await new Promise((ok) => setTimeout(ok, 50));
     arret.abort();
     expect(await enCours).toEqual({ ok: true, ecran: MESSAGE_RESTAURATION_ANNULEE });
 
     // In the page: cancelled once the tables are being replaced, the transaction fails whole.
     let remplacement = false;
-    const r = await restaurerTexte(texte, 'secret-123', 'awa', (e) => (remplacement ||= e === 'restauration'), {
+    const r = await restaurerSource(source, 'secret-123', 'awa', (e) => (remplacement ||= e === 'restauration'), {
       annulee: () => remplacement,
     });
     expect(r).toEqual({ ok: true, ecran: MESSAGE_RESTAURATION_ANNULEE });

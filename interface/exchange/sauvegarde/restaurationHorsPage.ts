@@ -4,6 +4,7 @@
 import { uuidV4 } from '../../data/identifiants';
 import { ecrireMeta, lireMeta, lireParametre, tableMeta } from '../../data/store/base';
 import {
+  messageLectureImpossible,
   MESSAGE_RESTAURATION_ANNULEE,
   MESSAGE_RESTAURATION_DEJA_FAITE,
   MESSAGE_RESTAURATION_IMPOSSIBLE,
@@ -12,6 +13,7 @@ import {
   type IssueSauvegarde,
 } from './issues';
 import { CLE_MARQUE_RESTAURATION } from './restaurationFichier';
+import { ErreurLecture, morceaux, OCTETS_PAR_LECTURE, type SourceSauvegarde } from './source';
 import type { DemandeRestauration, MessageRestauration } from './travailleurRestauration';
 
 /** A worker that has not said it runs by then is given up for the page. */
@@ -21,12 +23,9 @@ export const DELAI_DEMARRAGE_RESTAURATION_MS = 10_000;
  * thread that stopped running (killed without an error event, or hung) stays silent this long.
  */
 export const DELAI_SILENCE_TRAVAILLEUR_MS = 20_000;
-/** Characters of the file's text per message: copying one slice is a short moment for the page. */
-const CARACTERES_PAR_MORCEAU = 1 << 19;
-
 /**
- * A turn of the event loop between slices, timers and input included, without the clamping of nested timers:
- * a large backup makes over a hundred slices.
+ * A turn of the event loop between pieces, timers and input included, without the clamping of nested timers:
+ * a large backup makes over a hundred pieces.
  */
 const laisserLaPage = () =>
   new Promise<void>((ok) => {
@@ -43,13 +42,13 @@ export interface TravailleurRestauration {
   onmessage: ((ev: MessageEvent<MessageRestauration>) => void) | null;
   onerror: ((ev: ErrorEvent) => void) | null;
   onmessageerror: ((ev: MessageEvent) => void) | null;
-  postMessage(d: DemandeRestauration): void;
+  postMessage(d: DemandeRestauration, transfert?: Transferable[]): void;
   terminate(): void;
 }
 
 export interface OptionsHorsPage {
   lancer?: () => TravailleurRestauration;
-  caracteresParMorceau?: number;
+  octetsParMorceau?: number;
   /** Aborting it ends the thread, and with it a transaction not yet committed. */
   signal?: AbortSignal;
   delaiSilence?: number;
@@ -97,13 +96,13 @@ const effacerMarque = () =>
  * ends the thread; the outcome then says whether the data had already been written.
  */
 export async function restaurerHorsPage(
-  texte: string,
+  source: SourceSauvegarde,
   phrase: string,
   utilisateur: string,
   surEtape: (e: EtapeSauvegarde) => void,
   {
     lancer = lancerTravailleurRestauration,
-    caracteresParMorceau = CARACTERES_PAR_MORCEAU,
+    octetsParMorceau = OCTETS_PAR_LECTURE,
     signal,
     delaiSilence = DELAI_SILENCE_TRAVAILLEUR_MS,
   }: OptionsHorsPage = {},
@@ -128,10 +127,18 @@ export async function restaurerHorsPage(
     let pret = false;
     let fini = false;
     let silence: ReturnType<typeof setTimeout> | undefined;
+    // Each piece is handed over, not copied, and read by the thread while the next one is read from the disk.
     const envoyer = async () => {
-      for (let i = 0; i < texte.length && !fini; i += caracteresParMorceau) {
-        w.postMessage({ morceau: texte.slice(i, i + caracteresParMorceau) });
-        await laisserLaPage();
+      try {
+        for await (const morceau of morceaux(source, octetsParMorceau)) {
+          if (fini) return;
+          w.postMessage({ morceau }, [morceau.buffer]);
+          await laisserLaPage();
+        }
+      } catch (e) {
+        const cause = e instanceof ErreurLecture ? e.message : 'fichier illisible';
+        finir({ ok: false, fenetre: messageLectureImpossible(cause) });
+        return;
       }
       if (!fini) w.postMessage({ phrase, utilisateur, marque });
     };

@@ -4,16 +4,17 @@
 // one-time mark in `meta` that this thread must read back before it replaces anything.
 import { fermerBase, lireMeta } from '../../data/store/base';
 import type { EtapeSauvegarde, IssueSauvegarde } from './issues';
-import { CLE_MARQUE_RESTAURATION, restaurerTexte } from './restaurationFichier';
+import { LecteurEnveloppe } from './lectureEnveloppe';
+import { CLE_MARQUE_RESTAURATION, restaurerLecture } from './restaurationFichier';
 
 export const INTERVALLE_BATTEMENT_MS = 1000;
 
 /**
- * The file's text comes in slices, then the rest of the request: one message holding sixty megabytes of text
- * would hold the page while the browser copies it.
+ * The file's bytes come in pieces, each read as it arrives, then the rest of the request: a large business's file is
+ * hundreds of megabytes, which no single message or text should hold.
  */
 export type DemandeRestauration =
-  | { morceau: string }
+  | { morceau: Uint8Array }
   | {
       phrase: string;
       utilisateur: string;
@@ -39,24 +40,24 @@ export function recepteurRestauration(
   poster: (m: MessageRestauration) => void,
   lireMarque: () => Promise<unknown> = () => lireMeta(CLE_MARQUE_RESTAURATION),
 ): (d: DemandeRestauration) => void {
-  const morceaux: string[] = [];
-  const traiter = async (texte: string, phrase: string, utilisateur: string, marque: string): Promise<MessageRestauration> => {
+  let lecteur = new LecteurEnveloppe();
+  const traiter = async (lu: LecteurEnveloppe, phrase: string, utilisateur: string, marque: string): Promise<MessageRestauration> => {
     try {
       if ((await lireMarque()) !== marque) return { autreBase: true };
     } catch {
       return { autreBase: true };
     }
     const etape = (e: EtapeSauvegarde) => poster({ etape: e });
-    return { issue: await restaurerTexte(texte, phrase, utilisateur, etape, { cleTemoin: CLE_MARQUE_RESTAURATION }) };
+    return { issue: await restaurerLecture(() => lu.terminer(), phrase, utilisateur, etape, { cleTemoin: CLE_MARQUE_RESTAURATION }) };
   };
   return (d) => {
     if ('morceau' in d) {
-      morceaux.push(d.morceau);
+      lecteur.ajouter(d.morceau);
       return;
     }
-    const texte = morceaux.join('');
-    morceaux.length = 0;
-    void traiter(texte, d.phrase, d.utilisateur, d.marque).then((m) => {
+    const lu = lecteur;
+    lecteur = new LecteurEnveloppe();
+    void traiter(lu, d.phrase, d.utilisateur, d.marque).then((m) => {
       fermerBase();
       poster(m);
     });

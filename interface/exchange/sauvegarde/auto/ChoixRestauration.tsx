@@ -3,7 +3,9 @@
 // goes on to the pass-phrase window as a chosen file would.
 import { useEffect, useState } from 'react';
 import { usePiegeFocus } from '../../../kit/accessibilite/usePiegeFocus';
-import { appareilDeLaCle, listerSauvegardesAuto, lireSauvegardeAuto } from '../../../host/sauvegardesAuto';
+import { appareilDeLaCle, listerSauvegardesAuto } from '../../../host/sauvegardesAuto';
+import type { SourceSauvegarde } from '../source';
+import { sourceSauvegardeAuto } from './sourceAuto';
 import { dateHeure, plusRecentesDAbord, texteNature, type FichierAuto } from './regles';
 import { dossiersEcrits, lireEtatSauvegardes } from './service';
 import './sauvegardesAuto.css';
@@ -29,8 +31,8 @@ async function listerTout(): Promise<{ entrees: Entree[]; erreurs: string[] }> {
 interface Props {
   fermer(): void;
   choisirFichier(): void;
-  /** The file's text, or why it was not read: the pass-phrase window opens with either. */
-  ouvrir(texte: string, refus?: string): void;
+  /** The file, or why it cannot be read: the pass-phrase window opens with either. */
+  ouvrir(source: SourceSauvegarde | null, refus?: string): void;
 }
 
 export function ChoixRestauration({ fermer, choisirFichier, ouvrir }: Props) {
@@ -48,10 +50,10 @@ export function ChoixRestauration({ fermer, choisirFichier, ouvrir }: Props) {
 
   const prendre = async (e: Entree) => {
     setLecture(e.nom);
-    const r = await lireSauvegardeAuto(e.dossier, e.nom);
+    const r = await sourceSauvegardeAuto(e.dossier, e.nom);
     setLecture('');
     if (r.ok) ouvrir(r.valeur);
-    else ouvrir('', `Lecture de la sauvegarde impossible : ${r.erreur}`);
+    else ouvrir(null, `Lecture de la sauvegarde impossible : ${r.erreur}`);
   };
 
   return (

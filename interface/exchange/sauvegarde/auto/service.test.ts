@@ -5,11 +5,12 @@
 import 'fake-indexeddb/auto';
 import Dexie from 'dexie';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { sourceTexte } from '../source';
 import { TABLES_MODULES } from '../../../data/modules/index';
 import { NOM_BASE, base, fermerBase, lireTable } from '../../../data/store/base';
 import { enregistrerFiche } from '../../../data/store/fiches';
 import { restaurerDepuisFichier } from '../actions';
-import { lireEnveloppe } from '../enveloppe';
+import { lireEnveloppe } from '../lectureEnveloppe';
 import { restaurerTexte } from '../restaurationFichier';
 import { lireNomAuto, nomFichierAuto } from './regles';
 import {
@@ -231,7 +232,7 @@ describe.each(['bureau', 'android'] as const)('sauvegardes automatiques par l’
 
     const etapes: string[] = [];
     const r = await restaurerDepuisFichier(
-      ancien,
+      sourceTexte(ancien),
       PHRASE,
       'awa',
       (e) => etapes.push(e),
@@ -248,7 +249,7 @@ describe.each(['bureau', 'android'] as const)('sauvegardes automatiques par l’
     expect(await clients()).toEqual(['Actuel', 'Ancien']);
 
     hote.pleine(true);
-    const refus = await restaurerDepuisFichier(ancien, PHRASE, 'awa');
+    const refus = await restaurerDepuisFichier(sourceTexte(ancien), PHRASE, 'awa');
     expect(refus.ok).toBe(false);
     expect(!refus.ok && refus.fenetre).toMatch(
       /^Copie de sécurité impossible avant le remplacement des données : .*Rien n'a été remplacé\./,
@@ -275,7 +276,7 @@ describe.each(['bureau', 'android'] as const)('sauvegardes automatiques par l’
     expect([...hote.dossiers.get('')!.keys()].sort()).toEqual(avant);
     expect(await lireEtatSauvegardes()).toMatchObject({ derniere: null, dernierEchec: 20 * jour });
 
-    const refus = await restaurerDepuisFichier('{}', PHRASE, 'awa');
+    const refus = await restaurerDepuisFichier(sourceTexte('{}'), PHRASE, 'awa');
     expect(!refus.ok && refus.fenetre).toMatch(/^Copie de sécurité impossible .*: les données sont trop volumineuses pour un seul fichier/);
     expect(await clients()).toEqual(['Mariage Loemba']);
     expect([...hote.dossiers.get('')!.keys()].sort()).toEqual(avant);
