@@ -45,7 +45,9 @@ function travailleur(
     onmessage: null,
     onerror: null,
     onmessageerror: null,
-    postMessage(d) {
+    postMessage(envoye, transfert = []) {
+      // Handed over as a real worker takes it: the sender's transferred buffers are detached.
+      const d = structuredClone(envoye, { transfer: transfert });
       recus.push(d);
       if (options.planterApresDemarrage) setTimeout(() => w.onerror?.({ preventDefault() {} } as ErrorEvent));
       else if (options.muet !== 'tout') recevoir(d);

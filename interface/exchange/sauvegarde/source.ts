@@ -32,12 +32,13 @@ export function sourceTexte(texte: string): SourceSauvegarde {
   return { taille: octets.length, lire: async (debut, longueur) => octets.slice(debut, debut + longueur) };
 }
 
-/** The file's pieces in order, until a short one. */
+/** The file's pieces in order, until a short one. Each may be handed over (its buffer transferred) once yielded. */
 export async function* morceaux(source: SourceSauvegarde, taille = OCTETS_PAR_LECTURE): AsyncGenerator<Uint8Array> {
   for (let debut = 0; ; debut += taille) {
     const m = await source.lire(debut, taille);
+    const dernier = m.length < taille || (source.taille !== undefined && debut + m.length >= source.taille);
     if (m.length > 0) yield m;
-    if (m.length < taille || (source.taille !== undefined && debut + m.length >= source.taille)) return;
+    if (dernier) return;
   }
 }
 
