@@ -8,7 +8,8 @@ import { exporterSauvegarde, restaurerDepuisFichier } from '../../interface/exch
 import { base64EnTranches } from '../../interface/exchange/octets.ts';
 import { chiffrerSauvegarde, dechiffrerSauvegarde } from '../../interface/exchange/sauvegarde/chiffrement.ts';
 import { octetsFichierSauvegarde } from '../../interface/exchange/sauvegarde/enveloppe.ts';
-import { lireEnveloppe } from '../../interface/exchange/sauvegarde/lectureEnveloppe.ts';
+import { lireSource, sourceFichier } from '../../interface/exchange/sauvegarde/source.ts';
+import { OCTETS_PAR_MORCEAU } from '../../interface/host/morceaux.ts';
 import { moteurWebCrypto } from '../../interface/exchange/sauvegarde/moteurs.ts';
 import { construireClair, restaurerSauvegarde } from '../../interface/exchange/sauvegarde/restauration.ts';
 import { lancerTravailleurRestauration } from '../../interface/exchange/sauvegarde/restaurationHorsPage.ts';
@@ -81,6 +82,7 @@ async function lancer(
   const derivation = performance.now() - t0d;
 
   let base64 = '';
+  let grand: Uint8Array | null = null;
   arret = sonde();
   const t0 = performance.now();
   const issue = await exporterSauvegarde({ nomOrganisme: 'Banc' }, PHRASE, undefined, {
@@ -88,14 +90,21 @@ async function lancer(
       base64 = contenu;
       return { ok: true, message: nom, chemin: nom };
     },
+    // A file too large for one call goes to the desktop host in pieces: here it is kept whole, as the host's file.
+    enregistrerGrand: async (nom, o) => {
+      grand = o;
+      return { ok: true, message: nom, chemin: nom };
+    },
   });
   const exportMs = performance.now() - t0;
   const blocageExport = arret();
   if (!issue.ok) throw new Error(issue.fenetre);
   // Past the longest string the browser makes, the file's text comes out empty while the export says it succeeded.
-  if (!base64) throw new Error('The export reported success but handed the host an empty file');
-  const octets = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
-  const texte = new TextDecoder().decode(octets);
+  if (!base64 && !grand) throw new Error('The export reported success but handed the host an empty file');
+  const octets: Uint8Array = grand ?? Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+  base64 = '';
+  // The restore reads the file as the person's chosen file, a piece at a time.
+  const fichier = new Blob([octets as Uint8Array<ArrayBuffer>]);
 
   await base().table(MODULES[0].table).clear();
   // Whether the outcome came from the restore's own thread or from the page's fallback.
@@ -109,7 +118,7 @@ async function lancer(
   };
   arret = sonde();
   const t1 = performance.now();
-  const r = await restaurerDepuisFichier(texte, PHRASE, 'banc', undefined, lancer);
+  const r = await restaurerDepuisFichier(sourceFichier(fichier), PHRASE, 'banc', undefined, lancer);
   const restaurationMs = performance.now() - t1;
   const blocageRestauration = arret();
   if (!r.ok) throw new Error(r.fenetre);
@@ -153,11 +162,10 @@ async function etapes(n: number) {
   lap('derivation_et_chiffrement');
   const o = await octetsFichierSauvegarde(env);
   lap('octets_fichier');
-  await base64EnTranches(o);
+  // A file too large for one text goes to the host in pieces, each its own Base64.
+  for (let i = 0; i < o.length; i += OCTETS_PAR_MORCEAU) await base64EnTranches(o.subarray(i, i + OCTETS_PAR_MORCEAU));
   lap('base64');
-  const texte = new TextDecoder().decode(o);
-  lap('decodage_texte_banc');
-  const lu = await lireEnveloppe(texte);
+  const lu = await lireSource(sourceFichier(new Blob([o as Uint8Array<ArrayBuffer>])));
   lap('lecture_enveloppe');
   if (!lu.ok) throw new Error('lecture');
   const c2 = await dechiffrerSauvegarde(lu.enveloppe, PHRASE);
