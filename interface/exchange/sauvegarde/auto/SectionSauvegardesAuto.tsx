@@ -4,7 +4,7 @@ import { useState } from 'react';
 import { typeHote } from '../../../host/detection';
 import { hotePermetSauvegardesAuto, hotePermetSecondDossier, hoteSauvegardeALaFermeture } from '../../../host/sauvegardesAuto';
 import { phraseAcceptable } from '../chiffrement';
-import { AVERTISSEMENT_RETARD, sauvegardeEnRetard, texteDerniereSauvegarde } from './regles';
+import { avertissementRetard, sauvegardeEnRetard, texteDerniereSauvegarde } from './regles';
 import { activerSauvegardesAuto, choisirDossierSecondaire, desactiverSauvegardesAuto, sauvegarderMaintenant } from './service';
 import { useEtatSauvegardes } from './useSauvegardesAuto';
 import './sauvegardesAuto.css';
@@ -68,7 +68,7 @@ export function SectionSauvegardesAuto({ informer }: { informer(message: string)
           <p data-testid="derniere-sauvegarde-parametres">{texteDerniereSauvegarde(etat?.derniere ?? null)}</p>
           {enRetard && (
             <p className="korval-sauvegardes-auto-alerte" data-testid="retard-sauvegarde-parametres">
-              {AVERTISSEMENT_RETARD}
+              {avertissementRetard(typeHote() === 'mobile')}
             </p>
           )}
           {etat?.echec ? (

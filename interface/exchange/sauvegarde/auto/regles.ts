@@ -130,9 +130,10 @@ export function sauvegardeEnRetard(d: DerniereSauvegarde | null, maintenant: num
   return d === null || maintenant - d.ms > JOURS_AVANT_AVERTISSEMENT * JOUR_MS;
 }
 
-export const AVERTISSEMENT_RETARD =
-  'Aucune sauvegarde depuis plus de 7 jours : un ordinateur perdu ou en panne emporterait vos données. ' +
-  'Activez les sauvegardes automatiques ou exportez une sauvegarde dans les Paramètres.';
+/** `telephone`: the data live on a phone, which is lost or broken as a computer is, and more often. */
+export const avertissementRetard = (telephone: boolean): string =>
+  `Aucune sauvegarde depuis plus de 7 jours : ${telephone ? 'un téléphone' : 'un ordinateur'} perdu ou en panne ` +
+  'emporterait vos données. Activez les sauvegardes automatiques ou exportez une sauvegarde dans les Paramètres.';
 
 /** The folder part of a path the host answered, whichever separator the system uses. */
 export function dossierDuChemin(chemin: string): string {

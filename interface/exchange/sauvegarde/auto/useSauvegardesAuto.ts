@@ -1,7 +1,8 @@
 // The automatic backups' state for a component, kept current as backups happen.
 import { useEffect, useState } from 'react';
+import { typeHote } from '../../../host/detection';
 import { hotePermetSauvegardesAuto } from '../../../host/sauvegardesAuto';
-import { AVERTISSEMENT_RETARD, sauvegardeEnRetard, texteDerniereSauvegarde } from './regles';
+import { avertissementRetard, sauvegardeEnRetard, texteDerniereSauvegarde } from './regles';
 import { abonnerSauvegardes, type EtatSauvegardesAuto } from './service';
 
 export function useEtatSauvegardes(): EtatSauvegardesAuto | null {
@@ -16,7 +17,7 @@ export function useLigneSauvegarde(maintenant: () => number = Date.now): { texte
   if (!etat || !hotePermetSauvegardesAuto()) return null;
   return {
     texte: texteDerniereSauvegarde(etat.derniere),
-    retard: sauvegardeEnRetard(etat.derniere, maintenant()) ? AVERTISSEMENT_RETARD : '',
+    retard: sauvegardeEnRetard(etat.derniere, maintenant()) ? avertissementRetard(typeHote() === 'mobile') : '',
     echec: etat.echec,
   };
 }
