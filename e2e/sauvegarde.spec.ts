@@ -195,6 +195,8 @@ test.describe('a restore that runs long', () => {
     await lancer(page);
     await etape(page, 'Remplacement des fiches…');
     await expect(page.getByTestId('annuler-sauvegarde')).toBeFocused();
+    // The records written so far are counted while the thread writes them.
+    await expect(page.getByTestId('avancement-sauvegarde')).toHaveText(/^\d+\u00a0%$/);
     await page.screenshot({ path: test.info().outputPath('restauration-en-cours.png') });
     await page.keyboard.press('Enter');
     await expect(page.getByTestId('message-parametres')).toContainText("Restauration annulée : aucune donnée n'a été modifiée.");

@@ -33,6 +33,8 @@ export function ModalSauvegarde({ mode, fichier, refusFichier = '', structure, u
   const [confirmation, setConfirmation] = useState('');
   const [erreur, setErreur] = useState('');
   const [etape, setEtape] = useState<EtapeSauvegarde | null>(null);
+  // The share of the step done, where it can be counted: a large business's restore reads and writes for a while.
+  const [part, setPart] = useState<number | null>(null);
   const [annulation, setAnnulation] = useState<AbortController | null>(null);
   const [arretDemande, setArretDemande] = useState(false);
   const champ = useRef<HTMLInputElement>(null);
@@ -69,16 +71,21 @@ export function ModalSauvegarde({ mode, fichier, refusFichier = '', structure, u
       return;
     }
     setErreur('');
-    setEtape('lecture');
+    const suivre = (e: EtapeSauvegarde, p?: number) => {
+      setEtape(e);
+      setPart(p ?? null);
+    };
+    suivre('lecture');
     const controleur = new AbortController();
     setAnnulation(controleur);
     let issue: IssueSauvegarde;
     try {
       issue = exporter
-        ? await exporterSauvegarde(structure, phrase, setEtape)
-        : await restaurerDepuisFichier(fichier!, phrase, utilisateur, setEtape, undefined, controleur.signal);
+        ? await exporterSauvegarde(structure, phrase, suivre)
+        : await restaurerDepuisFichier(fichier!, phrase, utilisateur, suivre, undefined, controleur.signal);
     } finally {
       setEtape(null);
+      setPart(null);
       setAnnulation(null);
       setArretDemande(false);
     }
@@ -162,6 +169,12 @@ export function ModalSauvegarde({ mode, fichier, refusFichier = '', structure, u
             <span className="korval-sauvegarde-roue" aria-hidden="true" />
             {arretDemande ? 'Annulation…' : TEXTES_ETAPES[etape]}
           </p>
+        )}
+        {occupe && part !== null && !arretDemande && (
+          <div className="korval-sauvegarde-avancement" data-testid="avancement-sauvegarde">
+            <progress max={100} value={Math.floor(part * 100)} aria-label={TEXTES_ETAPES[etape]} />
+            <span aria-hidden="true">{`${Math.floor(part * 100)}\u00a0%`}</span>
+          </div>
         )}
         <div className="korval-modal-actions">
           <button

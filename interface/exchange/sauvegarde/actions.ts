@@ -11,6 +11,7 @@ import {
   MESSAGE_SAUVEGARDE_TROP_GRANDE,
   type EtapeSauvegarde,
   type IssueSauvegarde,
+  type SurEtape,
 } from './issues';
 import { construireClair } from './restauration';
 import { restaurerSource } from './restaurationFichier';
@@ -29,6 +30,7 @@ export {
   TEXTES_ETAPES,
   type EtapeSauvegarde,
   type IssueSauvegarde,
+  type SurEtape,
 } from './issues';
 
 export interface DependancesSauvegarde {
@@ -88,7 +90,7 @@ export async function restaurerDepuisFichier(
   source: SourceSauvegarde,
   phrase: string,
   utilisateur: string,
-  surEtape: (e: EtapeSauvegarde) => void = () => undefined,
+  surEtape: SurEtape = () => undefined,
   lancer: () => TravailleurRestauration = lancerTravailleurRestauration,
   signal?: AbortSignal,
   copie: () => Promise<Issue | null> = copieDeSecurite,

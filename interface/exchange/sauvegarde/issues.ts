@@ -21,6 +21,9 @@ export const MESSAGE_RESTAURATION_DEJA_FAITE = 'Sauvegarde restaurée : elle ét
 
 export type EtapeSauvegarde = 'securite' | 'lecture' | 'chiffrement' | 'ecriture' | 'dechiffrement' | 'restauration';
 
+/** The step running and, when it can be counted (reading a file, replacing the records), the share done, 0 to 1. */
+export type SurEtape = (e: EtapeSauvegarde, part?: number) => void;
+
 export const TEXTES_ETAPES: Record<EtapeSauvegarde, string> = {
   securite: 'Copie de sécurité des données actuelles…',
   lecture: 'Lecture des données…',

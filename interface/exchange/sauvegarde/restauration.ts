@@ -74,6 +74,8 @@ export interface OptionsRestauration {
   cleTemoin?: string;
   /** Asked between batches: true makes the transaction fail, so nothing is written. */
   annulee?(): boolean;
+  /** Told after each batch: records written so far in the transaction, of how many. */
+  surAvancement?(faites: number, total: number): void;
 }
 
 export const ERREUR_RESTAURATION_ANNULEE = 'Restauration annulée';
@@ -86,12 +88,13 @@ export const ERREUR_RESTAURATION_ANNULEE = 'Restauration annulée';
 export async function restaurerSauvegarde(
   clair: unknown,
   utilisateur: string,
-  { cleTemoin, annulee = () => false }: OptionsRestauration = {},
+  { cleTemoin, annulee = () => false, surAvancement }: OptionsRestauration = {},
 ): Promise<ResultatRestauration> {
   if (!clairRestaurable(clair)) throw new Error('Contenu de sauvegarde invalide');
   const tables = TABLES_MODULES.filter((t) => Array.isArray(clair[t]));
   const structure = estObjet(clair.structure) ? clair.structure : undefined;
   let lignes = 0;
+  const total = tables.reduce((n, t) => n + (clair[t] as unknown[]).length, 0);
   const arreter = () => {
     if (annulee()) throw new Error(ERREUR_RESTAURATION_ANNULEE);
   };
@@ -106,6 +109,7 @@ export async function restaurerSauvegarde(
       for (let i = 0; i < fiches.length; i += PAR_LOT) {
         arreter();
         await t.bulkPut(fiches.slice(i, i + PAR_LOT));
+        surAvancement?.(lignes + Math.min(i + PAR_LOT, fiches.length), total);
       }
       lignes += fiches.length;
     }

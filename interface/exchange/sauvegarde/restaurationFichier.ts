@@ -6,8 +6,8 @@ import {
   messageLectureImpossible,
   MESSAGE_RESTAURATION_ANNULEE,
   MESSAGE_RESTAURATION_IMPOSSIBLE,
-  type EtapeSauvegarde,
   type IssueSauvegarde,
+  type SurEtape,
 } from './issues';
 import { restaurerSauvegarde, type OptionsRestauration } from './restauration';
 import { ErreurLecture, lireSource, type SourceSauvegarde } from './source';
@@ -25,7 +25,7 @@ export async function restaurerLecture(
   lire: () => LectureEnveloppe | Promise<LectureEnveloppe>,
   phrase: string,
   utilisateur: string,
-  surEtape: (e: EtapeSauvegarde) => void,
+  surEtape: SurEtape,
   options: OptionsRestauration = {},
 ): Promise<IssueSauvegarde> {
   const annulee = options.annulee ?? (() => false);
@@ -38,7 +38,10 @@ export async function restaurerLecture(
     const clair = await dechiffrerSauvegarde(lu.enveloppe, phrase);
     if (annulee()) return ANNULEE;
     surEtape('restauration');
-    const r = await restaurerSauvegarde(clair, utilisateur, options);
+    const r = await restaurerSauvegarde(clair, utilisateur, {
+      ...options,
+      surAvancement: (faites, total) => surEtape('restauration', faites / total),
+    });
     return {
       ok: true,
       ecran: `Sauvegarde restaurée : ${r.tablesRestaurees} module(s), ${r.lignesRestaurees} fiche(s).`,
@@ -50,8 +53,9 @@ export async function restaurerLecture(
   }
 }
 
-type Suite = [phrase: string, utilisateur: string, surEtape: (e: EtapeSauvegarde) => void, options?: OptionsRestauration];
+type Suite = [phrase: string, utilisateur: string, surEtape: SurEtape, options?: OptionsRestauration];
 
 export const restaurerTexte = (texte: string, ...suite: Suite) => restaurerLecture(() => lireEnveloppe(texte), ...suite);
 
-export const restaurerSource = (source: SourceSauvegarde, ...suite: Suite) => restaurerLecture(() => lireSource(source), ...suite);
+export const restaurerSource = (source: SourceSauvegarde, ...suite: Suite) =>
+  restaurerLecture(() => lireSource(source, undefined, (part) => suite[2]('lecture', part)), ...suite);

@@ -89,14 +89,22 @@ describe('restore in its own thread', { timeout: 30_000 }, () => {
     await base().table(T1).clear();
     await base().table(T2).put({ id: 's2', designation: 'Créée après' });
     const t = travailleur();
-    const etapes: string[] = [];
-    const r = await restaurerHorsPage(source, 'secret-123', 'awa', (e) => etapes.push(e), {
+    const etapes: [string, number | undefined][] = [];
+    const r = await restaurerHorsPage(source, 'secret-123', 'awa', (e, part) => etapes.push([e, part]), {
       lancer: t.lancer,
       octetsParMorceau: 10_000,
     });
     expect(r).toMatchObject({ ok: true, ecran: 'Sauvegarde restaurée : 5 module(s), 51 fiche(s).' });
     expect(await tout()).toEqual(avant);
-    expect(etapes).toEqual(['lecture', 'dechiffrement', 'restauration']);
+    // Each step once, the file's reading then the records' writing counted up to the whole.
+    expect([...new Set(etapes.map(([e]) => e))]).toEqual(['lecture', 'dechiffrement', 'restauration']);
+    const parts = (etape: string) => etapes.filter(([e, p]) => e === etape && p !== undefined).map(([, p]) => p!);
+    for (const etape of ['lecture', 'restauration']) {
+      const p = parts(etape);
+      expect(p.length).toBeGreaterThan(0);
+      expect(p).toEqual([...p].sort((a, b) => a - b));
+      expect(p.at(-1)).toBe(1);
+    }
     expect(t.recus.filter((d) => 'morceau' in d)).toHaveLength(Math.ceil(source.taille! / 10_000));
     expect(await lireMeta(CLE_MARQUE_RESTAURATION)).toBeUndefined();
   });

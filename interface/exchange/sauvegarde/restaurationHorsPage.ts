@@ -9,8 +9,8 @@ import {
   MESSAGE_RESTAURATION_DEJA_FAITE,
   MESSAGE_RESTAURATION_IMPOSSIBLE,
   MESSAGE_RESTAURATION_MUETTE,
-  type EtapeSauvegarde,
   type IssueSauvegarde,
+  type SurEtape,
 } from './issues';
 import { CLE_MARQUE_RESTAURATION } from './restaurationFichier';
 import { ErreurLecture, morceaux, OCTETS_PAR_LECTURE, type SourceSauvegarde } from './source';
@@ -99,7 +99,7 @@ export async function restaurerHorsPage(
   source: SourceSauvegarde,
   phrase: string,
   utilisateur: string,
-  surEtape: (e: EtapeSauvegarde) => void,
+  surEtape: SurEtape,
   {
     lancer = lancerTravailleurRestauration,
     octetsParMorceau = OCTETS_PAR_LECTURE,
@@ -130,9 +130,12 @@ export async function restaurerHorsPage(
     // Each piece is handed over, not copied, and read by the thread while the next one is read from the disk.
     const envoyer = async () => {
       try {
+        let envoyes = 0;
         for await (const morceau of morceaux(source, octetsParMorceau)) {
           if (fini) return;
+          envoyes += morceau.length;
           w.postMessage({ morceau }, [morceau.buffer]);
+          if (source.taille) surEtape('lecture', envoyes / source.taille);
           await laisserLaPage();
         }
       } catch (e) {
@@ -171,7 +174,7 @@ export async function restaurerHorsPage(
         veiller();
         void envoyer();
       } else if ('battement' in m) return;
-      else if ('etape' in m) surEtape(m.etape);
+      else if ('etape' in m) surEtape(m.etape, m.part);
       else if ('issue' in m) finir(m.issue);
       else finir(null);
     };

@@ -42,11 +42,18 @@ export async function* morceaux(source: SourceSauvegarde, taille = OCTETS_PAR_LE
   }
 }
 
-/** Reads the whole file into the envelope reader, handing the thread back between pieces. */
-export async function lireSource(source: SourceSauvegarde, pause: () => Promise<void> = ceder): Promise<LectureEnveloppe> {
+/** Reads the whole file into the envelope reader, handing the thread back between pieces; `surLu`: the share read. */
+export async function lireSource(
+  source: SourceSauvegarde,
+  pause: () => Promise<void> = ceder,
+  surLu: (part: number) => void = () => undefined,
+): Promise<LectureEnveloppe> {
   const lecteur = new LecteurEnveloppe(source.taille);
+  let lus = 0;
   for await (const m of morceaux(source)) {
+    lus += m.length;
     lecteur.ajouter(m);
+    if (source.taille) surLu(lus / source.taille);
     await pause();
   }
   return lecteur.terminer();

@@ -27,7 +27,7 @@ export type MessageRestauration =
   | { pret: true }
   /** Sent every second while the thread lives, whatever it is doing: the page's proof that it has not died. */
   | { battement: true }
-  | { etape: EtapeSauvegarde }
+  | { etape: EtapeSauvegarde; part?: number }
   | { issue: IssueSauvegarde }
   /** This thread does not see the page's database: nothing was changed, the page restores itself. */
   | { autreBase: true };
@@ -47,7 +47,7 @@ export function recepteurRestauration(
     } catch {
       return { autreBase: true };
     }
-    const etape = (e: EtapeSauvegarde) => poster({ etape: e });
+    const etape = (e: EtapeSauvegarde, part?: number) => poster(part === undefined ? { etape: e } : { etape: e, part });
     return { issue: await restaurerLecture(() => lu.terminer(), phrase, utilisateur, etape, { cleTemoin: CLE_MARQUE_RESTAURATION }) };
   };
   return (d) => {
