@@ -66,6 +66,7 @@ export async function enregistrerParMorceaux(
   nomFichier: string,
   octets: Uint8Array,
   encoder: (o: Uint8Array) => Promise<string>,
+  surEnvoye?: (part: number) => void,
 ): Promise<ResultatEnregistrement | null> {
   if (!pontBureau()) return null;
   const r = await envoyerParMorceaux(
@@ -80,6 +81,7 @@ export async function enregistrerParMorceaux(
       })) ?? { hote: 'bureau', ok: false, erreur: 'pont de bureau indisponible' },
     encoder,
     OCTETS_PAR_MORCEAU,
+    surEnvoye,
   );
   if (!r.ok) return { ok: false, message: `Échec d'enregistrement Windows : ${r.erreur}` };
   const chemin = String(r.valeur);

@@ -10,18 +10,21 @@ export type EnvoiMorceau<R extends { ok: boolean }> = (contenuBase64: string, po
 
 /**
  * Sends the bytes piece by piece, in order, each once the previous one is written: the answer to the first piece
- * that failed (the host then drops what it had), or to the last one, which names the written file.
+ * that failed (the host then drops what it had), or to the last one, which names the written file. `surEnvoye`: the
+ * share written so far.
  */
 export async function envoyerParMorceaux<R extends { ok: boolean }>(
   octets: Uint8Array,
   envoyer: EnvoiMorceau<R>,
   encoder: (o: Uint8Array) => Promise<string>,
   taille: number,
+  surEnvoye: (part: number) => void = () => undefined,
 ): Promise<R> {
   let reponse: R | null = null;
   for (let position = 0; position < octets.length || reponse === null; position += taille) {
     reponse = await envoyer(await encoder(octets.subarray(position, position + taille)), position, octets.length);
     if (!reponse.ok) return reponse;
+    surEnvoye(Math.min(1, (position + taille) / octets.length));
   }
   return reponse;
 }

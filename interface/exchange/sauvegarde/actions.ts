@@ -9,7 +9,6 @@ import {
   MESSAGE_ECHEC_SAUVEGARDE,
   MESSAGE_PHRASE_COURTE,
   MESSAGE_SAUVEGARDE_TROP_GRANDE,
-  type EtapeSauvegarde,
   type IssueSauvegarde,
   type SurEtape,
 } from './issues';
@@ -37,14 +36,14 @@ export interface DependancesSauvegarde {
   /** `octets`: the file's length, which the Base64 must hold exactly. */
   enregistrer(nom: string, type: string, base64: string, octets: number): Promise<ResultatEnregistrement>;
   /** A file too large for one call, in pieces; null when this host cannot take it so. */
-  enregistrerGrand?(nom: string, octets: Uint8Array): Promise<ResultatEnregistrement | null>;
+  enregistrerGrand?(nom: string, octets: Uint8Array, surEnvoye: (part: number) => void): Promise<ResultatEnregistrement | null>;
   iterations?: number;
   maintenant?(): Date;
 }
 
 const DEPENDANCES: DependancesSauvegarde = {
   enregistrer: (n, t, b, o) => enregistrerFichier(n, t, b, false, o),
-  enregistrerGrand: (n, o) => enregistrerParMorceaux(n, o, base64EnTranches),
+  enregistrerGrand: (n, o, s) => enregistrerParMorceaux(n, o, base64EnTranches, s),
 };
 
 function texteException(e: unknown): string {
@@ -56,7 +55,7 @@ function texteException(e: unknown): string {
 export async function exporterSauvegarde(
   structure: unknown,
   phrase: string,
-  surEtape: (e: EtapeSauvegarde) => void = () => undefined,
+  surEtape: SurEtape = () => undefined,
   d: DependancesSauvegarde = DEPENDANCES,
 ): Promise<IssueSauvegarde> {
   if (!phraseAcceptable(phrase)) return { ok: false, fenetre: MESSAGE_PHRASE_COURTE };
@@ -70,7 +69,10 @@ export async function exporterSauvegarde(
     surEtape('ecriture');
     const octets = exigerRelisible(await octetsFichierSauvegarde(enveloppe));
     const nom = nomFichierSauvegarde(maintenant.getTime());
-    const grand = octets.length > OCTETS_PAR_MORCEAU && d.enregistrerGrand ? await d.enregistrerGrand(nom, octets) : null;
+    const grand =
+      octets.length > OCTETS_PAR_MORCEAU && d.enregistrerGrand
+        ? await d.enregistrerGrand(nom, octets, (part) => surEtape('ecriture', part))
+        : null;
     enregistrement = grand ?? (await d.enregistrer(nom, 'application/json', await base64EnTranches(octets), octets.length));
   } catch (e) {
     return { ok: false, fenetre: texteException(e) };

@@ -95,13 +95,16 @@ async function rouvrir(texte: string) {
 
 describe('sauvegardes trop grandes pour un seul appel', { timeout: 60_000 }, () => {
   it('la sauvegarde manuelle part en morceaux et se restaure', async () => {
-    const issue = await exporterSauvegarde({}, PHRASE);
+    const ecriture: number[] = [];
+    const issue = await exporterSauvegarde({}, PHRASE, (e, part) => e === 'ecriture' && part !== undefined && ecriture.push(part));
     expect(issue).toMatchObject({
       ok: true,
       ecran: expect.stringMatching(/^Sauvegarde chiffrée AES-256-GCM créée\. Fichier enregistré dans : \/docs\//),
     });
     expect(hote.morceaux.length).toBeGreaterThan(2);
     expect(Math.max(...hote.morceaux)).toBe(MORCEAU);
+    expect(ecriture).toHaveLength(hote.morceaux.length);
+    expect(ecriture.at(-1)).toBe(1);
     const [texte] = hote.fichiers.values();
     expect(texte.length).toBe(hote.morceaux.reduce((a, b) => a + b));
     await rouvrir(texte);
