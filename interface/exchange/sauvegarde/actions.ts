@@ -4,7 +4,7 @@ import { enregistrerFichier, enregistrerParMorceaux, type ResultatEnregistrement
 import { OCTETS_PAR_MORCEAU } from '../../host/morceaux';
 import { base64EnTranches, ErreurTropVolumineux } from '../octets';
 import { chiffrerSauvegarde, phraseAcceptable } from './chiffrement';
-import { exigerRelisible, nomFichierSauvegarde, octetsFichierSauvegarde } from './enveloppe';
+import { nomFichierSauvegarde, octetsFichierSauvegarde } from './enveloppe';
 import {
   MESSAGE_ECHEC_SAUVEGARDE,
   MESSAGE_PHRASE_COURTE,
@@ -67,7 +67,7 @@ export async function exporterSauvegarde(
     surEtape('chiffrement');
     const enveloppe = await chiffrerSauvegarde(clair, phrase, d.iterations);
     surEtape('ecriture');
-    const octets = exigerRelisible(await octetsFichierSauvegarde(enveloppe));
+    const octets = await octetsFichierSauvegarde(enveloppe);
     const nom = nomFichierSauvegarde(maintenant.getTime());
     const grand =
       octets.length > OCTETS_PAR_MORCEAU && d.enregistrerGrand

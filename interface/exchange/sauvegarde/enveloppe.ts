@@ -38,7 +38,11 @@ function tailleTableau(o: Uint8Array): number {
   return n;
 }
 
-/** The file's bytes, identical to the UTF-8 of JSON.stringify with two-space indentation. */
+/**
+ * The file's bytes, identical to the UTF-8 of JSON.stringify with two-space indentation. A file the restore would
+ * refuse for its size is not made (ErreurTropVolumineux): among automatic backups, rotation would keep it in place of
+ * older files that open.
+ */
 export async function octetsFichierSauvegarde(e: EnveloppeSauvegarde, pause: () => Promise<void> = ceder): Promise<Uint8Array> {
   const entete = (cle: string) => encodeur.encode(`  ${JSON.stringify(cle)}: `);
   const tete = encodeur.encode(
@@ -53,6 +57,7 @@ export async function octetsFichierSauvegarde(e: EnveloppeSauvegarde, pause: () 
   let total = tete.length + 1; // the closing "}", with no line feed after it, as JSON.stringify writes it
   for (const [cle, o] of tableaux) total += entete(cle).length + tailleTableau(o) + 2; // ",\n" or "\n"
   total -= 1; // the last member has no comma
+  if (refusTailleFichier(total, 'sauvegarde')) throw new ErreurTropVolumineux();
   const sortie = new Uint8Array(total);
   let p = 0;
   const ecrire = (b: Uint8Array) => {
@@ -83,13 +88,4 @@ export async function octetsFichierSauvegarde(e: EnveloppeSauvegarde, pause: () 
   }
   ecrire(encodeur.encode('}'));
   return sortie;
-}
-
-/**
- * The file's bytes, unless the restore would refuse a file of that size: such a file would be reported as a
- * backup and, among automatic ones, kept by rotation in place of older files that open.
- */
-export function exigerRelisible(octets: Uint8Array): Uint8Array {
-  if (refusTailleFichier(octets.length, 'sauvegarde')) throw new ErreurTropVolumineux();
-  return octets;
 }

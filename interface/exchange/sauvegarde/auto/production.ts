@@ -4,7 +4,7 @@
 import { lireParametre } from '../../../data/store/base';
 import { OCTETS_PAR_MORCEAU } from '../../../host/morceaux';
 import { base64EnTranches } from '../../octets';
-import { ALGORITHME, exigerRelisible, ITERATIONS_SAUVEGARDE, KDF, octetsFichierSauvegarde, VERSION_ENVELOPPE } from '../enveloppe';
+import { ALGORITHME, ITERATIONS_SAUVEGARDE, KDF, octetsFichierSauvegarde, VERSION_ENVELOPPE } from '../enveloppe';
 import { moteurDisponible, type MoteurCrypto } from '../moteurs';
 import { construireClair } from '../restauration';
 
@@ -47,7 +47,7 @@ export async function fichierSauvegardeAuto(
   const iv = aleatoire(OCTETS_IV);
   const donnees = await moteur.chiffrer(cle, iv, new TextEncoder().encode(JSON.stringify(clair)));
   const enveloppe = { version: VERSION_ENVELOPPE, algorithme: ALGORITHME, kdf: KDF, iterations: ITERATIONS_SAUVEGARDE, sel, iv, donnees };
-  const octets = exigerRelisible(await octetsFichierSauvegarde(enveloppe));
+  const octets = await octetsFichierSauvegarde(enveloppe);
   if (octets.length > OCTETS_PAR_MORCEAU) return { grand: octets };
   return { base64: await base64EnTranches(octets), octets: octets.length };
 }
