@@ -27,7 +27,7 @@ export function TableLarge({ e, devise, docs }: { e: Espace; devise: string; doc
   const cible = (idLigne: string, cle: string) =>
     docs.modeAlignement && docs.cible?.idLigne === idLigne && docs.cible.cle === cle ? 'korval-cellule-cible' : '';
   const classes = (...c: string[]) => c.filter(Boolean).join(' ') || undefined;
-  const { corps, fenetre } = useFenetre(e.visibles.length);
+  const { corps, fenetre } = useFenetre(e.visibles);
   const activer = (cle: string) =>
     docs.modeAlignement ? docs.selectionnerCellule({ idLigne: LIGNE_ENTETE, cle }, false) : e.setTri(basculerTri(e.tri, cle));
   const colonnes = def.colonnes.slice(0, 6).map((cle, rang) => {

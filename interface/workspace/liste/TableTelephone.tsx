@@ -17,7 +17,7 @@ export function TableTelephone({ e, devise }: { e: Espace; devise: string }) {
   const { def } = e;
   const cles = useMemo(() => colonnesTelephone(def), [def]);
   const identite = clesIdentiteTelephone(def).map((cle) => ({ cle, champ: def.champs.find((c) => c.cle === cle) }));
-  const { corps, fenetre } = useFenetre(e.visibles.length);
+  const { corps, fenetre } = useFenetre(e.visibles);
   const colonnes = cles.map((cle) => ({ cle, champ: def.champs.find((c) => c.cle === cle) }));
   // Scrolling renders the table again: the totals are summed when the list changes, not at every frame.
   const totaux = useMemo(() => ligneTotaux(e.visibles, cles, def.champs, devise), [e.visibles, cles, def.champs, devise]);

@@ -15,7 +15,7 @@ import {
 } from './recherche';
 import { alignementColonne, clesIdentiteTelephone, colonnesTelephone, enteteCourt, ligneTotaux } from './telephone';
 import { basculerTri, trierFiches } from './tri';
-import { calculerFenetre, SEUIL_FENETRE } from './fenetre';
+import { calculerFenetre, completerFenetre, resteACompleter, SEUIL_FENETRE } from './fenetre';
 
 describe('search', () => {
   it('prepares the texts of a list whose length is no multiple of a slice, to the last record and no further', () => {
@@ -212,9 +212,18 @@ describe('phone columns', () => {
   });
 });
 
-describe('row window of long lists', () => {
-  it('draws every row of a short list', () => {
-    expect(calculerFenetre(SEUIL_FENETRE, 40, 0, 5000, 800)).toEqual({ debut: 0, fin: SEUIL_FENETRE, avant: 0, apres: 0 });
+describe('row window of lists', () => {
+  it('draws a short list from its window, then every row, a batch on each side per step', () => {
+    const fenetre = calculerFenetre(SEUIL_FENETRE, 40, 0, 5000, 800, 10);
+    expect(fenetre).toEqual({ debut: 115, fin: 155, avant: 115 * 40, apres: (SEUIL_FENETRE - 155) * 40 });
+    const etapes = [1, 2].map((n) => completerFenetre(fenetre, SEUIL_FENETRE, 40, n));
+    expect(etapes[0]).toEqual({ debut: 15, fin: 255, avant: 15 * 40, apres: (SEUIL_FENETRE - 255) * 40 });
+    expect(etapes[1]).toEqual({ debut: 0, fin: SEUIL_FENETRE, avant: 0, apres: 0 });
+    expect([fenetre, ...etapes].map((f) => resteACompleter(f, SEUIL_FENETRE))).toEqual([true, true, false]);
+    // A long list keeps its window.
+    const longue = calculerFenetre(SEUIL_FENETRE + 1, 40, 0, 5000, 800, 10);
+    expect(completerFenetre(longue, SEUIL_FENETRE + 1, 40, 5)).toBe(longue);
+    expect(resteACompleter(longue, SEUIL_FENETRE + 1)).toBe(false);
   });
 
   it('draws the rows around the viewport and keeps the full height with spacers', () => {
