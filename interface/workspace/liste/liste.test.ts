@@ -274,6 +274,27 @@ describe('incremental search', () => {
     expect(chercher(a, ' CO ')).toBe(premiere);
     expect(chercher([...a], 'co')).not.toBe(premiere);
   });
+  it('bounded, finds the first matches in list order and completes to the whole answer, one batch per step', () => {
+    const liste: Valeurs[] = Array.from({ length: 23 }, (_, i) => ({ id: `f${i}`, n: i % 3 === 0 ? `comité ${i}` : `banquet ${i}` }));
+    // Batches of 4 records and no time to spare: each step tests one batch.
+    const chercher = rechercheIncrementale<Valeurs>(16, 4);
+    const etapes: (readonly Valeurs[])[] = [];
+    for (let r = chercher.borne(liste, 'com', 0); ; r = chercher.borne(liste, 'com', 0)) {
+      etapes.push(r.fiches);
+      if (r.complete) break;
+      expect(origineRecherche(r.fiches)).toBeUndefined();
+    }
+    const entiere = filtrerRecherche(liste, 'com');
+    expect(etapes).toHaveLength(6);
+    for (const e of etapes) expect(e).toEqual(entiere.slice(0, e.length));
+    expect(etapes.at(-1)).toEqual(entiere);
+    expect(chercher(liste, 'com')).toBe(etapes.at(-1));
+    // Typing on tests only the 8 matches kept, two batches; another query drops the unfinished one, which starts over.
+    expect(chercher.borne(liste, 'comite 1', 0)).toEqual({ fiches: [], complete: false });
+    expect(chercher.borne(liste, 'ban', 0).complete).toBe(false);
+    expect(chercher.borne(liste, 'comite 1', 0)).toEqual({ fiches: [], complete: false });
+    expect(chercher.borne(liste, 'comite 1', 0)).toEqual({ fiches: filtrerRecherche(liste, 'comite 1'), complete: true });
+  });
 });
 
 describe('figures of a search answer', () => {
