@@ -107,6 +107,12 @@ interface EnCours {
   n: number;
 }
 
+function rangees<T>(fiches: readonly T[], rangs: Uint32Array): T[] {
+  const resultat = new Array<T>(rangs.length);
+  for (let k = 0; k < rangs.length; k++) resultat[k] = fiches[rangs[k]];
+  return resultat;
+}
+
 /**
  * A search that remembers its answers for the list it last searched: a query already answered (the user erasing
  * back) costs nothing, and any other is tested only against the matches of the narrowest answered query it contains
@@ -155,11 +161,19 @@ export function rechercheIncrementale<T extends Valeurs>(gardees = REPONSES_GARD
       }
       e.testes = fin;
     } while (e.testes < total && performance.now() < limite);
-    const rangs = e.trouves.slice(0, e.n);
-    const resultat = new Array<T>(rangs.length);
-    for (let k = 0; k < rangs.length; k++) resultat[k] = fiches[rangs[k]];
-    if (e.testes < total) return { fiches: resultat, complete: false };
+    if (e.testes < total) {
+      // Built only when read: the steps between frames ask only whether the answer is whole.
+      const { trouves, n } = e;
+      return {
+        get fiches() {
+          return rangees(fiches, trouves.subarray(0, n));
+        },
+        complete: false,
+      };
+    }
     enCours = null;
+    const rangs = e.trouves.slice(0, e.n);
+    const resultat = rangees(fiches, rangs);
     reponses.set(q, { rangs, fiches: resultat });
     origines.set(resultat, { liste: fiches, rangs });
     if (reponses.size > gardees) reponses.delete(reponses.keys().next().value!);

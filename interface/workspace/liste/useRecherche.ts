@@ -26,7 +26,10 @@ export interface ResultatRecherche {
 
 export function useRecherche(liste: readonly Fiche[], recherche: string): ResultatRecherche {
   const [chercher] = useState(() => rechercheIncrementale<Fiche>());
-  const premiere = useMemo(() => chercher.borne(liste, recherche, BUDGET_FRAPPE_MS), [chercher, liste, recherche]);
+  const premiere = useMemo(() => {
+    const { fiches, complete } = chercher.borne(liste, recherche, BUDGET_FRAPPE_MS);
+    return { fiches, complete };
+  }, [chercher, liste, recherche]);
   const [finie, setFinie] = useState<{ liste: readonly Fiche[]; recherche: string; fiches: readonly Fiche[] } | null>(null);
   const complete = premiere.complete
     ? premiere.fiches
