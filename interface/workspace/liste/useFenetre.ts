@@ -55,12 +55,15 @@ export function useFenetre(lignes: readonly unknown[]): {
   const fenetre = completerFenetre(calculerFenetre(total, hauteurLigne, haut, vue.y, vue.h), total, hauteurLigne, etapes);
   const reste = resteACompleter(fenetre, total);
 
-  // One batch per frame, after the frame that showed the previous one: typing or scrolling in between comes first.
+  // One batch every other frame, from the frame after the one that showed the previous batch: a keystroke, a scroll
+  // or a restored position in between comes first.
   useEffect(() => {
     if (!reste) return;
     let minuterie: ReturnType<typeof setTimeout> | undefined;
-    const image = requestAnimationFrame(() => {
-      minuterie = setTimeout(() => setCompletion({ lignes, etapes: etapes + 1 }), 0);
+    let image = requestAnimationFrame(() => {
+      image = requestAnimationFrame(() => {
+        minuterie = setTimeout(() => setCompletion({ lignes, etapes: etapes + 1 }), 0);
+      });
     });
     return () => {
       cancelAnimationFrame(image);
