@@ -271,3 +271,24 @@ test('deleting from the record sheet names the sheet and returns to the list', a
   await expect(page.getByTestId('liste-module5')).toBeVisible();
   await expect(page.getByTestId('comptage-module5')).toHaveText('2 éléments (exemples)');
 });
+
+test('a list of a few hundred rows ends with every row in the page, again once a search is erased', async ({ page, hote }) => {
+  const evenements = Array.from({ length: 250 }, (_, i) => ({
+    ...enveloppe(`serie-${i}`, new Date(Date.UTC(2026, 0, 1, 0, i)).toISOString()),
+    numero_evenement: `EVE-SERIE-${String(i).padStart(3, '0')}`,
+    client_nom: i % 10 === 0 ? `Comité ${i}` : `Famille ${i}`,
+    statut: 'Devis envoyé',
+  }));
+  await ouvrirModule(page, hote.url, 'module1', { enPlus: evenements });
+  await expect(page.getByTestId('comptage-module1')).toHaveText('250 éléments');
+  // Rows past the first screen join after it: the browser's find and a screen reader then meet every one.
+  const espaceurs = page.getByTestId('liste-module1').locator('.korval-espaceur');
+  await expect(lignes(page, 'module1')).toHaveCount(250);
+  await expect(espaceurs).toHaveCount(0);
+  await page.getByTestId('recherche-module1').fill('comite');
+  await expect(lignes(page, 'module1')).toHaveCount(25);
+  await page.getByTestId('recherche-module1').fill('');
+  await expect(lignes(page, 'module1')).toHaveCount(250);
+  await expect(espaceurs).toHaveCount(0);
+  await expect(page.getByTestId('comptage-module1')).toHaveText('250 éléments');
+});

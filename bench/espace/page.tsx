@@ -7,11 +7,12 @@ import { moduleParId } from '../../interface/data/modules/index.ts';
 import type { DefinitionModule } from '../../interface/data/modele/types.ts';
 import { base, fermerBase } from '../../interface/data/store/base.ts';
 import { lireFichesParMode } from '../../interface/data/store/lecture.ts';
-import { evaluerIndicateurs } from '../../interface/data/modele/indicateurs.ts';
+import { evaluerIndicateurs, evaluerIndicateursParRangs } from '../../interface/data/modele/indicateurs.ts';
 import { recalculer } from '../../interface/data/modele/valeurs.ts';
 import { EspaceModule } from '../../interface/workspace/EspaceModule.tsx';
-import { texteRecherche } from '../../interface/workspace/liste/recherche.ts';
+import { origineRecherche, rechercheIncrementale, textesListe, texteRecherche } from '../../interface/workspace/liste/recherche.ts';
 import { trierFiches } from '../../interface/workspace/liste/tri.ts';
+import { SEUIL_FENETRE } from '../../interface/workspace/liste/fenetre.ts';
 import { ordonnerParModification } from '../../interface/workspace/source/source.ts';
 import { CLIENTS } from '../commun/fiches.ts';
 import { image, mediane, p95 } from '../commun/mesures.ts';
@@ -94,7 +95,23 @@ async function ouvrir(conteneur: HTMLElement, def: DefinitionModule) {
   );
   while (!conteneur.querySelector(`[data-testid="liste-${def.id}"] tbody tr`)) await new Promise((ok) => setTimeout(ok, 1));
   await image();
-  return { racine, ms: performance.now() - t0 };
+  return { racine, ms: performance.now() - t0, t0 };
+}
+
+// Tasks over 50 ms, by start time: what a completed short list cost after its first screen.
+const longues: PerformanceEntry[] = [];
+new PerformanceObserver((l) => longues.push(...l.getEntries())).observe({ entryTypes: ['longtask'] });
+
+/**
+ * From mounting until every row of a short list is in the page (no spacer row left; 5 s at most), and the longest
+ * task after the first screen until then.
+ */
+async function completion(conteneur: HTMLElement, def: DefinitionModule, t0: number, premier: number) {
+  const fin = t0 + 5000;
+  while (conteneur.querySelector(`[data-testid="liste-${def.id}"] .korval-espaceur`) && performance.now() < fin) await image();
+  const ms = performance.now() - t0;
+  const apres = longues.filter((l) => l.startTime >= t0 + premier && l.startTime <= t0 + ms).map((l) => l.duration);
+  return { ms, tache_max: Math.max(0, ...apres) };
 }
 
 /**
@@ -113,13 +130,23 @@ async function lancer(
   const ouvertures: Record<Acces, number[]> = { froide: [], gardee: [], modifiee: [] };
   const frappes: number[] = [];
   const rendus: number[] = [];
+  const entieres: number[] = [];
+  const completes: number[] = [];
+  const tachesCompletion: number[] = [];
   for (let tour = 0; tour < tours; tour++) {
     for (const acces of ['froide', 'gardee', 'modifiee'] as const) {
       await preparerAcces(acces, n, tour, def, repartition);
       console.profile(`ouverture-${acces}`);
-      const { racine, ms } = await ouvrir(conteneur, def);
+      const { racine, ms, t0 } = await ouvrir(conteneur, def);
       console.profileEnd(`ouverture-${acces}`);
       ouvertures[acces].push(ms);
+      if (acces === 'gardee' && lignes <= SEUIL_FENETRE) {
+        console.profile('completion');
+        const c = await completion(conteneur, def, t0, ms);
+        console.profileEnd('completion');
+        completes.push(c.ms);
+        tachesCompletion.push(c.tache_max);
+      }
       // Typing is measured on the kept list once its search texts are ready: read afresh by the cold opening just
       // before, they are prepared between frames after it shows, while the user reads the list.
       if (acces === 'gardee') {
@@ -132,6 +159,10 @@ async function lancer(
           rendus.push(performance.now() - t);
           await image();
           frappes.push(performance.now() - t);
+          // A long answer is completed between frames after the first matches show: until the count line is no
+          // longer marked busy.
+          while (conteneur.querySelector(`[data-testid="comptage-${def.id}"][aria-busy="true"]`)) await image();
+          entieres.push(performance.now() - t);
         };
         for (let i = 1; i <= requete.length; i++) await taper(requete.slice(0, i));
         for (let i = requete.length - 1; i >= 0; i--) await taper(requete.slice(0, i));
@@ -150,13 +181,22 @@ async function lancer(
     ouverture_ms_mediane: ms(ouvertures.gardee),
     ouverture_apres_modification_ms_mediane: ms(ouvertures.modifiee),
     ouverture_froide_ms_mediane: ms(ouvertures.froide),
+    ...(completes.length && {
+      toutes_lignes_ms_mediane: ms(completes),
+      toutes_lignes_tache_max_ms: Math.round(Math.max(...tachesCompletion)),
+    }),
     frappe_ms_mediane: Math.round(mediane(frappes)),
     frappe_ms_p95: Math.round(p95(frappes)),
     frappe_ms_max: Math.round(Math.max(...frappes)),
+    reponse_entiere_ms_mediane: Math.round(mediane(entieres)),
+    reponse_entiere_ms_p95: Math.round(p95(entieres)),
+    reponse_entiere_ms_max: Math.round(Math.max(...entieres)),
     rendu_react_ms_p95: Math.round(p95(rendus)),
     frappes: frappes.length,
     ouvertures: Object.fromEntries(Object.entries(ouvertures).map(([k, v]) => [k, v.map(Math.round)])),
     detail: frappes.map(Math.round),
+    detail_rendu: rendus.map(Math.round),
+    detail_reponse_entiere: entieres.map(Math.round),
   };
 }
 
@@ -184,4 +224,51 @@ async function decomposer(n: number) {
   return { n, ...Object.fromEntries(Object.entries(etapes).map(([k, v]) => [`${k}_ms_mediane`, Math.round(mediane(v))])) };
 }
 
-(window as unknown as { __banc: unknown }).__banc = { lancer, decomposer };
+/**
+ * Where a keystroke's own work goes, without React: over the module's list as it shows (read, sorted, texts ready),
+ * the query typed three times, afresh, each prefix timed for the search and for the figures of its answer (erasing
+ * back answers what was kept).
+ */
+async function decomposerFrappes(
+  n: number,
+  requete: string,
+  { repartition = 'propre', module = 'module1' }: { repartition?: Repartition; module?: string } = {},
+) {
+  const def = moduleParId(module)!;
+  if (repartition === 'entreprise') await remplirEntreprise(n);
+  else await remplir(n);
+  const liste = trierFiches(ordonnerParModification(await lireFichesParMode(def.table, false)), def.champs, def.triDefaut);
+  textesListe(liste);
+  const prefixes = Array.from({ length: requete.length }, (_, i) => requete.slice(0, i + 1));
+  const recherche: Record<string, number[]> = {};
+  const figures: Record<string, number[]> = {};
+  const trouves: Record<string, number> = {};
+  for (let tour = 0; tour < 3; tour++) {
+    const chercher = rechercheIncrementale();
+    for (const q of prefixes) {
+      let t = performance.now();
+      const reponse = chercher(liste, q);
+      (recherche[q] ??= []).push(performance.now() - t);
+      t = performance.now();
+      const origine = origineRecherche(reponse);
+      if (origine) evaluerIndicateursParRangs(def, origine.liste, origine.rangs);
+      (figures[q] ??= []).push(performance.now() - t);
+      trouves[q] = reponse.length;
+    }
+    await image();
+  }
+  const arrondi = (v: number[]) => Math.round(mediane(v) * 10) / 10;
+  return {
+    n,
+    module: def.id,
+    lignes_liste: liste.length,
+    par_prefixe: prefixes.map((q) => ({
+      q,
+      trouves: trouves[q],
+      recherche_ms_mediane: arrondi(recherche[q]),
+      figures_ms_mediane: arrondi(figures[q]),
+    })),
+  };
+}
+
+(window as unknown as { __banc: unknown }).__banc = { lancer, decomposer, decomposerFrappes };

@@ -119,7 +119,7 @@ function EspaceInterne(p: EspaceModuleProps) {
       <header className="korval-espace-entete">
         <div>
           <h1>{def.nom}</h1>
-          <p className="korval-comptage" data-testid={`comptage-${def.id}`}>
+          <p className="korval-comptage" data-testid={`comptage-${def.id}`} aria-busy={e.rechercheEnCours || undefined}>
             {ligneComptage(e.visibles, e.droits.peutEcrire)}
           </p>
         </div>

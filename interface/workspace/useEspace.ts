@@ -6,7 +6,8 @@ import type { DefinitionModule, Fiche } from '../data/modele/types';
 import { REFUS_CREATION, REFUS_MODIFICATION, REFUS_SUPPRESSION } from './droits';
 import { valeursDuplication } from './fiche/duplication';
 import { useFormulaire } from './formulaire/useFormulaire';
-import { champStatut, filtrerStatut, origineRecherche, preparerTextesPeuAPeu, rechercheIncrementale } from './liste/recherche';
+import { champStatut, filtrerStatut, origineRecherche, preparerTextesPeuAPeu } from './liste/recherche';
+import { useRecherche } from './liste/useRecherche';
 import { evaluerIndicateurs, evaluerIndicateursParRangs } from '../data/modele/indicateurs';
 import { enAlerte, filtreAlerte } from './liste/alerte';
 import { trierFiches, type EtatTri } from './liste/tri';
@@ -105,8 +106,7 @@ export function useEspace(p: EspaceModuleProps) {
   // Normalising every record for the search costs half a second on 100 000 records read afresh: done between frames
   // once the list shows, rather than before it or on the first keystroke. Kept records keep their texts.
   useEffect(() => preparerTextesPeuAPeu(parStatut), [parStatut]);
-  const [chercher] = useState(() => rechercheIncrementale<Fiche>());
-  const visibles = useMemo(() => chercher(parStatut, recherche), [chercher, parStatut, recherche]);
+  const { visibles, lignes, enCours: rechercheEnCours } = useRecherche(parStatut, recherche);
   // Figures over the visible list: a search's are summed from the terms kept with the list it searched.
   const indicateurs = useMemo(() => {
     const origine = origineRecherche(visibles);
@@ -200,6 +200,8 @@ export function useEspace(p: EspaceModuleProps) {
     setTri,
     vue,
     visibles,
+    lignes,
+    rechercheEnCours,
     indicateurs,
     ficheOuverte,
     selection,

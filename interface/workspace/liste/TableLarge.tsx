@@ -27,7 +27,7 @@ export function TableLarge({ e, devise, docs }: { e: Espace; devise: string; doc
   const cible = (idLigne: string, cle: string) =>
     docs.modeAlignement && docs.cible?.idLigne === idLigne && docs.cible.cle === cle ? 'korval-cellule-cible' : '';
   const classes = (...c: string[]) => c.filter(Boolean).join(' ') || undefined;
-  const { corps, fenetre } = useFenetre(e.visibles.length);
+  const { corps, fenetre } = useFenetre(e.lignes);
   const activer = (cle: string) =>
     docs.modeAlignement ? docs.selectionnerCellule({ idLigne: LIGNE_ENTETE, cle }, false) : e.setTri(basculerTri(e.tri, cle));
   const colonnes = def.colonnes.slice(0, 6).map((cle, rang) => {
@@ -36,7 +36,7 @@ export function TableLarge({ e, devise, docs }: { e: Espace; devise: string; doc
   });
   return (
     <div className="korval-table-cadre">
-      <table className="korval-table" data-testid={`liste-${def.id}`}>
+      <table className="korval-table" data-testid={`liste-${def.id}`} aria-busy={e.rechercheEnCours || undefined}>
         <thead>
           <tr>
             <th className="korval-col-selection">
@@ -70,7 +70,7 @@ export function TableLarge({ e, devise, docs }: { e: Espace; devise: string; doc
         </thead>
         <tbody ref={corps}>
           {fenetre.avant > 0 && <tr className="korval-espaceur" aria-hidden="true" style={{ height: fenetre.avant }} />}
-          {e.visibles.slice(fenetre.debut, fenetre.fin).map((f) => (
+          {e.lignes.slice(fenetre.debut, fenetre.fin).map((f) => (
             <tr key={f.id} data-id={f.id} className={enAlerte(def, f) ? 'korval-ligne-alerte' : undefined}>
               <td className="korval-col-selection">
                 <CaseLigne fiche={f} selection={e.selection} setSelection={e.setSelection} />

@@ -17,13 +17,13 @@ export function TableTelephone({ e, devise }: { e: Espace; devise: string }) {
   const { def } = e;
   const cles = useMemo(() => colonnesTelephone(def), [def]);
   const identite = clesIdentiteTelephone(def).map((cle) => ({ cle, champ: def.champs.find((c) => c.cle === cle) }));
-  const { corps, fenetre } = useFenetre(e.visibles.length);
+  const { corps, fenetre } = useFenetre(e.lignes);
   const colonnes = cles.map((cle) => ({ cle, champ: def.champs.find((c) => c.cle === cle) }));
   // Scrolling renders the table again: the totals are summed when the list changes, not at every frame.
   const totaux = useMemo(() => ligneTotaux(e.visibles, cles, def.champs, devise), [e.visibles, cles, def.champs, devise]);
   return (
     <div className="korval-table-cadre">
-      <table className="korval-table korval-table-telephone" data-testid={`liste-${def.id}`}>
+      <table className="korval-table korval-table-telephone" data-testid={`liste-${def.id}`} aria-busy={e.rechercheEnCours || undefined}>
         <thead>
           <tr>
             <th className="korval-col-selection">
@@ -44,7 +44,7 @@ export function TableTelephone({ e, devise }: { e: Espace; devise: string }) {
         </thead>
         <tbody ref={corps}>
           {fenetre.avant > 0 && <tr className="korval-espaceur" aria-hidden="true" style={{ height: fenetre.avant }} />}
-          {e.visibles.slice(fenetre.debut, fenetre.fin).map((f) => (
+          {e.lignes.slice(fenetre.debut, fenetre.fin).map((f) => (
             <tr key={f.id} data-id={f.id} className={enAlerte(def, f) ? 'korval-ligne-alerte' : undefined}>
               <td className="korval-col-selection">
                 <CaseLigne fiche={f} selection={e.selection} setSelection={e.setSelection} />

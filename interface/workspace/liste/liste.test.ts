@@ -15,7 +15,7 @@ import {
 } from './recherche';
 import { alignementColonne, clesIdentiteTelephone, colonnesTelephone, enteteCourt, ligneTotaux } from './telephone';
 import { basculerTri, trierFiches } from './tri';
-import { calculerFenetre, SEUIL_FENETRE } from './fenetre';
+import { calculerFenetre, completerFenetre, resteACompleter, SEUIL_FENETRE } from './fenetre';
 
 describe('search', () => {
   it('prepares the texts of a list whose length is no multiple of a slice, to the last record and no further', () => {
@@ -212,9 +212,18 @@ describe('phone columns', () => {
   });
 });
 
-describe('row window of long lists', () => {
-  it('draws every row of a short list', () => {
-    expect(calculerFenetre(SEUIL_FENETRE, 40, 0, 5000, 800)).toEqual({ debut: 0, fin: SEUIL_FENETRE, avant: 0, apres: 0 });
+describe('row window of lists', () => {
+  it('draws a short list from its window, then every row, a batch on each side per step', () => {
+    const fenetre = calculerFenetre(SEUIL_FENETRE, 40, 0, 5000, 800, 10);
+    expect(fenetre).toEqual({ debut: 115, fin: 155, avant: 115 * 40, apres: (SEUIL_FENETRE - 155) * 40 });
+    const etapes = [1, 2].map((n) => completerFenetre(fenetre, SEUIL_FENETRE, 40, n));
+    expect(etapes[0]).toEqual({ debut: 15, fin: 255, avant: 15 * 40, apres: (SEUIL_FENETRE - 255) * 40 });
+    expect(etapes[1]).toEqual({ debut: 0, fin: SEUIL_FENETRE, avant: 0, apres: 0 });
+    expect([fenetre, ...etapes].map((f) => resteACompleter(f, SEUIL_FENETRE))).toEqual([true, true, false]);
+    // A long list keeps its window.
+    const longue = calculerFenetre(SEUIL_FENETRE + 1, 40, 0, 5000, 800, 10);
+    expect(completerFenetre(longue, SEUIL_FENETRE + 1, 40, 5)).toBe(longue);
+    expect(resteACompleter(longue, SEUIL_FENETRE + 1)).toBe(false);
   });
 
   it('draws the rows around the viewport and keeps the full height with spacers', () => {
@@ -264,6 +273,27 @@ describe('incremental search', () => {
     chercher(a, 'com');
     expect(chercher(a, ' CO ')).toBe(premiere);
     expect(chercher([...a], 'co')).not.toBe(premiere);
+  });
+  it('bounded, finds the first matches in list order and completes to the whole answer, one batch per step', () => {
+    const liste: Valeurs[] = Array.from({ length: 23 }, (_, i) => ({ id: `f${i}`, n: i % 3 === 0 ? `comité ${i}` : `banquet ${i}` }));
+    // Batches of 4 records and no time to spare: each step tests one batch.
+    const chercher = rechercheIncrementale<Valeurs>(16, 4);
+    const etapes: (readonly Valeurs[])[] = [];
+    for (let r = chercher.borne(liste, 'com', 0); ; r = chercher.borne(liste, 'com', 0)) {
+      etapes.push(r.fiches);
+      if (r.complete) break;
+      expect(origineRecherche(r.fiches)).toBeUndefined();
+    }
+    const entiere = filtrerRecherche(liste, 'com');
+    expect(etapes).toHaveLength(6);
+    for (const e of etapes) expect(e).toEqual(entiere.slice(0, e.length));
+    expect(etapes.at(-1)).toEqual(entiere);
+    expect(chercher(liste, 'com')).toBe(etapes.at(-1));
+    // Typing on tests only the 8 matches kept, two batches; another query drops the unfinished one, which starts over.
+    expect(chercher.borne(liste, 'comite 1', 0)).toEqual({ fiches: [], complete: false });
+    expect(chercher.borne(liste, 'ban', 0).complete).toBe(false);
+    expect(chercher.borne(liste, 'comite 1', 0)).toEqual({ fiches: [], complete: false });
+    expect(chercher.borne(liste, 'comite 1', 0)).toEqual({ fiches: filtrerRecherche(liste, 'comite 1'), complete: true });
   });
 });
 

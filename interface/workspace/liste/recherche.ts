@@ -82,49 +82,106 @@ export function origineRecherche(reponse: readonly Valeurs[]): OrigineRecherche 
 /** Answers kept per list: enough for a few words typed and erased, bounded for lists of 100 000 records. */
 export const REPONSES_GARDEES = 16;
 
+/** An answer as far as a bounded search got: the first matches in list order, and whether that is all of them. */
+export interface Reponse<T> {
+  fiches: readonly T[];
+  complete: boolean;
+}
+
+export interface Recherche<T> {
+  /** The whole answer. */
+  (fiches: readonly T[], recherche: string): readonly T[];
+  /**
+   * Tests records for about `budget` ms (at least one batch): the matches found so far. Called again with the same
+   * list and query, it goes on where it stopped; another query drops the unfinished one.
+   */
+  borne(fiches: readonly T[], recherche: string, budget: number): Reponse<T>;
+}
+
+interface EnCours {
+  q: string;
+  /** Positions to test, ascending (every position when null), and how many were tested. */
+  candidats: Uint32Array | null;
+  testes: number;
+  trouves: Uint32Array;
+  n: number;
+}
+
+function rangees<T>(fiches: readonly T[], rangs: Uint32Array): T[] {
+  const resultat = new Array<T>(rangs.length);
+  for (let k = 0; k < rangs.length; k++) resultat[k] = fiches[rangs[k]];
+  return resultat;
+}
+
 /**
  * A search that remembers its answers for the list it last searched: a query already answered (the user erasing
  * back) costs nothing, and any other is tested only against the matches of the narrowest answered query it contains
  * (the user typing on), so a keystroke's work follows the matches rather than the list. The same query on the same
- * list answers the same array.
+ * list answers the same array. Records are tested in list order, `lot` at a time, so a bounded search has found the
+ * first matches of the list and its later steps only add matches after them.
  */
-export function rechercheIncrementale<T extends Valeurs>(
-  gardees = REPONSES_GARDEES,
-): (fiches: readonly T[], recherche: string) => readonly T[] {
+export function rechercheIncrementale<T extends Valeurs>(gardees = REPONSES_GARDEES, lot = 512): Recherche<T> {
   let liste: readonly T[] | null = null;
   const reponses = new Map<string, { rangs: Uint32Array; fiches: readonly T[] }>();
-  return (fiches, recherche) => {
+  let enCours: EnCours | null = null;
+
+  const borne = (fiches: readonly T[], recherche: string, budget: number): Reponse<T> => {
     const q = normaliser(recherche).trim();
-    if (q === '') return fiches;
+    if (q === '') return { fiches, complete: true };
     if (fiches !== liste) {
       liste = fiches;
       reponses.clear();
+      enCours = null;
     }
     const connue = reponses.get(q);
     if (connue) {
       // Most recently used last: the oldest answer is the one dropped.
       reponses.delete(q);
       reponses.set(q, connue);
-      return connue.fiches;
+      return { fiches: connue.fiches, complete: true };
     }
-    const textes = textesListe(fiches);
-    let candidats: Uint32Array | null = null;
-    for (const [autre, r] of reponses) if (q.includes(autre) && (!candidats || r.rangs.length < candidats.length)) candidats = r.rangs;
-    const trouves = new Uint32Array(candidats ? candidats.length : textes.length);
-    let n = 0;
-    if (candidats) {
-      for (let k = 0; k < candidats.length; k++) if (textes[candidats[k]].includes(q)) trouves[n++] = candidats[k];
-    } else {
-      for (let i = 0; i < textes.length; i++) if (textes[i].includes(q)) trouves[n++] = i;
+    if (enCours?.q !== q) {
+      let candidats: Uint32Array | null = null;
+      for (const [autre, r] of reponses) if (q.includes(autre) && (!candidats || r.rangs.length < candidats.length)) candidats = r.rangs;
+      enCours = { q, candidats, testes: 0, trouves: new Uint32Array(candidats ? candidats.length : fiches.length), n: 0 };
     }
-    const rangs = trouves.slice(0, n);
-    const resultat = new Array<T>(n);
-    for (let k = 0; k < n; k++) resultat[k] = fiches[rangs[k]];
+    const e = enCours;
+    const total = e.candidats ? e.candidats.length : fiches.length;
+    const limite = performance.now() + budget;
+    do {
+      const fin = Math.min(total, e.testes + lot);
+      if (e.candidats) {
+        // Candidates come from a whole answer of this list: every text up to them is prepared.
+        const textes = textesJusqua(fiches, 0);
+        for (let k = e.testes; k < fin; k++) if (textes[e.candidats[k]].includes(q)) e.trouves[e.n++] = e.candidats[k];
+      } else {
+        // Texts not yet prepared between frames are prepared here, as far as this batch goes.
+        const textes = textesJusqua(fiches, fin);
+        for (let i = e.testes; i < fin; i++) if (textes[i].includes(q)) e.trouves[e.n++] = i;
+      }
+      e.testes = fin;
+    } while (e.testes < total && performance.now() < limite);
+    if (e.testes < total) {
+      // Built only when read: the steps between frames ask only whether the answer is whole.
+      const { trouves, n } = e;
+      return {
+        get fiches() {
+          return rangees(fiches, trouves.subarray(0, n));
+        },
+        complete: false,
+      };
+    }
+    enCours = null;
+    const rangs = e.trouves.slice(0, e.n);
+    const resultat = rangees(fiches, rangs);
     reponses.set(q, { rangs, fiches: resultat });
     origines.set(resultat, { liste: fiches, rangs });
     if (reponses.size > gardees) reponses.delete(reponses.keys().next().value!);
-    return resultat;
+    return { fiches: resultat, complete: true };
   };
+
+  const chercher = (fiches: readonly T[], recherche: string) => borne(fiches, recherche, Infinity).fiches;
+  return Object.assign(chercher, { borne });
 }
 
 /**

@@ -1,14 +1,21 @@
-import { useEffect, useLayoutEffect, useReducer, useRef } from 'react';
-import { calculerFenetre, type Fenetre } from './fenetre';
+import { useEffect, useLayoutEffect, useReducer, useRef, useState } from 'react';
+import { calculerFenetre, completerFenetre, resteACompleter, type Fenetre } from './fenetre';
 
 const HAUTEUR_DEFAUT = 41;
 
 /**
- * Follows the window's scroll and size to tell which rows of a long table body to draw. The window is computed
- * during render from the last measurements, so a keystroke that changes the list length renders once.
+ * Follows the window's scroll and size to tell which rows of a table body to draw. The window is computed during
+ * render from the last measurements, so a keystroke that changes the list renders once; a short list then gains
+ * its other rows a batch per frame, starting again from its window whenever the list changes.
  */
-export function useFenetre(total: number): { corps: React.RefObject<HTMLTableSectionElement | null>; fenetre: Fenetre } {
+export function useFenetre(lignes: readonly unknown[]): {
+  corps: React.RefObject<HTMLTableSectionElement | null>;
+  fenetre: Fenetre;
+} {
+  const total = lignes.length;
   const corps = useRef<HTMLTableSectionElement>(null);
+  const [completion, setCompletion] = useState<{ lignes: readonly unknown[]; etapes: number } | null>(null);
+  const etapes = completion?.lignes === lignes ? completion.etapes : 0;
   const mesures = useRef({ hauteurLigne: HAUTEUR_DEFAUT, haut: 0 });
   const [, rafraichir] = useReducer((n: number) => n + 1, 0);
 
@@ -45,5 +52,24 @@ export function useFenetre(total: number): { corps: React.RefObject<HTMLTableSec
 
   const { hauteurLigne, haut } = mesures.current;
   const vue = typeof window === 'undefined' ? { y: 0, h: 800 } : { y: window.scrollY, h: window.innerHeight };
-  return { corps, fenetre: calculerFenetre(total, hauteurLigne, haut, vue.y, vue.h) };
+  const fenetre = completerFenetre(calculerFenetre(total, hauteurLigne, haut, vue.y, vue.h), total, hauteurLigne, etapes);
+  const reste = resteACompleter(fenetre, total);
+
+  // One batch every other frame, from the frame after the one that showed the previous batch: a keystroke, a scroll
+  // or a restored position in between comes first.
+  useEffect(() => {
+    if (!reste) return;
+    let minuterie: ReturnType<typeof setTimeout> | undefined;
+    let image = requestAnimationFrame(() => {
+      image = requestAnimationFrame(() => {
+        minuterie = setTimeout(() => setCompletion({ lignes, etapes: etapes + 1 }), 0);
+      });
+    });
+    return () => {
+      cancelAnimationFrame(image);
+      clearTimeout(minuterie);
+    };
+  }, [lignes, etapes, reste]);
+
+  return { corps, fenetre };
 }
