@@ -17,6 +17,7 @@ import { demanderFiche } from '../workspace/memoire';
 import { descriptionBilanMensuel } from './bilanMensuel';
 import { Graphique12Mois, Tableau12Mois } from './Graphique12Mois';
 import { Repliable } from './Repliable';
+import { parIdentite } from '../kit/parIdentite';
 import { parTranches } from '../kit/tranches';
 import {
   alertesStock,
@@ -33,6 +34,9 @@ import '../workspace/espace.css';
 import './tableau.css';
 
 const TABLES = [module1.table, module2.table, module3.table, module4.table, module5.table];
+const AUCUNE: readonly Fiche[] = [];
+// The same kept table gives the same records to count, so that the rules find what they kept with it.
+const aCompter = parIdentite((fiches: readonly Fiche[]) => fichesPourIndicateurs(fiches) as readonly Fiche[]);
 const NOM_GENRE = { evenement: 'Événement', cuisine: 'Cuisine', mission: 'Mission' } as const;
 
 export interface ProprietesTableau extends ContexteLecture {
@@ -54,7 +58,7 @@ export function TableauDuJour(c: ProprietesTableau) {
   // The same records the module indicators count: samples only when nothing else is there.
   const tables = useMemo((): TablesTableau | null => {
     if (lecture.etat !== 'pret') return null;
-    const lire = (table: string) => fichesPourIndicateurs(lecture.tables[table] ?? []) as readonly Fiche[];
+    const lire = (table: string) => aCompter(lecture.tables[table] ?? AUCUNE);
     return {
       evenements: lire(module1.table),
       cuisine: lire(module2.table),
