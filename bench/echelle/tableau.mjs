@@ -12,6 +12,7 @@ const LIGNES = [
   ['… cold (database opened afresh)', 'liste', (r) => seul(r.ouverture_froide_ms_mediane), 1000],
   ['Search keystroke to repaint', 'liste', (r) => ({ mediane: r.frappe_ms_mediane, p95: r.frappe_ms_p95 }), 50],
   ['Dashboard after sign-in, tables read ahead', 'tableau', (r) => serie(r.apres_comptages?.douze_mois_compris), 300],
+  ['… signed in as the read ahead starts', 'tableau', (r) => serie(r.pendant_lecture_anticipee?.douze_mois_compris), 300],
   ['Dashboard shown again, nothing changed', 'tableau', (r) => serie(r.de_nouveau?.douze_mois_compris), 300],
   ['Dashboard after a save', 'tableau', (r) => serie(r.apres_enregistrement?.douze_mois_compris), 300],
   ['Dashboard, nothing kept', 'tableau', (r) => serie(r.sans_tables_gardees?.douze_mois_compris), 300],

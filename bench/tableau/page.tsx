@@ -176,13 +176,26 @@ async function lancer(n: number, essais: number, repartition: Repartition = 'pro
   // After sign-in: the database opened, the counts taken and the tables read ahead as the application does while
   // the PIN is typed (not timed), then the parts appear: the first dashboard of a session over kept tables.
   const apres_comptages = await mesurer(essais, CONTEXTE, rouvrir, compterParModule, garderTablesModules);
+  // The PIN typed at once: the read ahead has just started when the dashboard mounts (the worst case of a sign-in).
+  const pendant_lecture_anticipee = await mesurer(essais, CONTEXTE, rouvrir, compterParModule, async () => void garderTablesModules());
   // Shown again with nothing changed since (back from a list or the event file).
   const de_nouveau = await mesurer(essais, CONTEXTE);
   // A record saved between two visits: the kept tables are patched, the parts read them again.
   const apres_enregistrement = await mesurer(essais, CONTEXTE, modifier);
   // Nothing kept: the database opened afresh, the parts read the five tables themselves.
   const sans_tables_gardees = await mesurer(essais, CONTEXTE, rouvrir);
-  return { n, repartition, essais, calculs_seuls, comptages_seuls, apres_comptages, de_nouveau, apres_enregistrement, sans_tables_gardees };
+  return {
+    n,
+    repartition,
+    essais,
+    calculs_seuls,
+    comptages_seuls,
+    apres_comptages,
+    pendant_lecture_anticipee,
+    de_nouveau,
+    apres_enregistrement,
+    sans_tables_gardees,
+  };
 }
 
 (window as unknown as { __banc: unknown }).__banc = { lancer };
