@@ -10,6 +10,7 @@ import { compterParModule, garderTablesModules, lireFichesParMode } from '../../
 import { cleCompteur } from '../../interface/data/store/compteurs.ts';
 import { TABLES_MODULES } from '../../interface/data/modules/index.ts';
 import type { DefinitionModule } from '../../interface/data/modele/types.ts';
+import { preparerTableauDuJour } from '../../interface/tableau/preparation.ts';
 import { TableauDuJour, type ProprietesTableau } from '../../interface/tableau/TableauDuJour.tsx';
 import { alertesStock, aVenir, caisseDuMois, douzeMois, recouvrement, type TablesTableau } from '../../interface/tableau/regles.ts';
 import { date, fichesModule } from '../commun/fiches.ts';
@@ -173,9 +174,13 @@ async function lancer(n: number, essais: number, repartition: Repartition = 'pro
   await remplir(n, repartition);
   const calculs_seuls = await calculs(essais);
   const comptages_seuls = await comptages(Math.min(essais, 10));
-  // After sign-in: the database opened, the counts taken and the tables read ahead as the application does while
-  // the PIN is typed (not timed), then the parts appear: the first dashboard of a session over kept tables.
-  const apres_comptages = await mesurer(essais, CONTEXTE, rouvrir, compterParModule, garderTablesModules);
+  // After sign-in: the database opened, the counts taken, the tables read ahead and the dashboard's figures prepared
+  // over them as the application does while the PIN is typed (not timed), then the parts appear.
+  const apres_comptages = await mesurer(essais, CONTEXTE, rouvrir, compterParModule, garderTablesModules, () =>
+    preparerTableauDuJour(AUJOURDHUI),
+  );
+  // The PIN typed once the tables are read ahead but before the figures are prepared: the first computation.
+  const sans_preparation = await mesurer(essais, CONTEXTE, rouvrir, compterParModule, garderTablesModules);
   // The PIN typed at once: the read ahead has just started when the dashboard mounts (the worst case of a sign-in).
   const pendant_lecture_anticipee = await mesurer(essais, CONTEXTE, rouvrir, compterParModule, async () => void garderTablesModules());
   // Shown again with nothing changed since (back from a list or the event file).
@@ -191,6 +196,7 @@ async function lancer(n: number, essais: number, repartition: Repartition = 'pro
     calculs_seuls,
     comptages_seuls,
     apres_comptages,
+    sans_preparation,
     pendant_lecture_anticipee,
     de_nouveau,
     apres_enregistrement,
