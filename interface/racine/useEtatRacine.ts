@@ -76,10 +76,11 @@ export function useEtatRacine(demarrage?: Promise<ResultatDemarrage>) {
       }));
       // The counts are not needed by the first face: read after it, from the counts kept with the writes; then the
       // tables are read ahead and the dashboard's figures computed while the person signs in.
-      if (!r.info.estCollaborateur)
+      if (!r.info.estCollaborateur) {
         void recompter()
           .then(preparerConnexion)
           .catch(() => undefined);
+      }
     });
     return () => {
       vivant = false;
