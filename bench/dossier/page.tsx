@@ -6,13 +6,14 @@ import { createRoot } from 'react-dom/client';
 import { module1, module2, module4, module5 } from '../../interface/data/modules/index.ts';
 import { base, fermerBase } from '../../interface/data/store/base.ts';
 import { enregistrerFiche } from '../../interface/data/store/fiches.ts';
-import { compterParModule, lireFichesParMode } from '../../interface/data/store/lecture.ts';
+import { compterParModule, garderTablesModules, lireFichesParMode } from '../../interface/data/store/lecture.ts';
 import type { DefinitionModule } from '../../interface/data/modele/types.ts';
 import { EcranDossier, type ProprietesDossier } from '../../interface/evenement/EcranDossier.tsx';
 import { construireDossier } from '../../interface/evenement/rentabilite.ts';
 import { choisirEvenement } from '../../interface/evenement/selection.ts';
 import { ecrirePeriode } from '../../interface/planning/memoire.ts';
 import { EcranPlanning } from '../../interface/planning/EcranPlanning.tsx';
+import { TableauDuJour, type ProprietesTableau } from '../../interface/tableau/TableauDuJour.tsx';
 import { elementsPlanning, grilleMois, placer } from '../../interface/planning/placement.ts';
 import { date, fichesModule } from '../commun/fiches.ts';
 import { image, mediane, p95 } from '../commun/mesures.ts';
@@ -57,6 +58,16 @@ const rouvrir = async () => {
   fermerBase();
   await base().open();
 };
+
+// The dashboard a person passes by after signing in, drawn to its twelve months then left (not timed).
+async function passerParTableau() {
+  const conteneur = document.getElementById('root')!;
+  const racine = createRoot(conteneur);
+  const contexte = { ...CONTEXTE, version: 0, ouvrirDossier: () => undefined } as unknown as ProprietesTableau;
+  flushSync(() => racine.render(<TableauDuJour {...contexte} />));
+  while (!conteneur.querySelector('[data-testid="douze-mois"]')) await new Promise((ok) => setTimeout(ok, 5));
+  racine.unmount();
+}
 
 /** avant: awaited before each run, not timed (a record saved, the database reopened, the dashboard's counts). */
 async function mesurer(
@@ -130,16 +141,12 @@ async function lancer(n: number, essais: number, repartition: Repartition = 'pro
   const moisPremiere = await mesurer(essais, (c) => <EcranPlanning {...c} telephone={false} />, pretMois, CONTEXTE, rouvrir);
   const mois = await mesurer(essais, (c) => <EcranPlanning {...c} telephone={false} />, pretMois, CONTEXTE, modifier);
   const moisGarde = await mesurer(essais, (c) => <EcranPlanning {...c} telephone={false} />, pretMois);
-  // Opened from the dashboard, which has just counted the records (not timed) on a database opened afresh.
-  const dossierAccueil = await mesurer(essais, (c) => <EcranDossier {...c} />, pretDossier, CONTEXTE, rouvrir, compterParModule);
-  const moisAccueil = await mesurer(
-    essais,
-    (c) => <EcranPlanning {...c} telephone={false} />,
-    pretMois,
-    CONTEXTE,
-    rouvrir,
-    compterParModule,
-  );
+  // Opened from the dashboard after signing in (not timed: the database opened afresh, the counts taken, the tables
+  // read ahead while the PIN is typed, as the application does, then the dashboard drawn).
+  const apresConnexion = [rouvrir, compterParModule, garderTablesModules, passerParTableau];
+  const dossierAccueil = await mesurer(essais, (c) => <EcranDossier {...c} />, pretDossier, CONTEXTE, ...apresConnexion);
+  ecrirePeriode({ vue: 'mois', jour: '2026-12-01' });
+  const moisAccueil = await mesurer(essais, (c) => <EcranPlanning {...c} telephone={false} />, pretMois, CONTEXTE, ...apresConnexion);
   // The same screens over tables already in memory (a collaborator's snapshot): what they cost beyond the store.
   const tables = Object.fromEntries(
     await Promise.all(

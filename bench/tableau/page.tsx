@@ -6,12 +6,13 @@ import { createRoot } from 'react-dom/client';
 import { module1, module2, module3, module4, module5 } from '../../interface/data/modules/index.ts';
 import { base, fermerBase } from '../../interface/data/store/base.ts';
 import { enregistrerFiche } from '../../interface/data/store/fiches.ts';
-import { compterParModule, lireFichesParMode } from '../../interface/data/store/lecture.ts';
+import { compterParModule, garderTablesModules, lireFichesParMode } from '../../interface/data/store/lecture.ts';
 import { cleCompteur } from '../../interface/data/store/compteurs.ts';
 import { TABLES_MODULES } from '../../interface/data/modules/index.ts';
 import type { DefinitionModule } from '../../interface/data/modele/types.ts';
+import { preparerTableauDuJour } from '../../interface/tableau/preparation.ts';
 import { TableauDuJour, type ProprietesTableau } from '../../interface/tableau/TableauDuJour.tsx';
-import { alertesStock, aVenir, caisseDuMois, douzeMois, recouvrement } from '../../interface/tableau/regles.ts';
+import { alertesStock, aVenir, caisseDuMois, douzeMois, recouvrement, type TablesTableau } from '../../interface/tableau/regles.ts';
 import { date, fichesModule } from '../commun/fiches.ts';
 import { image, mediane, p95 } from '../commun/mesures.ts';
 import { ecrireTables, remplirEntreprise, viderBase, type Repartition } from '../commun/remplir.ts';
@@ -95,35 +96,56 @@ async function mesurer(essais: number, contexte: ProprietesTableau, ...avant: ((
   return { parties_du_jour: chiffres(jour), douze_mois_compris: chiffres(complet), taches_longues_ms: taches };
 }
 
+// The rules keep what they derive with the tables they read (array and record identity): three cases, each rule
+// timed alone. `premiere`: tables read afresh, records never seen (the first dashboard of a session); `nouvelle_version`:
+// every table a new array of the same records (the most a save can cost: a patched table is a new array whose
+// unchanged records are the same objects); `de_nouveau`: the same arrays again.
 async function calculs(essais: number) {
-  const [evenements, cuisine, stocks, missions, caisse] = await Promise.all(
-    [module1, module2, module3, module4, module5].map((d) => lireFichesParMode(d.table, false)),
-  );
-  const t = { evenements, cuisine, stocks, missions, caisse };
-  const regles: Record<string, () => unknown> = {
-    a_venir: () => aVenir(t, '2026-12-13'),
-    recouvrement: () => recouvrement(evenements),
-    caisse_du_mois: () => caisseDuMois(caisse, '2026-12'),
-    alertes_stock: () => alertesStock(stocks),
-    douze_mois: () => douzeMois(t, '2026-12-13'),
+  const lire = async () => {
+    const [evenements, cuisine, stocks, missions, caisse] = await Promise.all(
+      [module1, module2, module3, module4, module5].map((d) => lireFichesParMode(d.table, false)),
+    );
+    return { evenements, cuisine, stocks, missions, caisse };
   };
-  const temps: number[] = [];
-  const parRegle: Record<string, number[]> = Object.fromEntries(Object.keys(regles).map((k) => [k, []]));
-  for (let i = 0; i < essais; i++) {
-    const t0 = performance.now();
-    for (const [nom, regle] of Object.entries(regles)) {
-      const r0 = performance.now();
-      regle();
-      parRegle[nom].push(performance.now() - r0);
-    }
-    temps.push(performance.now() - t0);
-  }
+  const regles: Record<string, (t: TablesTableau) => unknown> = {
+    a_venir: (t) => aVenir(t, '2026-12-13'),
+    recouvrement: (t) => recouvrement(t.evenements),
+    caisse_du_mois: (t) => caisseDuMois(t.caisse, '2026-12'),
+    alertes_stock: (t) => alertesStock(t.stocks),
+    douze_mois: (t) => douzeMois(t, '2026-12-13'),
+  };
   const arrondi = (v: number) => Math.round(v * 10) / 10;
-  return {
-    mediane_ms: arrondi(mediane(temps)),
-    p95_ms: arrondi(p95(temps)),
-    mediane_par_regle_ms: Object.fromEntries(Object.entries(parRegle).map(([k, v]) => [k, arrondi(mediane(v))])),
+  const serie = async (fois: number, tables: (essai: number) => Promise<TablesTableau>) => {
+    const temps: number[] = [];
+    const parRegle: Record<string, number[]> = Object.fromEntries(Object.keys(regles).map((k) => [k, []]));
+    for (let i = 0; i < fois; i++) {
+      const t = await tables(i);
+      const t0 = performance.now();
+      for (const [nom, regle] of Object.entries(regles)) {
+        const r0 = performance.now();
+        regle(t);
+        parRegle[nom].push(performance.now() - r0);
+      }
+      temps.push(performance.now() - t0);
+    }
+    return {
+      mediane_ms: arrondi(mediane(temps)),
+      p95_ms: arrondi(p95(temps)),
+      mediane_par_regle_ms: Object.fromEntries(Object.entries(parRegle).map(([k, v]) => [k, arrondi(mediane(v))])),
+    };
   };
+  const premiere = await serie(Math.min(essais, 5), lire);
+  const lues = await lire();
+  const copie = async (): Promise<TablesTableau> => ({
+    evenements: [...lues.evenements],
+    cuisine: [...lues.cuisine],
+    stocks: [...lues.stocks],
+    missions: [...lues.missions],
+    caisse: [...lues.caisse],
+  });
+  const nouvelle_version = await serie(essais, copie);
+  const de_nouveau = await serie(essais, async () => lues);
+  return { premiere, nouvelle_version, de_nouveau };
 }
 
 // The dashboard's record counts on a database opened afresh (as after a restart or a restore): read from the counts
@@ -152,13 +174,34 @@ async function lancer(n: number, essais: number, repartition: Repartition = 'pro
   await remplir(n, repartition);
   const calculs_seuls = await calculs(essais);
   const comptages_seuls = await comptages(Math.min(essais, 10));
-  // After sign-in: the dashboard's counts taken (not timed; they no longer read the tables), then the parts appear.
-  const apres_comptages = await mesurer(essais, CONTEXTE, rouvrir, compterParModule);
+  // After sign-in: the database opened, the counts taken, the tables read ahead and the dashboard's figures prepared
+  // over them as the application does while the PIN is typed (not timed), then the parts appear.
+  const apres_comptages = await mesurer(essais, CONTEXTE, rouvrir, compterParModule, garderTablesModules, () =>
+    preparerTableauDuJour(AUJOURDHUI),
+  );
+  // The PIN typed once the tables are read ahead but before the figures are prepared: the first computation.
+  const sans_preparation = await mesurer(essais, CONTEXTE, rouvrir, compterParModule, garderTablesModules);
+  // The PIN typed at once: the read ahead has just started when the dashboard mounts (the worst case of a sign-in).
+  const pendant_lecture_anticipee = await mesurer(essais, CONTEXTE, rouvrir, compterParModule, async () => void garderTablesModules());
+  // Shown again with nothing changed since (back from a list or the event file).
+  const de_nouveau = await mesurer(essais, CONTEXTE);
   // A record saved between two visits: the kept tables are patched, the parts read them again.
   const apres_enregistrement = await mesurer(essais, CONTEXTE, modifier);
   // Nothing kept: the database opened afresh, the parts read the five tables themselves.
   const sans_tables_gardees = await mesurer(essais, CONTEXTE, rouvrir);
-  return { n, repartition, essais, calculs_seuls, comptages_seuls, apres_comptages, apres_enregistrement, sans_tables_gardees };
+  return {
+    n,
+    repartition,
+    essais,
+    calculs_seuls,
+    comptages_seuls,
+    apres_comptages,
+    sans_preparation,
+    pendant_lecture_anticipee,
+    de_nouveau,
+    apres_enregistrement,
+    sans_tables_gardees,
+  };
 }
 
 (window as unknown as { __banc: unknown }).__banc = { lancer };

@@ -11,7 +11,6 @@ import { ecrirePeriode, lirePeriode, type VuePlanning } from './memoire';
 import {
   ajouterJours,
   decalerMois,
-  elementsPlanning,
   grilleMois,
   grilleSemaine,
   isoVersJJMMAAAA,
@@ -19,6 +18,7 @@ import {
   libelleJour,
   MOIS,
   placer,
+  planifier,
   type ElementPlanning,
 } from './placement';
 import { GrillePlanning, ListeJours, LigneElement } from './VuesPlanning';
@@ -33,7 +33,7 @@ function titrePeriode(vue: VuePlanning, jour: string, telephone: boolean): strin
     const t = `${MOIS[Number(jour.slice(5, 7)) - 1]} ${jour.slice(0, 4)}`;
     return t.charAt(0).toUpperCase() + t.slice(1);
   }
-  const semaine = grilleSemaine({ parJour: new Map(), illisibles: [] }, jour, '');
+  const semaine = grilleSemaine(placer([]), jour, '');
   return `Semaine du ${isoVersJJMMAAAA(semaine[0].iso)} au ${isoVersJJMMAAAA(semaine[6].iso)}`;
 }
 
@@ -55,7 +55,7 @@ export function EcranPlanning(c: ProprietesPlanning) {
   const planning = useMemo(() => {
     if (lecture.etat !== 'pret') return null;
     const t = lecture.tables;
-    return placer(elementsPlanning({ evenements: t[module1.table], cuisine: t[module2.table], missions: t[module4.table] }));
+    return planifier({ evenements: t[module1.table], cuisine: t[module2.table], missions: t[module4.table] });
   }, [lecture]);
 
   const decaler = (n: number) =>

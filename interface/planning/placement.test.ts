@@ -10,6 +10,9 @@ import {
   libelleJour,
   lundiDe,
   placer,
+  planifier,
+  type Planning,
+  type TablesPlanning,
 } from './placement';
 
 const f = (id: string, v: Record<string, unknown>): Fiche => ({ id, ...v }) as Fiche;
@@ -88,5 +91,37 @@ describe('planning placement', () => {
       { annee: 2025, mois: 12 },
       { annee: 2024, mois: 12 },
     ]);
+  });
+});
+
+describe('planning over kept tables', () => {
+  const ids = (p: Planning) =>
+    Object.fromEntries(
+      [...p.jours()].sort().map((iso) => [iso, elementsDuJour(p, iso).map((e) => `${e.fiche.id}${e.annule ? ' annulé' : ''}`)]),
+    );
+  const pareil = (t: TablesPlanning) => {
+    const attendu = placer(elementsPlanning(t));
+    const garde = planifier(t);
+    expect(ids(garde)).toEqual(ids(attendu));
+    expect(garde.illisibles.map((e) => e.fiche.id)).toEqual(attendu.illisibles.map((e) => e.fiche.id));
+    expect(joursAvecElements(garde, 2026, 12, '')).toEqual(joursAvecElements(attendu, 2026, 12, ''));
+  };
+
+  it('places as the plain placement does, and follows each new version of a table', () => {
+    pareil(TABLES);
+    const [e1, e2, ...autres] = TABLES.evenements;
+    const versions: [string, TablesPlanning][] = [
+      [
+        'an event moved to another day, one cancelled',
+        { ...TABLES, evenements: [{ ...e1, date_evenement: '13/12/2026' }, { ...e2, statut: 'Annulée' }, ...autres] },
+      ],
+      [
+        'a mission removed, a kitchen run added',
+        { ...TABLES, missions: [], cuisine: [...TABLES.cuisine, f('c2', { date_preparation: '01/01/2027', statut: 'Planifié' })] },
+      ],
+      ['a date made unreadable', { ...TABLES, cuisine: [{ ...TABLES.cuisine[0], date_preparation: '12/13/2026' }] }],
+      ['back to the first version', TABLES],
+    ];
+    for (const [, t] of versions) pareil(t);
   });
 });

@@ -5,6 +5,7 @@
 import { couleurStatut, type CouleurStatut } from '../data/modele/statut';
 import type { Fiche } from '../data/modele/types';
 import { estAnnule, lireDate, texte } from '../evenement/lecture';
+import { memoriser, parIdentite } from '../kit/parIdentite';
 
 export type GenreElement = 'evenement' | 'cuisine' | 'mission';
 
@@ -29,9 +30,11 @@ export interface TablesPlanning {
 }
 
 export interface Planning {
-  /** Readable dates, by "AAAA-MM-JJ", each day in no given order: read a day through elementsDuJour. */
-  parJour: Map<string, ElementPlanning[]>;
-  illisibles: ElementPlanning[];
+  /** The elements of a day "AAAA-MM-JJ" in no given order, undefined when none: read a day through elementsDuJour. */
+  jour(iso: string): ElementPlanning[] | undefined;
+  /** The days holding something, in no given order. */
+  jours(): Iterable<string>;
+  illisibles: readonly ElementPlanning[];
 }
 
 const joindre = (...parts: string[]) => parts.filter((p) => p !== '').join(' · ');
@@ -41,54 +44,37 @@ const RANG: Readonly<Record<GenreElement, number>> = { evenement: 0, cuisine: 1,
 const COLLATEUR = new Intl.Collator('fr');
 const comparerTexte = (a: string, b: string) => (a < b ? -1 : a > b ? 1 : 0);
 
-// Ten thousand records share a few hundred dates and a handful of statuses: each is read once per call.
-function memoriser<T>(lire: (t: string) => T): (t: string) => T {
-  const deja = new Map<string, T>();
-  return (t) => {
-    let v = deja.get(t);
-    if (v === undefined && !deja.has(t)) {
-      v = lire(t);
-      deja.set(t, v);
-    }
-    return v as T;
+type Lecteurs = { iso: (date: string) => string; couleur: (statut: string) => CouleurStatut };
+const lecteurs = (): Lecteurs => ({ iso: memoriser((d) => lireDate(d) ?? ''), couleur: memoriser(couleurStatut) });
+
+function element(genre: GenreElement, f: Fiche, l: Lecteurs): ElementPlanning {
+  const [moduleId, date, heure, titre] =
+    genre === 'evenement'
+      ? ['module1', f.date_evenement, f.heure_service, joindre(texte(f.numero_evenement), texte(f.type_evenement), texte(f.client_nom))]
+      : genre === 'cuisine'
+        ? ['module2', f.date_preparation, '', joindre(texte(f.numero_evenement), texte(f.designation))]
+        : ['module4', f.date_mission, f.heure_depart, joindre(texte(f.numero_evenement), texte(f.type_mission))];
+  const statut = texte(f.statut);
+  return {
+    genre,
+    moduleId,
+    fiche: f,
+    iso: typeof date === 'string' ? l.iso(date) : '',
+    dateBrute: texte(date),
+    heure: texte(heure),
+    titre,
+    statut,
+    couleur: l.couleur(statut),
+    annule: estAnnule(statut),
   };
 }
 
 export function elementsPlanning(t: TablesPlanning): ElementPlanning[] {
-  const iso = memoriser((d) => lireDate(d) ?? '');
-  const couleur = memoriser(couleurStatut);
-  const element = (genre: GenreElement, moduleId: string, f: Fiche, date: unknown, heure: unknown, titre: string): ElementPlanning => {
-    const statut = texte(f.statut);
-    return {
-      genre,
-      moduleId,
-      fiche: f,
-      iso: typeof date === 'string' ? iso(date) : '',
-      dateBrute: texte(date),
-      heure: texte(heure),
-      titre,
-      statut,
-      couleur: couleur(statut),
-      annule: estAnnule(statut),
-    };
-  };
+  const l = lecteurs();
   return [
-    ...t.evenements.map((f) =>
-      element(
-        'evenement',
-        'module1',
-        f,
-        f.date_evenement,
-        f.heure_service,
-        joindre(texte(f.numero_evenement), texte(f.type_evenement), texte(f.client_nom)),
-      ),
-    ),
-    ...t.cuisine.map((f) =>
-      element('cuisine', 'module2', f, f.date_preparation, '', joindre(texte(f.numero_evenement), texte(f.designation))),
-    ),
-    ...t.missions.map((f) =>
-      element('mission', 'module4', f, f.date_mission, f.heure_depart, joindre(texte(f.numero_evenement), texte(f.type_mission))),
-    ),
+    ...t.evenements.map((f) => element('evenement', f, l)),
+    ...t.cuisine.map((f) => element('cuisine', f, l)),
+    ...t.missions.map((f) => element('mission', f, l)),
   ];
 }
 
@@ -104,7 +90,7 @@ export function placer(elements: readonly ElementPlanning[]): Planning {
     if (jour) jour.push(e);
     else parJour.set(e.iso, [e]);
   }
-  return { parJour, illisibles };
+  return { jour: (iso) => parJour.get(iso), jours: () => parJour.keys(), illisibles };
 }
 
 // Ordering every day of two years of records costs more than placing them, and a view shows six weeks at most:
@@ -114,7 +100,7 @@ const VIDE: readonly ElementPlanning[] = [];
 
 /** The day's elements in the order events, kitchen, missions, then by time and title. */
 export function elementsDuJour(p: Planning, iso: string): readonly ElementPlanning[] {
-  const jour = p.parJour.get(iso);
+  const jour = p.jour(iso);
   if (!jour) return VIDE;
   if (!ordonnes.has(jour)) {
     jour.sort((a, b) => RANG[a.genre] - RANG[b.genre] || comparerTexte(a.heure, b.heure) || COLLATEUR.compare(a.titre, b.titre));
@@ -122,6 +108,84 @@ export function elementsDuJour(p: Planning, iso: string): readonly ElementPlanni
   }
   return jour;
 }
+
+// Over kept tables (see kit/parIdentite): each table's records are put on their days once per version, which reads
+// one date per record; an element is made only for a day someone looks at (a view shows six weeks at most, the
+// dashboard seven days), once per record. The planning or the dashboard shown again, or after one record was saved,
+// place again only the table that changed, and make the elements of the records that changed.
+const DATES: Readonly<Record<GenreElement, (f: Fiche) => unknown>> = {
+  evenement: (f) => f.date_evenement,
+  cuisine: (f) => f.date_preparation,
+  mission: (f) => f.date_mission,
+};
+
+interface TablePlacee {
+  genre: GenreElement;
+  parJour: Map<string, Fiche[]>;
+  illisibles: ElementPlanning[];
+}
+
+function elementGarde(genre: GenreElement): (f: Fiche, l: Lecteurs) => ElementPlanning {
+  const faits = new WeakMap<Fiche, ElementPlanning>();
+  return (f, l) => {
+    let e = faits.get(f);
+    if (!e) faits.set(f, (e = element(genre, f, l)));
+    return e;
+  };
+}
+const ELEMENTS: Readonly<Record<GenreElement, (f: Fiche, l: Lecteurs) => ElementPlanning>> = {
+  evenement: elementGarde('evenement'),
+  cuisine: elementGarde('cuisine'),
+  mission: elementGarde('mission'),
+};
+
+const placementGarde = (genre: GenreElement) =>
+  parIdentite((fiches: readonly Fiche[]): TablePlacee => {
+    const l = lecteurs();
+    const parJour = new Map<string, Fiche[]>();
+    const illisibles: ElementPlanning[] = [];
+    for (const f of fiches) {
+      const date = DATES[genre](f);
+      const iso = typeof date === 'string' ? l.iso(date) : '';
+      if (iso === '') {
+        illisibles.push(ELEMENTS[genre](f, l));
+        continue;
+      }
+      const jour = parJour.get(iso);
+      if (jour) jour.push(f);
+      else parJour.set(iso, [f]);
+    }
+    return { genre, parJour, illisibles };
+  });
+const PLACEMENTS = { evenement: placementGarde('evenement'), cuisine: placementGarde('cuisine'), mission: placementGarde('mission') };
+
+// A day's elements in the tables' order (events, kitchen, missions), as placer lays them, made on first reading.
+function reunir(parties: readonly TablePlacee[]): Planning {
+  const l = lecteurs();
+  const faits = new Map<string, ElementPlanning[] | undefined>();
+  return {
+    jour(iso) {
+      if (faits.has(iso)) return faits.get(iso);
+      let jour: ElementPlanning[] | undefined;
+      for (const p of parties) for (const f of p.parJour.get(iso) ?? []) (jour ??= []).push(ELEMENTS[p.genre](f, l));
+      faits.set(iso, jour);
+      return jour;
+    },
+    jours: () => new Set(parties.flatMap((p) => [...p.parJour.keys()])),
+    illisibles: parties.flatMap((p) => p.illisibles),
+  };
+}
+
+const planifies = parIdentite((evenements: readonly Fiche[]) =>
+  parIdentite((cuisine: readonly Fiche[]) =>
+    parIdentite((missions: readonly Fiche[]) =>
+      reunir([PLACEMENTS.evenement(evenements), PLACEMENTS.cuisine(cuisine), PLACEMENTS.mission(missions)]),
+    ),
+  ),
+);
+
+/** placer(elementsPlanning(t)) for tables that are never changed once read, kept with them. */
+export const planifier = (t: TablesPlanning): Planning => planifies(t.evenements)(t.cuisine)(t.missions);
 
 export interface JourGrille {
   iso: string;
@@ -184,7 +248,7 @@ export function grilleSemaine(p: Planning, jourDansSemaine: string, aujourdhui: 
 /** The phone's list: only the days of the month that hold something, in date order. */
 export function joursAvecElements(p: Planning, annee: number, mois: number, aujourdhui: string): JourGrille[] {
   const prefixe = `${String(annee).padStart(4, '0')}-${deux(mois)}`;
-  return [...p.parJour.keys()]
+  return [...p.jours()]
     .filter((iso) => iso.startsWith(prefixe))
     .sort()
     .map((iso) => jourGrille(p, iso, true, aujourdhui));

@@ -34,4 +34,12 @@ export function dependancesReelles(): DependancesDemarrage {
   };
 }
 
-export { compterParModule, creerProprietaire, garderTablesModules, genererExemples, lireJournalRecent };
+/** The tables read ahead while the PIN is typed, then the dashboard's figures computed over them (see tableau/preparation). */
+export async function preparerConnexion(): Promise<void> {
+  await garderTablesModules();
+  // Its own chunk, as the dashboard's: nothing of it is needed by the first face.
+  const { preparerTableauDuJour } = await import('../tableau/preparation');
+  await preparerTableauDuJour();
+}
+
+export { compterParModule, creerProprietaire, genererExemples, lireJournalRecent };

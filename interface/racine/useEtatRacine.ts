@@ -7,7 +7,7 @@ import { compterTables } from '../collaboration/etat';
 import { MODULES } from '../data/modules/index';
 import { fusionnerStructure } from '../data/profil/structure';
 import { demarrer, type ResultatDemarrage } from './demarrage';
-import { compterParModule, dependancesReelles, garderTablesModules } from './donnees';
+import { compterParModule, dependancesReelles, preparerConnexion } from './donnees';
 import { ETAT_RACINE_INITIAL, type EtatRacine } from './etat';
 
 /** The collaborator client's view merged into the root's state; the counts follow the shown tables. */
@@ -75,8 +75,12 @@ export function useEtatRacine(demarrage?: Promise<ResultatDemarrage>) {
         comptages: reprise?.ok ? compterTables(MODULES, e.tables) : e.comptages,
       }));
       // The counts are not needed by the first face: read after it, from the counts kept with the writes; then the
-      // tables are read ahead while the person signs in.
-      if (!r.info.estCollaborateur) void recompter().then(garderTablesModules);
+      // tables are read ahead and the dashboard's figures computed while the person signs in.
+      if (!r.info.estCollaborateur) {
+        void recompter()
+          .then(preparerConnexion)
+          .catch(() => undefined);
+      }
     });
     return () => {
       vivant = false;

@@ -3,9 +3,8 @@
 import { useEffect, useMemo, useState } from 'react';
 import { aujourdhui } from '../data/formats/dates';
 import { afficherMontant, DEVISE_PAR_DEFAUT } from '../data/formats/montants';
-import { fichesPourIndicateurs } from '../data/modele/indicateurs';
 import type { Fiche } from '../data/modele/types';
-import { module1, module2, module3, module4, module5 } from '../data/modules/index';
+import { module3 } from '../data/modules/index';
 import { fusionnerStructure } from '../data/profil/structure';
 import { partagerWhatsApp } from '../host/partage';
 import { lireDate, texte } from '../evenement/lecture';
@@ -29,10 +28,10 @@ import {
   type DouzeMois,
   type TablesTableau,
 } from './regles';
+import { TABLES_TABLEAU, tablesTableau } from './tables';
 import '../workspace/espace.css';
 import './tableau.css';
 
-const TABLES = [module1.table, module2.table, module3.table, module4.table, module5.table];
 const NOM_GENRE = { evenement: 'Événement', cuisine: 'Cuisine', mission: 'Mission' } as const;
 
 export interface ProprietesTableau extends ContexteLecture {
@@ -45,24 +44,13 @@ export interface ProprietesTableau extends ContexteLecture {
 }
 
 export function TableauDuJour(c: ProprietesTableau) {
-  const lecture = useLectureModules(TABLES, c, c.version);
+  const lecture = useLectureModules(TABLES_TABLEAU, c, c.version);
   const telephone = useDisposition() === 'telephone';
   const [message, setMessage] = useState('');
   const devise = c.structure.devise || DEVISE_PAR_DEFAUT;
   const iso = lireDate(aujourdhui(c.maintenant?.())) ?? '2000-01-01';
 
-  // The same records the module indicators count: samples only when nothing else is there.
-  const tables = useMemo((): TablesTableau | null => {
-    if (lecture.etat !== 'pret') return null;
-    const lire = (table: string) => fichesPourIndicateurs(lecture.tables[table] ?? []) as readonly Fiche[];
-    return {
-      evenements: lire(module1.table),
-      cuisine: lire(module2.table),
-      stocks: lire(module3.table),
-      missions: lire(module4.table),
-      caisse: lire(module5.table),
-    };
-  }, [lecture]);
+  const tables = useMemo((): TablesTableau | null => (lecture.etat === 'pret' ? tablesTableau(lecture.tables) : null), [lecture]);
 
   const vues = useMemo(
     () =>

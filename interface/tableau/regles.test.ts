@@ -181,3 +181,67 @@ describe('twelve months', () => {
     for (const [quoi, t, attendu] of cas) expect(couts(t), quoi).toBe(attendu);
   });
 });
+
+describe('rules over kept tables', () => {
+  it('follow each new version of a table, whatever was computed over the previous one', () => {
+    const evt = f({
+      numero_evenement: 'E1',
+      date_evenement: '14/12/2026',
+      statut: 'Confirmé',
+      reste_a_payer: 400_000,
+      montant_total: 1_000_000,
+    });
+    const run = f({
+      numero_evenement: 'E1',
+      designation: 'Buffet',
+      date_preparation: '20/12/2026',
+      statut: 'Planifié',
+      montant_total: 100_000,
+    });
+    const mvt = f({
+      numero_evenement: 'E1',
+      date_mvt: '02/12/2026',
+      type_mouvement: 'Sortie — Achat',
+      mode_paiement: 'Espèces',
+      montant_mvt: 50_000,
+      statut: 'Validé',
+    });
+    const riz = f({ designation: 'Riz', quantite_stock: 30, seuil_alerte: 10 });
+    const base: TablesTableau = { evenements: [evt], cuisine: [run], stocks: [riz], missions: [], caisse: [mvt] };
+    const lire = (t: TablesTableau) => ({
+      aVenir: aVenir(t, '2026-12-13').map((e) => `${e.iso} ${e.genre}`),
+      aEncaisser: recouvrement(t.evenements).total,
+      caisse: [caisseDuMois(t.caisse, '2026-12').sorties, caisseDuMois(t.caisse, '2026-11').sorties],
+      alertes: alertesStock(t.stocks).map((x) => x.designation),
+      couts: douzeMois(t, '2026-12-13').mois[11].couts,
+    });
+    expect(lire(base)).toEqual({ aVenir: ['2026-12-14 evenement'], aEncaisser: 400_000, caisse: [50_000, 0], alertes: [], couts: 150_000 });
+    // Each version is the previous tables with one table replaced by a new array, as a save patches a kept table.
+    const versions: [string, Partial<TablesTableau>, Partial<ReturnType<typeof lire>>][] = [
+      [
+        'kitchen run moved into the week',
+        { cuisine: [{ ...run, date_preparation: '15/12/2026' }] },
+        { aVenir: ['2026-12-14 evenement', '2026-12-15 cuisine'] },
+      ],
+      ['event cancelled', { evenements: [{ ...evt, statut: 'Annulée' }] }, { aVenir: ['2026-12-15 cuisine'], aEncaisser: 0 }],
+      [
+        'purchase moved to November and raised',
+        { caisse: [{ ...mvt, date_mvt: '28/11/2026', montant_mvt: 70_000 }] },
+        { caisse: [0, 70_000], couts: 170_000 },
+      ],
+      [
+        'purchase added',
+        { caisse: [{ ...mvt, date_mvt: '28/11/2026', montant_mvt: 70_000 }, mvt] },
+        { caisse: [50_000, 70_000], couts: 220_000 },
+      ],
+      ['stock run low', { stocks: [{ ...riz, quantite_stock: 4 }] }, { alertes: ['Riz'] }],
+    ];
+    let t = base;
+    let attendu = lire(base);
+    for (const [quoi, change, effet] of versions) {
+      t = { ...t, ...change };
+      attendu = { ...attendu, ...effet };
+      expect(lire(t), quoi).toEqual(attendu);
+    }
+  });
+});

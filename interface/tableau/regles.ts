@@ -2,13 +2,16 @@
 // still owes money, the month's cash, the stock to reorder and how the last twelve months went. Each rule reads
 // records the way the module it comes from does (the planning's placement, the event file's formulas, the modules'
 // indicator rules), so that a figure here is never a second truth beside the one its module shows.
+// The tables given are never changed once read (kept tables, see kit/parIdentite): each rule keeps what it derives
+// with the table it read, so the dashboard shown again costs what changed since, not the size of the business.
 import { cleAffichage } from '../data/modele/cleAffichage';
 import type { Fiche } from '../data/modele/types';
 import { enAlerte } from '../data/modules/stocks';
 import { estAnnule, lireDate, lireMontant, texte } from '../evenement/lecture';
 import { construireDossier, estEntree } from '../evenement/rentabilite';
 import { jusquauBout } from '../kit/tranches';
-import { ajouterJours, elementsDuJour, elementsPlanning, MOIS, placer, type ElementPlanning } from '../planning/placement';
+import { memoriser, parIdentite } from '../kit/parIdentite';
+import { ajouterJours, elementsDuJour, MOIS, planifier, type ElementPlanning } from '../planning/placement';
 
 export interface TablesTableau {
   evenements: readonly Fiche[];
@@ -24,7 +27,7 @@ export const JOURS_A_VENIR = 7;
 
 /** Events, kitchen runs and missions of today and the six days after, today first; cancelled ones left out. */
 export function aVenir(t: TablesTableau, isoAujourdhui: string): ElementPlanning[] {
-  const planning = placer(elementsPlanning({ evenements: t.evenements, cuisine: t.cuisine, missions: t.missions }));
+  const planning = planifier(t);
   const resultat: ElementPlanning[] = [];
   for (let i = 0; i < JOURS_A_VENIR; i++) {
     for (const e of elementsDuJour(planning, ajouterJours(isoAujourdhui, i))) if (!e.annule) resultat.push(e);
@@ -51,7 +54,7 @@ export interface Recouvrement {
   illisibles: Fiche[];
 }
 
-export function recouvrement(evenements: readonly Fiche[]): Recouvrement {
+export const recouvrement = parIdentite((evenements: readonly Fiche[]): Recouvrement => {
   const lignes: ARecouvrer[] = [];
   const illisibles: Fiche[] = [];
   for (const e of evenements) {
@@ -63,7 +66,7 @@ export function recouvrement(evenements: readonly Fiche[]): Recouvrement {
   // Soonest first; an unreadable date sorts after every real one.
   lignes.sort((a, b) => (a.iso || '9999').localeCompare(b.iso || '9999') || b.reste - a.reste);
   return { lignes, total: lignes.reduce((s, l) => s + l.reste, 0), illisibles };
-}
+});
 
 /** The reminder a caterer sends on WhatsApp: polite, with the amount and the event's date. */
 export function messageRelance(e: Fiche, montant: string, organisme: string): string {
@@ -96,14 +99,36 @@ export interface CaisseMois {
   illisibles: Fiche[];
 }
 
+// A table version's movements are grouped by month once (in table order, so the sums add in the same order as over
+// the whole table); each month's figures are then kept with that version.
+const MOIS_ISO = /^\d{4}-\d{2}$/;
+const caisseParMois = parIdentite((caisse: readonly Fiche[]) => {
+  const moisDe = memoriser((date) => (lireDate(date) ?? '').slice(0, 7));
+  const parMois = new Map<string, Fiche[]>();
+  for (const f of caisse) {
+    const mois = typeof f.date_mvt === 'string' ? moisDe(f.date_mvt) : '';
+    const liste = parMois.get(mois);
+    if (liste) liste.push(f);
+    else parMois.set(mois, [f]);
+  }
+  return { parMois, figures: new Map<string, CaisseMois>() };
+});
+
 /** Movements dated in the month "AAAA-MM", cancelled ones excluded as in the module's own totals. */
 export function caisseDuMois(caisse: readonly Fiche[], moisIso: string): CaisseMois {
+  const c = caisseParMois(caisse);
+  let figures = c.figures.get(moisIso);
+  if (!figures) c.figures.set(moisIso, (figures = sommerCaisse(MOIS_ISO.test(moisIso) ? (c.parMois.get(moisIso) ?? []) : [])));
+  return figures;
+}
+
+function sommerCaisse(mouvements: readonly Fiche[]): CaisseMois {
   const modes = new Map<string, ModeCaisse>();
   const illisibles: Fiche[] = [];
   let entrees = 0;
   let sorties = 0;
-  for (const f of caisse) {
-    if (estAnnule(f.statut) || !(lireDate(f.date_mvt) ?? '').startsWith(moisIso)) continue;
+  for (const f of mouvements) {
+    if (estAnnule(f.statut)) continue;
     const montant = lireMontant(f.montant_mvt);
     if (montant === undefined) {
       illisibles.push(f);
@@ -127,10 +152,10 @@ export function caisseDuMois(caisse: readonly Fiche[], moisIso: string): CaisseM
 // ------------------------------------------------------------------------------------------------ stock alerts
 
 /** Items at or under their threshold or marked "Stock bas", the emptiest (relative to the threshold) first. */
-export function alertesStock(stocks: readonly Fiche[]): Fiche[] {
+export const alertesStock = parIdentite((stocks: readonly Fiche[]): readonly Fiche[] => {
   const manque = (f: Fiche) => (lireMontant(f.quantite_stock) ?? 0) - (lireMontant(f.seuil_alerte) ?? 0);
   return stocks.filter(enAlerte).sort((a, b) => manque(a) - manque(b) || texte(a.designation).localeCompare(texte(b.designation), 'fr'));
-}
+});
 
 // ------------------------------------------------------------------------------------------------ twelve months
 
@@ -163,23 +188,22 @@ export function douzeDerniersMois(isoAujourdhui: string): string[] {
   });
 }
 
-type Lies = { cuisine: Fiche[]; missions: Fiche[]; caisse: Fiche[] };
+type Lies = { cuisine: readonly Fiche[]; missions: readonly Fiche[]; caisse: readonly Fiche[] };
 
-// One pass over the linked tables instead of one per event: the event file's own filter is the key equality.
-function indexerLies(t: TablesTableau): Map<string, Lies> {
-  const index = new Map<string, Lies>();
-  const ajouter = (genre: keyof Lies, f: Fiche) => {
+// One pass over a linked table instead of one per event, once per version of that table: the event file's own
+// filter is the key equality. An event's lines are then the same array while their table is unchanged.
+const parEvenement = parIdentite((fiches: readonly Fiche[]) => {
+  const index = new Map<string, Fiche[]>();
+  for (const f of fiches) {
     const cle = texte(f.numero_evenement);
-    if (cle === '') return;
-    const l = index.get(cle) ?? { cuisine: [], missions: [], caisse: [] };
-    l[genre].push(f);
-    index.set(cle, l);
-  };
-  for (const f of t.cuisine) ajouter('cuisine', f);
-  for (const f of t.missions) ajouter('missions', f);
-  for (const f of t.caisse) ajouter('caisse', f);
+    if (cle === '') continue;
+    const lignes = index.get(cle);
+    if (lignes) lignes.push(f);
+    else index.set(cle, [f]);
+  }
   return index;
-}
+});
+const AUCUNE: readonly Fiche[] = [];
 
 interface ChiffresEvenement {
   recette: number | undefined;
@@ -191,7 +215,7 @@ interface ChiffresEvenement {
 // not change, so an event whose record and linked lines are the same objects as last time has the same figures: a
 // dashboard shown again after a save recomputes the events that save touched, not the whole year.
 const dejaCalcules = new WeakMap<Fiche, { lies: Lies; chiffres: ChiffresEvenement }>();
-const memes = (a: readonly Fiche[], b: readonly Fiche[]) => a.length === b.length && a.every((f, i) => f === b[i]);
+const memes = (a: readonly Fiche[], b: readonly Fiche[]) => a === b || (a.length === b.length && a.every((f, i) => f === b[i]));
 
 function chiffresEvenement(e: Fiche, lies: Lies): ChiffresEvenement {
   const avant = dejaCalcules.get(e);
@@ -216,14 +240,17 @@ const EVENEMENTS_PAR_PAS = 100;
  *  and then so that a large business's year can be computed without holding the page. */
 export function* etapesDouzeMois(t: TablesTableau, isoAujourdhui: string): Generator<void, DouzeMois> {
   const cles = douzeDerniersMois(isoAujourdhui);
+  const gardes = douzeMoisGardes(t.evenements)(t.cuisine)(t.missions)(t.caisse);
+  const deja = gardes.get(cles[11]);
+  if (deja) return deja;
   const parMois = new Map<string, Mois>(cles.map((mois) => [mois, { mois, recette: 0, couts: 0, marge: 0, evenements: 0 }]));
   const r: DouzeMois = { mois: [...parMois.values()], sansTotal: [], sansDate: [], lignesIllisibles: 0 };
-  const index = indexerLies(t);
+  const [cuisine, missions, caisse] = [parEvenement(t.cuisine), parEvenement(t.missions), parEvenement(t.caisse)];
   yield;
-  const aucun: Lies = { cuisine: [], missions: [], caisse: [] };
+  const dateDe = memoriser((date) => lireDate(date));
   let pas = 0;
   for (const e of t.evenements) {
-    const iso = lireDate(e.date_evenement);
+    const iso = typeof e.date_evenement === 'string' ? dateDe(e.date_evenement) : undefined;
     if (iso === undefined) {
       r.sansDate.push(e);
       continue;
@@ -231,7 +258,9 @@ export function* etapesDouzeMois(t: TablesTableau, isoAujourdhui: string): Gener
     const m = parMois.get(iso.slice(0, 7));
     if (!m) continue;
     if (++pas % EVENEMENTS_PAR_PAS === 0) yield;
-    const c = chiffresEvenement(e, index.get(cleAffichage(e)) ?? aucun);
+    const cle = cleAffichage(e);
+    const lies = { cuisine: cuisine.get(cle) ?? AUCUNE, missions: missions.get(cle) ?? AUCUNE, caisse: caisse.get(cle) ?? AUCUNE };
+    const c = chiffresEvenement(e, lies);
     r.lignesIllisibles += c.illisibles;
     if (c.recette === undefined) {
       r.sansTotal.push(e);
@@ -242,8 +271,16 @@ export function* etapesDouzeMois(t: TablesTableau, isoAujourdhui: string): Gener
     m.marge = m.recette - m.couts;
     m.evenements += 1;
   }
+  gardes.set(cles[11], r);
   return r;
 }
+
+// The year's figures per set of table versions and last month: shown again over the same tables, they are there.
+const douzeMoisGardes = parIdentite((_e: readonly Fiche[]) =>
+  parIdentite((_c: readonly Fiche[]) =>
+    parIdentite((_m: readonly Fiche[]) => parIdentite((_k: readonly Fiche[]) => new Map<string, DouzeMois>())),
+  ),
+);
 
 export const douzeMois = (t: TablesTableau, isoAujourdhui: string): DouzeMois => jusquauBout(etapesDouzeMois(t, isoAujourdhui));
 

@@ -61,6 +61,18 @@ describe('kept reads', () => {
     expect(await lire()).toEqual({});
   });
 
+  it('are read once by readers arriving while the table is being read, and a change meanwhile is still seen', async () => {
+    fermerBase();
+    const [premier, second] = await Promise.all([lireFichesParModeGardees(T, false), lireFichesParModeGardees(T, false)]);
+    expect(second).toBe(premier);
+    fermerBase();
+    const pendant = lireFichesParModeGardees(T, false);
+    const ecriture = enregistrerFiche(T, { id: 'a', client_nom: 'Adja' }, 'u');
+    const apres = ecriture.then(() => lire());
+    await pendant;
+    expect(await apres).toEqual({ a: 'Adja', b: 'Binta' });
+  });
+
   it('never answer a read older than a change, however reads and writes interleave', async () => {
     const ecritures = Array.from({ length: 5 }, (_, i) => enregistrerFiche(T, { id: 'a', client_nom: `v${i}` }, 'u'));
     const pendant = Promise.all([lire(), lire()]);

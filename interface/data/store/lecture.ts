@@ -24,9 +24,12 @@ export async function compterParModule(): Promise<Record<string, number>> {
 // whose change is a few single keys is patched with those records read again; any other change (a range, a cleared
 // table, a bulk write, a signal not understood) drops it, and so does the database closing or being upgraded
 // elsewhere. A read that starts during a patch waits for it, so a kept read is never older than the last change.
-// A whole-table read that was under way while its table changed is answered but not kept.
+// A whole-table read that was under way while its table changed is answered but not kept. Readers of a table whose
+// whole read is under way (the read ahead after the first face, the dashboard signed in meanwhile) wait for it
+// rather than read it a second time beside it.
 type Gardee = { base: Dexie; table: string; formation: boolean; fiches: Promise<readonly Fiche[] | null> };
 const gardees = new Map<string, Gardee>();
+const enCours = new Map<string, { base: Dexie; lecture: Promise<unknown> }>();
 const generations = new Map<string, number>();
 let generationTout = 0;
 const generation = (table: string) => `${generationTout}:${generations.get(table) ?? 0}`;
@@ -84,13 +87,30 @@ export async function lireFichesParModeGardees(table: string, formation: boolean
     if (fiches) return fiches;
     if (gardees.get(cle) === gardee) gardees.delete(cle);
   }
+  const autre = enCours.get(cle);
+  if (autre && autre.base === db) {
+    await autre.lecture;
+    // Kept, it is up to date (patched by any change since); answered but not kept, it may be older than a change
+    // that this reader must see: read again.
+    const lue = gardees.get(cle);
+    const fiches = lue && lue.base === db ? await lue.fiches : null;
+    if (fiches) return fiches;
+  }
   suivre(db);
   const depart = generation(table);
-  const fiches = await lireFichesParMode(table, formation);
-  if (generation(table) === depart && base() === db) {
-    gardees.set(cle, { base: db, table, formation, fiches: Promise.resolve(fiches) });
-  }
-  return fiches;
+  const lecture = lireFichesParMode(table, formation).then((fiches) => {
+    if (generation(table) === depart && base() === db) {
+      gardees.set(cle, { base: db, table, formation, fiches: Promise.resolve(fiches) });
+    }
+    return fiches;
+  });
+  // Settles once the read is kept or not, so that a reader waiting for it finds it kept.
+  const suivi = { base: db, lecture: lecture.catch(() => undefined) };
+  enCours.set(cle, suivi);
+  void suivi.lecture.then(() => {
+    if (enCours.get(cle) === suivi) enCours.delete(cle);
+  });
+  return lecture;
 }
 
 /**
