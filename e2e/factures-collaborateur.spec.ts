@@ -125,6 +125,8 @@ test('a read-only staff member sees the invoices the owner issued, their PDF and
   ]);
   // On a staff phone the list stays inside the screen.
   await collegue.setViewportSize({ width: 390, height: 844 });
+  // The phone layout follows the window's resize event a render later.
+  await expect(collegue.locator('html')).toHaveClass(/korval-apk-phone/);
   await expect(liste).toBeVisible();
   expect(await collegue.evaluate(() => document.documentElement.scrollWidth - window.innerWidth)).toBeLessThanOrEqual(0);
   await liste.screenshot({ path: info.outputPath('liste-collaborateur-390.png') });
